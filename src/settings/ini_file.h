@@ -1,0 +1,63 @@
+// The settings object: ordered sections of ordered key/value pairs, read from and written to
+// config.ini, plus the rolling log kept in its [timer_log] section.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+enum class LoadStatus {
+    Loaded,      // read and valid UTF-8
+    Missing,     // no file at that path
+    Unreadable,  // exists but could not be read
+    NotUtf8,     // read, but invalid sequences were replaced with U+FFFD
+};
+
+class IniFile {
+public:
+    struct Section {
+        std::string name;
+        std::vector<std::pair<std::string, std::string>> entries;
+    };
+
+    bool load(const std::string& path);  // false if the file cannot be opened; the object is then empty
+    bool has(const std::string& section, const std::string& key) const;
+    std::string get(const std::string& section, const std::string& key) const;  // "" when absent
+    bool set(const std::string& section, const std::string& key,
+             const std::string& value);  // false: no such section
+    bool write(const std::string& path) const;  // false on failure
+    bool append_log(const std::string& entry);  // the ring append, including the write of "config.ini"
+    std::string list_log() const;               // the ring listing, header line first
+
+    // Parses text as the contents of a file (what load does after reading).
+    void parse(std::string_view contents);
+    // The file's text as write produces it.
+    std::string serialize() const;
+
+    LoadStatus load_status() const { return status_; }
+    bool has_section(const std::string& section) const;
+    // Appends an empty section unless one of that name exists.
+    void add_section(const std::string& section);
+    const std::vector<Section>& sections() const { return sections_; }
+
+private:
+    Section* find_section(const std::string& name);
+    const Section* find_section(const std::string& name) const;
+    void set_in(std::size_t section_index, const std::string& lower_key, std::string value);
+
+    std::vector<Section> sections_;
+    // Lookups stay linear in the file's size even for hostile files with many sections or keys.
+    std::unordered_map<std::string, std::size_t> section_index_;
+    std::vector<std::unordered_map<std::string, std::size_t>> key_index_;
+    LoadStatus status_ = LoadStatus::Missing;
+};
+
+std::optional<long> number(std::string_view text);  // the number rule: any Unicode Nd digits, nothing else
+std::optional<bool> flag(std::string_view text);    // the flag rule
+
+inline constexpr const char* kConfigPath = "./config.ini";
+inline constexpr const char* kLogHeader = "時間,開始時間,終了時間";

@@ -1,0 +1,74 @@
+#include "settings_form.h"
+
+#include "unicode_text.h"
+
+namespace {
+
+int choice_from(const std::string& stored, int count) {
+    const long value = number(stored).value_or(0);
+    return (value >= 1 && value <= count) ? static_cast<int>(value - 1) : 0;
+}
+
+struct RangeCheck {
+    const std::string* text;
+    long max;
+    const char* not_a_number;
+    const char* out_of_range;
+};
+
+}  // namespace
+
+SettingsForm read_form(const IniFile& ini) {
+    SettingsForm form;
+    form.time1 = ini.get("button", "btn1_time");
+    form.time2 = ini.get("button", "btn2_time");
+    form.time3 = ini.get("button", "btn3_time");
+    form.log_max = ini.get("timer_log", "max");
+    form.end_type_choice = choice_from(ini.get("timer", "end_type"), 2);
+    form.sound_choice = choice_from(ini.get("timer", "sound"), 3);
+    form.end_message = ini.get("timer", "end_message");
+    form.alt = flag(ini.get("timer", "short_alt")).value_or(false);
+    form.ctrl = flag(ini.get("timer", "short_ctrl")).value_or(false);
+    form.shift = flag(ini.get("timer", "short_shift")).value_or(false);
+    form.windows = flag(ini.get("timer", "short_windows")).value_or(false);
+    return form;
+}
+
+std::string validate_form(const SettingsForm& form) {
+    const RangeCheck checks[] = {
+        {&form.time1, 60, "作業時間は数字を入力してください", "作業時間は1～60の数字を入力してください"},
+        {&form.time2, 60, "短い休憩は数字を入力してください", "短い休憩は1～60の数字を入力してください"},
+        {&form.time3, 60, "長い休憩は数字を入力してください", "長い休憩は1～60の数字を入力してください"},
+        {&form.log_max, 200, "ログの最大保存数は数字を入力してください",
+         "ログの最大保存数は1～200の数字を入力してください"},
+    };
+    std::string lines;
+    for (const auto& check : checks) {
+        // A run of digits too long for a number is out of range, not "not a number".
+        const auto value = number(*check.text);
+        if (!text::is_decimal_digits(*check.text)) {
+            lines += check.not_a_number;
+            lines += '\n';
+        } else if (!value || *value > check.max || *value <= 0) {
+            lines += check.out_of_range;
+            lines += '\n';
+        }
+    }
+    if (text::code_points(form.end_message) > 50) lines += "終了メッセージは50文字以内で入力してください\n";
+    return lines;
+}
+
+void store_form(IniFile& ini, const SettingsForm& form) {
+    const auto word = [](bool on) { return on ? "True" : "False"; };
+    ini.set("button", "btn1_time", form.time1);
+    ini.set("button", "btn2_time", form.time2);
+    ini.set("button", "btn3_time", form.time3);
+    ini.set("timer_log", "max", form.log_max);
+    ini.set("timer", "end_type", std::to_string(form.end_type_choice + 1));
+    ini.set("timer", "sound", std::to_string(form.sound_choice + 1));
+    ini.set("timer", "short_alt", word(form.alt));
+    ini.set("timer", "short_ctrl", word(form.ctrl));
+    ini.set("timer", "short_shift", word(form.shift));
+    ini.set("timer", "short_windows", word(form.windows));
+    ini.set("timer", "end_message", form.end_message);
+}

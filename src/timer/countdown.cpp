@@ -1,0 +1,50 @@
+#include "countdown.h"
+
+#include <cstdio>
+#include <limits>
+
+bool Countdown::start(long minutes, std::string start_time) {
+    if (minutes < 0 || minutes > std::numeric_limits<long>::max() / 60) return false;
+    sel_time_log_ = std::to_string(minutes);
+    sel_time_start_log_ = std::move(start_time);
+    counter_ = minutes * 60;
+    state_ = CountdownState::Running;
+    return true;
+}
+
+ToggleResult Countdown::toggle() {
+    switch (state_) {
+        case CountdownState::Idle:
+            return ToggleResult::Ignored;
+        case CountdownState::Running:
+            state_ = CountdownState::Paused;
+            return ToggleResult::Paused;
+        case CountdownState::Paused:
+        case CountdownState::Finished:
+            // From Finished this restarts at 0: the next tick completes (and logs) once more.
+            state_ = CountdownState::Running;
+            return ToggleResult::Resumed;
+    }
+    return ToggleResult::Ignored;
+}
+
+std::optional<TickResult> Countdown::tick() {
+    if (state_ != CountdownState::Running) return std::nullopt;
+    TickResult result{remaining_text(counter_), counter_ == 0};
+    if (result.completed) {
+        state_ = CountdownState::Finished;
+    } else {
+        --counter_;
+    }
+    return result;
+}
+
+std::string Countdown::log_entry(const std::string& end_time) const {
+    return sel_time_log_ + "分," + sel_time_start_log_ + "," + end_time;
+}
+
+std::string remaining_text(long seconds) {
+    char text[48];
+    std::snprintf(text, sizeof text, "%02ld:%02ld", seconds / 60, seconds % 60);
+    return text;
+}

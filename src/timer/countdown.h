@@ -1,0 +1,55 @@
+// One countdown at a time: its state, its counter and what it says to show. The window turns
+// clicks and ticks into these calls; nothing here knows about windows or clocks.
+#pragma once
+
+#include <optional>
+#include <string>
+
+enum class CountdownState {
+    Idle,      // nothing started yet
+    Running,   // ticking
+    Paused,    // stopped by the toggle, unfinished
+    Finished,  // stopped after completing; the counter is 0
+};
+
+enum class ToggleResult {
+    Ignored,  // nothing was ever started
+    Paused,
+    Resumed,
+};
+
+struct TickResult {
+    std::string label;  // mm:ss
+    bool completed = false;
+};
+
+class Countdown {
+public:
+    // Abandons whatever runs or is paused and starts minutes anew. start_time is the local time
+    // text that the log entry will carry. False (and nothing changes) when minutes is negative or
+    // too large to count in seconds.
+    bool start(long minutes, std::string start_time);
+
+    ToggleResult toggle();
+
+    // One tick: the label for the remaining time, then either one second less or completion.
+    // Nothing when no countdown is running.
+    std::optional<TickResult> tick();
+
+    CountdownState state() const { return state_; }
+    long counter() const { return counter_; }
+    const std::string& sel_time_log() const { return sel_time_log_; }
+    const std::string& sel_time_start_log() const { return sel_time_start_log_; }
+
+    // "<minutes>分,<start>,<end>" for the log.
+    std::string log_entry(const std::string& end_time) const;
+
+private:
+    CountdownState state_ = CountdownState::Idle;
+    long counter_ = 0;
+    std::string sel_time_log_;
+    std::string sel_time_start_log_;
+};
+
+// Minutes and seconds, each at least two digits: 60:00, 05:09, 00:00.
+std::string remaining_text(long seconds);

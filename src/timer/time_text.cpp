@@ -1,0 +1,24 @@
+#include "time_text.h"
+
+#include <ctime>
+
+namespace {
+
+std::string format(std::chrono::system_clock::time_point when, const char* pattern) {
+    const std::time_t t = std::chrono::system_clock::to_time_t(when);
+    std::tm local{};
+    localtime_r(&t, &local);
+    char text[64];
+    const std::size_t n = std::strftime(text, sizeof text, pattern, &local);
+    return std::string(text, n);
+}
+
+}  // namespace
+
+std::string local_time_text(std::chrono::system_clock::time_point when) {
+    return format(when, "%Y/%m/%d %H:%M:%S");
+}
+
+std::string local_time_stamp(std::chrono::system_clock::time_point when) {
+    return format(when, "%Y%m%d-%H%M%S");
+}

@@ -1,0 +1,137 @@
+#include "config_repair.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "test_dir.h"
+
+namespace {
+
+const char* const kComplete =
+    "[button]\nbtn1_time = 05\nbtn2_time = 5\nbtn3_time = 15\n\n"
+    "[timer]\nend_type = 2\nsound = 3\nshort_alt = YES\nshort_ctrl = False\nshort_shift = False\n"
+    "short_windows = False\nend_message = done\nextra = kept\n\n"
+    "[timer_log]\nmax = 3\ncurrent = 2\nlog1 = a\n\n"
+    "[mine]\nx = y\n\n";
+
+IniFile parsed(const std::string& contents) {
+    IniFile ini;
+    ini.parse(contents);
+    return ini;
+}
+
+TEST(Repair, CompleteFileIsUntouched) {
+    IniFile ini = parsed(kComplete);
+    EXPECT_FALSE(repair_settings(ini));
+    EXPECT_EQ(ini.serialize(), kComplete);
+}
+
+TEST(Repair, EmptyObjectBecomesTheDefaultFile) {
+    IniFile ini;
+    EXPECT_TRUE(repair_settings(ini));
+    EXPECT_EQ(ini.serialize(),
+              "[button]\nbtn1_time = 25\nbtn2_time = 5\nbtn3_time = 15\n\n"
+              "[timer]\nend_type = 1\nsound = 1\nshort_alt = True\nshort_ctrl = True\n"
+              "short_shift = False\nshort_windows = False\n"
+              "end_message = 時間になりました。お疲れさまでした。\n\n"
+              "[timer_log]\nmax = 200\ncurrent = 1\n\n");
+}
+
+TEST(Repair, ValueCases) {
+    struct Case {
+        const char* section;
+        const char* key;
+        const char* stored;
+        const char* after;
+    } cases[] = {
+        {"button", "btn1_time", "abc", "25"},
+        {"button", "btn1_time", "", "25"},
+        {"button", "btn1_time", "-5", "25"},
+        {"button", "btn1_time", "120", "120"},        // a number out of range stays
+        {"button", "btn1_time", "\uFF12\uFF15", "\uFF12\uFF15"},
+        {"timer", "end_type", "x", "1"},
+        {"timer", "end_type", "7", "7"},
+        {"timer", "sound", "../../etc/passwd", "1"},
+        {"timer", "short_alt", "maybe", "True"},
+        {"timer", "short_shift", "on", "on"},
+        {"timer_log", "max", "0", "200"},
+        {"timer_log", "max", "123456789012345678901234567890", "200"},
+        {"timer_log", "max", "500", "500"},
+        {"timer_log", "current", "0", "1"},
+        {"timer_log", "current", "9", "9"},  // above max: the ring handles it
+        {"timer", "end_message", "", ""},
+    };
+    for (const auto& c : cases) {
+        IniFile ini = parsed(kComplete);
+        ini.set(c.section, c.key, c.stored);
+        repair_settings(ini);
+        EXPECT_EQ(ini.get(c.section, c.key), c.after) << c.key << " = " << c.stored;
+        EXPECT_EQ(ini.get("timer_log", "log1"), "a");
+        EXPECT_EQ(ini.get("mine", "x"), "y");
+    }
+}
+
+TEST(Repair, MissingKeysAndSectionsAreAddedAtTheEnd) {
+    IniFile ini = parsed("[timer]\nsound = 2\n[mine]\nx = y\n");
+    EXPECT_TRUE(repair_settings(ini));
+    EXPECT_EQ(ini.get("timer", "sound"), "2");
+    ASSERT_EQ(ini.sections().size(), 4u);
+    EXPECT_EQ(ini.sections()[0].name, "timer");
+    EXPECT_EQ(ini.sections()[1].name, "mine");
+    EXPECT_EQ(ini.sections()[2].name, "button");
+    EXPECT_EQ(ini.sections()[0].entries[0].first, "sound");
+}
+
+TEST(PrepareConfig, MissingFileIsCreated) {
+    TestDir dir;
+    const ConfigStartup s = prepare_config("config.ini", "stamp");
+    EXPECT_TRUE(s.created);
+    EXPECT_FALSE(s.write_failed);
+    IniFile disk;
+    ASSERT_TRUE(disk.load("config.ini"));
+    EXPECT_EQ(disk.get("button", "btn1_time"), "25");
+}
+
+TEST(PrepareConfig, CompleteFileIsNotRewritten) {
+    TestDir dir;
+    write_file("config.ini", std::string("# hand comment\n") + kComplete);
+    const ConfigStartup s = prepare_config("config.ini", "stamp");
+    EXPECT_FALSE(s.created);
+    EXPECT_EQ(read_file("config.ini"), std::string("# hand comment\n") + kComplete);
+}
+
+TEST(PrepareConfig, NotUtf8IsSetAsideAndWhatCouldBeReadIsKept) {
+    TestDir dir;
+    const std::string broken = std::string(kComplete) + "[bad]\nk = \xFF\xFE\n";
+    write_file("config.ini", broken);
+    const ConfigStartup s = prepare_config("config.ini", "20261215-093000");
+    EXPECT_EQ(s.set_aside_path, "config.ini.broken-20261215-093000");
+    EXPECT_EQ(read_file(s.set_aside_path), broken);
+    IniFile disk;
+    ASSERT_TRUE(disk.load("config.ini"));
+    EXPECT_EQ(disk.load_status(), LoadStatus::Loaded);
+    EXPECT_EQ(disk.get("timer_log", "log1"), "a");
+    EXPECT_EQ(disk.get("button", "btn1_time"), "05");
+}
+
+TEST(PrepareConfig, SecondSetAsideInTheSameSecondDoesNotOverwriteTheFirst) {
+    TestDir dir;
+    write_file("config.ini", "\xFF one");
+    prepare_config("config.ini", "s");
+    write_file("config.ini", "\xFF two");
+    const ConfigStartup s = prepare_config("config.ini", "s");
+    EXPECT_EQ(s.set_aside_path, "config.ini.broken-s-2");
+    EXPECT_EQ(read_file("config.ini.broken-s"), "\xFF one");
+    EXPECT_EQ(read_file("config.ini.broken-s-2"), "\xFF two");
+}
+
+TEST(PrepareConfig, ByteOrderMarkIsAcceptedAndDropped) {
+    TestDir dir;
+    write_file("config.ini", std::string("\xEF\xBB\xBF") + kComplete);
+    const ConfigStartup s = prepare_config("config.ini", "s");
+    EXPECT_TRUE(s.set_aside_path.empty());
+    EXPECT_EQ(s.ini.get("button", "btn1_time"), "05");
+}
+
+}  // namespace

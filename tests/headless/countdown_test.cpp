@@ -1,0 +1,133 @@
+#include "countdown.h"
+
+#include <gtest/gtest.h>
+
+#include "end_notice.h"
+
+namespace {
+
+std::vector<std::string> labels_until_done(Countdown& c, int max_ticks) {
+    std::vector<std::string> labels;
+    for (int i = 0; i < max_ticks; ++i) {
+        const auto t = c.tick();
+        if (!t) break;
+        labels.push_back(t->label);
+        if (t->completed) break;
+    }
+    return labels;
+}
+
+TEST(Countdown, OneMinuteShowsEverySecondAndCompletesOnTick61) {
+    Countdown c;
+    ASSERT_TRUE(c.start(1, "2026/12/15 09:00:00"));
+    const auto labels = labels_until_done(c, 100);
+    ASSERT_EQ(labels.size(), 61u);
+    EXPECT_EQ(labels.front(), "01:00");
+    EXPECT_EQ(labels[1], "00:59");
+    EXPECT_EQ(labels[59], "00:01");
+    EXPECT_EQ(labels.back(), "00:00");
+    EXPECT_EQ(c.state(), CountdownState::Finished);
+    EXPECT_EQ(c.counter(), 0);
+}
+
+TEST(Countdown, RemainingText) {
+    const std::pair<long, const char*> cases[] = {
+        {3600, "60:00"}, {3599, "59:59"}, {754, "12:34"}, {9, "00:09"}, {0, "00:00"}, {7200, "120:00"}};
+    for (const auto& [seconds, text] : cases) EXPECT_EQ(remaining_text(seconds), text);
+}
+
+TEST(Countdown, StateTable) {
+    // Idle: the toggle does nothing, ticks do nothing.
+    Countdown c;
+    EXPECT_EQ(c.toggle(), ToggleResult::Ignored);
+    EXPECT_EQ(c.state(), CountdownState::Idle);
+    EXPECT_FALSE(c.tick());
+
+    // Running -> Paused -> Running; the counter is untouched by the toggle.
+    c.start(25, "s");
+    EXPECT_EQ(c.tick()->label, "25:00");
+    EXPECT_EQ(c.toggle(), ToggleResult::Paused);
+    EXPECT_EQ(c.state(), CountdownState::Paused);
+    EXPECT_FALSE(c.tick());
+    EXPECT_EQ(c.counter(), 25 * 60 - 1);
+    EXPECT_EQ(c.toggle(), ToggleResult::Resumed);
+    EXPECT_EQ(c.tick()->label, "24:59");
+
+    // A start while running or paused restarts from the new preset.
+    c.start(5, "t");
+    EXPECT_EQ(c.state(), CountdownState::Running);
+    EXPECT_EQ(c.sel_time_start_log(), "t");
+    EXPECT_EQ(c.tick()->label, "05:00");
+    c.toggle();
+    c.start(1, "u");
+    EXPECT_EQ(c.state(), CountdownState::Running);
+    EXPECT_EQ(c.counter(), 60);
+}
+
+TEST(Countdown, PauseAfterLabelResumesFromTheNextSecond) {
+    Countdown c;
+    c.start(13, "s");
+    std::string last;
+    while (last != "12:34") last = c.tick()->label;
+    c.toggle();
+    c.toggle();
+    EXPECT_EQ(c.tick()->label, "12:33");
+}
+
+TEST(Countdown, FinishedThenToggleCompletesAgainWithTheSameStart) {
+    Countdown c;
+    c.start(0, "2026/12/15 09:00:00");
+    auto t = c.tick();
+    ASSERT_TRUE(t && t->completed);
+    EXPECT_EQ(t->label, "00:00");
+    EXPECT_EQ(c.state(), CountdownState::Finished);
+    EXPECT_FALSE(c.tick());
+    EXPECT_EQ(c.toggle(), ToggleResult::Resumed);
+    t = c.tick();
+    ASSERT_TRUE(t && t->completed);
+    EXPECT_EQ(t->label, "00:00");
+    EXPECT_EQ(c.log_entry("end"), "0分,2026/12/15 09:00:00,end");
+}
+
+TEST(Countdown, LogEntryUsesPlainDigits) {
+    for (const char* stored : {"05", "\uFF10\uFF15", "5"}) {
+        IniFile ini;
+        ini.parse(std::string("[button]\nbtn1_time = ") + stored + "\n");
+        Countdown c;
+        c.start(*preset_minutes(ini, 1), "2026/12/15 09:00:00");
+        EXPECT_EQ(c.log_entry("2026/12/15 09:05:01"), "5分,2026/12/15 09:00:00,2026/12/15 09:05:01");
+    }
+}
+
+TEST(Countdown, RefusesMinutesItCannotCount) {
+    Countdown c;
+    EXPECT_FALSE(c.start(-1, "s"));
+    EXPECT_FALSE(c.start(std::numeric_limits<long>::max(), "s"));
+    EXPECT_EQ(c.state(), CountdownState::Idle);
+}
+
+TEST(EndNotice, FromSettings) {
+    struct Case {
+        const char* end_type;
+        const char* sound;
+        bool play;
+        int number;
+    } cases[] = {
+        {"1", "1", true, 1}, {"1", "3", true, 3}, {"01", "2", true, 2}, {"2", "1", false, 1},
+        {"7", "1", false, 1}, {"x", "1", false, 1}, {"1", "9", true, 1}, {"1", "../x", true, 1},
+        {"\uFF11", "\uFF12", true, 2},
+    };
+    for (const auto& c : cases) {
+        IniFile ini;
+        ini.parse(std::string("[timer]\nend_type = ") + c.end_type + "\nsound = " + c.sound + "\n");
+        const EndNotice n = end_notice_for(ini);
+        EXPECT_EQ(n.play_sound, c.play) << c.end_type;
+        if (c.play) {
+            EXPECT_EQ(n.sound, c.number) << c.sound;
+        }
+    }
+    EXPECT_EQ(sound_path(3), "sound/sound3.wav");
+    EXPECT_EQ(sound_path(0), "sound/sound1.wav");
+}
+
+}  // namespace
