@@ -1,0 +1,18 @@
+#!/usr/bin/env bash
+# Renders the button images and the window icon from the SVG sources beside this script.
+# Needs rsvg-convert (Debian package librsvg2-bin) and ImageMagick (imagemagick). Output: ../img/
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+out="$here/../img"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+mkdir -p "$out"
+for name in pause play mini log help setting; do
+    rsvg-convert -w 25 -h 25 "$here/img/$name.svg" -o "$work/$name.png"
+    # Strip time stamps so that a re-run gives the same bytes.
+    convert "$work/$name.png" -strip "PNG32:$out/$name.png"
+done
+for s in 16 32 48; do
+    rsvg-convert -w "$s" -h "$s" "$here/img/timer.svg" -o "$work/timer-$s.png"
+done
+convert "$work/timer-16.png" "$work/timer-32.png" "$work/timer-48.png" "$out/timer.ico"

@@ -1,0 +1,201 @@
+#include "x11_hot_keys.h"
+
+#include <X11/XKBlib.h>
+#include <X11/Xlib.h>
+#include <X11/keysym.h>
+#include <gdk/gdk.h>
+#include <gdk/gdkx.h>
+
+#include <algorithm>
+#include <optional>
+
+namespace {
+
+struct ModifierBits {
+    unsigned alt = Mod1Mask;
+    unsigned super = Mod4Mask;
+    unsigned num_lock = Mod2Mask;
+    unsigned scroll_lock = 0;
+    unsigned locks() const { return LockMask | num_lock | scroll_lock; }
+};
+
+// The bits of Alt, Super and the locks depend on the keyboard map; read them from it.
+ModifierBits read_modifier_bits(Display* display) {
+    ModifierBits bits;
+    const auto bit_of = [display](KeySym sym) {
+        return XkbKeysymToModifiers(display, sym);
+    };
+    if (unsigned b = bit_of(XK_Alt_L) | bit_of(XK_Alt_R); b != 0) bits.alt = b;
+    if (unsigned b = bit_of(XK_Super_L) | bit_of(XK_Super_R); b != 0) bits.super = b;
+    if (unsigned b = bit_of(XK_Num_Lock); b != 0) bits.num_lock = b;
+    bits.scroll_lock = bit_of(XK_Scroll_Lock);
+    return bits;
+}
+
+// Main-row digits are the virtual keys '0'..'9', keypad digits VK_NUMPAD0..VK_NUMPAD9.
+std::optional<KeySym> keysym_for(int virtual_key, bool* keypad) {
+    if (virtual_key >= 0x30 && virtual_key <= 0x39) {
+        *keypad = false;
+        return XK_0 + (virtual_key - 0x30);
+    }
+    if (virtual_key >= 0x60 && virtual_key <= 0x69) {
+        *keypad = true;
+        return XK_KP_0 + (virtual_key - 0x60);
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+struct X11HotKeys::Impl {
+    struct Key {
+        unsigned modifiers;  // hotkey::Modifier bits
+        int virtual_key;
+        KeyCode code = 0;
+        bool keypad = false;
+        unsigned state = 0;  // X modifier state to match, lock bits removed
+        std::vector<unsigned> grabbed;  // the X states actually grabbed
+    };
+
+    Callback on_key;
+    GdkDisplay* gdk_display = nullptr;
+    Display* display = nullptr;
+    Window root = 0;
+    GdkWindow* gdk_root = nullptr;
+    GdkKeymap* keymap = nullptr;
+    gulong keymap_handler = 0;
+    ModifierBits bits;
+    std::map<int, Key> keys;
+
+    unsigned x_state_for(unsigned modifiers) const {
+        unsigned state = 0;
+        if (modifiers & hotkey::kAlt) state |= bits.alt;
+        if (modifiers & hotkey::kControl) state |= ControlMask;
+        if (modifiers & hotkey::kShift) state |= ShiftMask;
+        if (modifiers & hotkey::kWin) state |= bits.super;
+        return state;
+    }
+
+    // Every variant of the key with the locks a user may have on; keypad digits only with
+    // Num Lock, since without it the same keys are End, Down, Next and Prior.
+    std::vector<unsigned> variants(const Key& key) const {
+        const unsigned base = key.state | (key.keypad ? bits.num_lock : 0u);
+        std::vector<unsigned> optional;
+        for (const unsigned lock : {static_cast<unsigned>(LockMask), bits.num_lock, bits.scroll_lock}) {
+            if (lock == 0 || (base & lock) != 0) continue;
+            if (std::find(optional.begin(), optional.end(), lock) != optional.end()) continue;
+            optional.push_back(lock);
+        }
+        std::vector<unsigned> states;
+        for (unsigned subset = 0; subset < (1u << optional.size()); ++subset) {
+            unsigned state = base;
+            for (std::size_t i = 0; i < optional.size(); ++i) {
+                if (subset & (1u << i)) state |= optional[i];
+            }
+            states.push_back(state);
+        }
+        return states;
+    }
+
+    // Grabs every variant; if any is refused (another client holds it), releases the ones taken.
+    bool grab(Key& key) {
+        bool keypad = false;
+        const auto sym = keysym_for(key.virtual_key, &keypad);
+        if (!sym) return false;
+        key.keypad = keypad;
+        key.code = XKeysymToKeycode(display, *sym);
+        if (key.code == 0) return false;
+        key.state = x_state_for(key.modifiers);
+        for (const unsigned state : variants(key)) {
+            gdk_x11_display_error_trap_push(gdk_display);
+            XGrabKey(display, key.code, state, root, False, GrabModeAsync, GrabModeAsync);
+            if (gdk_x11_display_error_trap_pop(gdk_display) != 0) {
+                ungrab(key);
+                return false;
+            }
+            key.grabbed.push_back(state);
+        }
+        return true;
+    }
+
+    void ungrab(Key& key) {
+        gdk_x11_display_error_trap_push(gdk_display);
+        for (const unsigned state : key.grabbed) XUngrabKey(display, key.code, state, root);
+        gdk_x11_display_error_trap_pop_ignored(gdk_display);
+        key.grabbed.clear();
+    }
+
+    void regrab_all() {
+        for (auto& [id, key] : keys) ungrab(key);
+        bits = read_modifier_bits(display);
+        for (auto& [id, key] : keys) grab(key);
+    }
+
+    std::optional<int> match(const XKeyEvent& event) const {
+        const unsigned relevant = ShiftMask | ControlMask | Mod1Mask | Mod2Mask | Mod3Mask |
+                                  Mod4Mask | Mod5Mask | LockMask;
+        const unsigned state = event.state & relevant;
+        for (const auto& [id, key] : keys) {
+            if (key.grabbed.empty() || key.code != event.keycode) continue;
+            if (key.keypad && !(state & bits.num_lock)) continue;
+            if ((state & ~bits.locks()) == key.state) return id;
+        }
+        return std::nullopt;
+    }
+
+    static GdkFilterReturn filter(GdkXEvent* xevent, GdkEvent*, gpointer data) {
+        auto* self = static_cast<Impl*>(data);
+        const auto* event = static_cast<XEvent*>(xevent);
+        if (event->type != KeyPress) return GDK_FILTER_CONTINUE;
+        const auto id = self->match(event->xkey);
+        if (!id) return GDK_FILTER_CONTINUE;
+        self->on_key(*id);
+        return GDK_FILTER_REMOVE;
+    }
+
+    static void keys_changed(GdkKeymap*, gpointer data) { static_cast<Impl*>(data)->regrab_all(); }
+};
+
+X11HotKeys::X11HotKeys(Callback on_key) {
+    GdkDisplay* gdk_display = gdk_display_get_default();
+    if (gdk_display == nullptr || !GDK_IS_X11_DISPLAY(gdk_display)) return;
+    impl_ = std::make_unique<Impl>();
+    impl_->on_key = std::move(on_key);
+    impl_->gdk_display = gdk_display;
+    impl_->display = GDK_DISPLAY_XDISPLAY(gdk_display);
+    impl_->root = DefaultRootWindow(impl_->display);
+    impl_->gdk_root = gdk_get_default_root_window();
+    impl_->bits = read_modifier_bits(impl_->display);
+    gdk_window_add_filter(impl_->gdk_root, &Impl::filter, impl_.get());
+    impl_->keymap = gdk_keymap_get_for_display(gdk_display);
+    impl_->keymap_handler =
+        g_signal_connect(impl_->keymap, "keys-changed", G_CALLBACK(&Impl::keys_changed), impl_.get());
+}
+
+X11HotKeys::~X11HotKeys() {
+    if (!impl_) return;
+    for (auto& [id, key] : impl_->keys) impl_->ungrab(key);
+    g_signal_handler_disconnect(impl_->keymap, impl_->keymap_handler);
+    gdk_window_remove_filter(impl_->gdk_root, &Impl::filter, impl_.get());
+    XFlush(impl_->display);
+}
+
+bool X11HotKeys::register_key(int id, unsigned modifiers, int virtual_key) {
+    if (!impl_) return false;
+    unregister_key(id);
+    Impl::Key key;
+    key.modifiers = modifiers;
+    key.virtual_key = virtual_key;
+    const bool ok = impl_->grab(key);
+    // Kept even when refused, so that a later change of the keyboard map tries it again.
+    impl_->keys[id] = std::move(key);
+    return ok;
+}
+
+void X11HotKeys::unregister_key(int id) {
+    if (!impl_) return;
+    const auto it = impl_->keys.find(id);
+    if (it == impl_->keys.end()) return;
+    impl_->ungrab(it->second);
+    impl_->keys.erase(it);
+}

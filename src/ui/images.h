@@ -1,0 +1,9 @@
+// Images are read from img/ in the working directory at the moment of use. A missing or broken
+// file gives an empty image, never an error box: the timer still works without its pictures.
+#pragma once
+
+#include <wx/bitmap.h>
+#include <wx/icon.h>
+
+wxBitmap load_png(const char* path);
+wxIcon load_ico(const char* path);

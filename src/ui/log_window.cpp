@@ -1,0 +1,38 @@
+#include "log_window.h"
+
+#include <wx/panel.h>
+#include <wx/sizer.h>
+#include <wx/textctrl.h>
+
+#include "config_repair.h"
+
+namespace {
+
+// A copy read for listing only: an unusable max or current gets its default here too, so the
+// window opens on any file; nothing is written back.
+IniFile load_for_listing() {
+    IniFile ini;
+    ini.load(kConfigPath);
+    repair_settings(ini);
+    return ini;
+}
+
+}  // namespace
+
+int log_window_height(const IniFile& ini) {
+    const long slots = number(ini.get("timer_log", "max")).value_or(200);
+    return slots < 20 ? static_cast<int>(20 * slots) : 400;
+}
+
+LogWindow::LogWindow() : inifile(load_for_listing()) {
+    const int height = log_window_height(inifile);
+    Create(nullptr, wxID_ANY, L"タイムログ", wxPoint(100, 100), wxSize(350, height),
+           wxDEFAULT_FRAME_STYLE);
+    panel = new wxPanel(this);
+    text = new wxTextCtrl(panel, wxID_ANY, wxString::FromUTF8(inifile.list_log()), wxPoint(0, 0),
+                          wxSize(350, height), wxTE_MULTILINE);
+    // The text fills the window and follows it when resized, so no line or scroll bar is cut off.
+    auto* sizer = new wxBoxSizer(wxVERTICAL);
+    sizer->Add(text, 1, wxEXPAND);
+    panel->SetSizer(sizer);
+}
