@@ -1,0 +1,88 @@
+#include "gui_test_support.h"
+
+#include <wx/app.h>
+#include <wx/evtloop.h>
+#include <wx/msgdlg.h>
+#include <wx/uiaction.h>
+#include <wx/utils.h>
+
+#include <cstdio>
+#include <filesystem>
+
+#include "config_repair.h"
+
+void pump_for(std::chrono::milliseconds duration) {
+    pump_until([] { return false; }, duration);
+}
+
+bool pump_until(const std::function<bool()>& done, std::chrono::milliseconds timeout) {
+    const auto end = std::chrono::steady_clock::now() + timeout;
+    for (;;) {
+        wxEventLoopBase::GetActive()->YieldFor(wxEVT_CATEGORY_ALL);
+        wxTheApp->ProcessIdle();
+        if (done()) return true;
+        if (std::chrono::steady_clock::now() > end) return false;
+        wxMilliSleep(2);
+    }
+}
+
+void click(wxWindow* window) {
+    pump_until([window] { return window->IsShownOnScreen(); });
+    pump_for(std::chrono::milliseconds(50));
+    const wxRect rect = window->GetScreenRect();
+    wxUIActionSimulator sim;
+    sim.MouseMove(rect.GetLeft() + rect.GetWidth() / 2, rect.GetTop() + rect.GetHeight() / 2);
+    pump_for(std::chrono::milliseconds(30));
+    sim.MouseClick();
+    pump_for(std::chrono::milliseconds(30));
+}
+
+int run(const std::string& command, std::string* output) {
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (pipe == nullptr) return -1;
+    std::string text;
+    char buffer[4096];
+    std::size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) text.append(buffer, n);
+    const int status = ::pclose(pipe);
+    if (output != nullptr) *output = text;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+void screenshot(const std::string& name) {
+    std::filesystem::create_directories(SCREENSHOT_DIR);
+    run("import -window root '" SCREENSHOT_DIR "/" + name + ".png' 2>/dev/null");
+}
+
+std::string config_with(const std::map<std::string, std::string>& values) {
+    IniFile ini;
+    repair_settings(ini);
+    for (const auto& [where, value] : values) {
+        const auto slash = where.find('/');
+        ini.set(where.substr(0, slash), where.substr(slash + 1), value);
+    }
+    return ini.serialize();
+}
+
+WorkDir::WorkDir(const char* config) {
+    namespace fs = std::filesystem;
+    for (const char* name : {"img", "sound", "help.html"}) {
+        fs::create_symlink(fs::path(SOURCE_DIR) / name, fs::path(path()) / name);
+    }
+    if (config != nullptr) write_file(file("config.ini"), config);
+}
+
+void close_all_windows() {
+    for (wxWindow* window : wxTopLevelWindows) {
+        if (!window->IsBeingDeleted()) window->Destroy();
+    }
+    pump_until([] { return wxTopLevelWindows.empty(); });
+}
+
+int DialogRecorder::Enter(wxDialog* dialog) {
+    Shown seen;
+    seen.caption = dialog->GetTitle().utf8_string();
+    if (auto* box = dynamic_cast<wxMessageDialog*>(dialog)) seen.message = box->GetMessage().utf8_string();
+    shown.push_back(seen);
+    return wxID_OK;
+}

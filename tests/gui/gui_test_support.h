@@ -1,0 +1,72 @@
+// Support for tests that drive the real windows on an X display.
+#pragma once
+
+#include <wx/modalhook.h>
+#include <wx/toplevel.h>
+
+#include <chrono>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "test_dir.h"
+
+// Runs the event loop for the given time.
+void pump_for(std::chrono::milliseconds duration);
+
+// Runs the event loop until done() holds; false if it did not within the timeout.
+bool pump_until(const std::function<bool()>& done,
+                std::chrono::milliseconds timeout = std::chrono::seconds(5));
+
+// A real mouse click in the middle of the window (through the X server).
+void click(wxWindow* window);
+
+// A command's exit status, its output collected into *output when given.
+int run(const std::string& command, std::string* output = nullptr);
+
+// Saves the whole screen to screenshots/NAME.png in the build tree, for looking at.
+void screenshot(const std::string& name);
+
+// A complete config.ini, the defaults with the given values replaced: {"section/key", value}.
+std::string config_with(const std::map<std::string, std::string>& values);
+
+// A temporary working directory holding the program's img/, sound/ and help.html and the given
+// config.ini (none when nullptr).
+class WorkDir : public TestDir {
+public:
+    explicit WorkDir(const char* config);
+    explicit WorkDir(const std::string& config) : WorkDir(config.c_str()) {}
+};
+
+// Every top-level window of type T that is open now.
+template <typename T>
+std::vector<T*> open_windows() {
+    std::vector<T*> found;
+    for (wxWindow* window : wxTopLevelWindows) {
+        if (auto* typed = dynamic_cast<T*>(window); typed != nullptr && !typed->IsBeingDeleted()) {
+            found.push_back(typed);
+        }
+    }
+    return found;
+}
+
+// Destroys every top-level window and lets the toolkit finish deleting them.
+void close_all_windows();
+
+// Answers every modal dialog (message boxes included) with OK instead of showing it, and keeps
+// what each said.
+class DialogRecorder : public wxModalDialogHook {
+public:
+    struct Shown {
+        std::string caption;
+        std::string message;
+    };
+    DialogRecorder() { Register(); }
+    ~DialogRecorder() override { Unregister(); }
+    std::vector<Shown> shown;
+
+protected:
+    int Enter(wxDialog* dialog) override;
+    void Exit(wxDialog*) override {}
+};
