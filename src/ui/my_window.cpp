@@ -28,6 +28,15 @@ namespace {
 
 constexpr int kTickTimerId = wxID_HIGHEST + 1;
 
+// A caption with a close box, no resizable border, no minimise or maximise box. wxGTK turns
+// wxSIMPLE_BORDER into a window with no decorations at all (no caption, no close box, no way to
+// move it), so GTK builds leave that flag out.
+#ifdef __WXGTK__
+constexpr long kMainStyle = wxCAPTION | wxCLOSE_BOX | wxCLIP_CHILDREN;
+#else
+constexpr long kMainStyle = wxSIMPLE_BORDER | wxCAPTION | wxCLOSE_BOX | wxCLIP_CHILDREN;
+#endif
+
 std::string now_text() { return local_time_text(std::chrono::system_clock::now()); }
 
 wxString from_utf8(const std::string& s) { return wxString::FromUTF8(s.data(), s.size()); }
@@ -43,8 +52,7 @@ wxBitmapButton* image_button(wxWindow* parent, const char* image, const wchar_t*
 }  // namespace
 
 MyWindow::MyWindow()
-    : wxFrame(nullptr, wxID_ANY, L"なぎタイマー", wxDefaultPosition, wxSize(190, 150),
-              wxSIMPLE_BORDER | wxCAPTION | wxCLOSE_BOX | wxCLIP_CHILDREN) {
+    : wxFrame(nullptr, wxID_ANY, L"なぎタイマー", wxDefaultPosition, wxSize(190, 150), kMainStyle) {
     ConfigStartup startup =
         prepare_config(kConfigPath, local_time_stamp(std::chrono::system_clock::now()));
     inifile = std::move(startup.ini);

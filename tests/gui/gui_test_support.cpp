@@ -37,6 +37,21 @@ void click(wxWindow* window) {
     pump_for(std::chrono::milliseconds(30));
 }
 
+void press(const std::string& modifiers, const std::string& key) {
+    std::string down;
+    std::string up;
+    std::size_t start = 0;
+    while (start < modifiers.size()) {
+        const std::size_t end = modifiers.find('+', start);
+        const std::string m = modifiers.substr(start, end == std::string::npos ? end : end - start);
+        down += " keydown " + m;
+        up = " keyup " + m + up;
+        if (end == std::string::npos) break;
+        start = end + 1;
+    }
+    run("xdotool" + down + " key " + key + up);
+}
+
 int run(const std::string& command, std::string* output) {
     FILE* pipe = ::popen(command.c_str(), "r");
     if (pipe == nullptr) return -1;

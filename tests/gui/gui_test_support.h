@@ -22,6 +22,10 @@ bool pump_until(const std::function<bool()>& done,
 // A real mouse click in the middle of the window (through the X server).
 void click(wxWindow* window);
 
+// Holds the modifiers down ("ctrl+alt", or "" for none), taps the key (an X keysym name) and
+// releases them: through the X server, as a person would, wherever the focus is.
+void press(const std::string& modifiers, const std::string& key);
+
 // A command's exit status, its output collected into *output when given.
 int run(const std::string& command, std::string* output = nullptr);
 

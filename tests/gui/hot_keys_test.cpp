@@ -28,22 +28,6 @@ void set_locks(bool num_lock, bool caps_lock) {
     XSync(d, False);
 }
 
-// Holds the modifiers down, taps the key, releases them: through the X server, as a person would.
-void press(const std::string& modifiers, const std::string& key) {
-    std::string command = "xdotool";
-    std::string up;
-    std::size_t start = 0;
-    while (start < modifiers.size()) {
-        const std::size_t end = modifiers.find('+', start);
-        const std::string m = modifiers.substr(start, end == std::string::npos ? end : end - start);
-        command += " keydown " + m;
-        up = " keyup " + m + up;
-        if (end == std::string::npos) break;
-        start = end + 1;
-    }
-    ASSERT_EQ(run(command + " key " + key + up), 0) << command;
-}
-
 class HotKeys : public ::testing::Test {
 protected:
     void TearDown() override {

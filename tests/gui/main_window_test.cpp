@@ -61,6 +61,7 @@ TEST_F(MainWindow, LooksAsSpecifiedBeforeAnyCountdown) {
     EXPECT_FALSE(style & wxMINIMIZE_BOX);
     EXPECT_FALSE(style & wxMAXIMIZE_BOX);
     EXPECT_TRUE(style & wxCLOSE_BOX);
+    EXPECT_TRUE(style & wxCAPTION);
     EXPECT_EQ(w->button1->GetLabel().utf8_string(), "05分");
     EXPECT_EQ(w->button2->GetLabel().utf8_string(), "5分");
     EXPECT_EQ(w->button3->GetLabel().utf8_string(), "15分");

@@ -1,0 +1,164 @@
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <wx/bmpbuttn.h>
+#include <wx/button.h>
+#include <wx/textctrl.h>
+
+#include "gui_test_support.h"
+#include "log_window.h"
+#include "my_window.h"
+#include "popup_msg.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+class LogWindows : public ::testing::Test {
+protected:
+    void TearDown() override { close_all_windows(); }
+};
+
+std::string log_config(const std::string& max, const std::string& current, const std::string& slots) {
+    return config_with({{"timer_log/max", max}, {"timer_log/current", current}}) + slots;
+}
+
+TEST_F(LogWindows, ShowsTheStoredLogNewestFirstInAWindowOfTheRightSize) {
+    struct Case {
+        std::string max;
+        int height;
+        const char* listing;
+    } cases[] = {{"5", 100, "時間,開始時間,終了時間\nb\na\n"},
+                 {"1", 20, "時間,開始時間,終了時間\na\n"},
+                 {"20", 400, "時間,開始時間,終了時間\nb\na\n"},
+                 {"200", 400, "時間,開始時間,終了時間\nb\na\n"}};
+    for (const auto& c : cases) {
+        WorkDir dir(log_config(c.max, "3", "[timer_log]\nlog1 = a\nlog2 = b\n"));
+        auto* log = new LogWindow();
+        log->Show();
+        pump_until([log] { return log->IsShownOnScreen(); });
+        EXPECT_EQ(log->GetSize(), wxSize(350, c.height)) << c.max;
+        EXPECT_EQ(log->GetPosition(), wxPoint(100, 100));
+        EXPECT_EQ(log->GetTitle().utf8_string(), "タイムログ");
+        EXPECT_EQ(log->GetParent(), nullptr);
+        EXPECT_EQ(log->text->GetValue().utf8_string(), c.listing);
+        // The text fills the window rather than running past its edges.
+        EXPECT_EQ(log->text->GetSize(), log->GetClientSize()) << c.max;
+        if (c.max == "5") screenshot("log_window");
+        close_all_windows();
+    }
+}
+
+TEST_F(LogWindows, OpensOnBrokenFilesWithoutCrashing) {
+    const char* files[] = {
+        "",
+        "[timer_log]\nlog1 = a\n",
+        "[timer_log]\nmax = x\ncurrent = y\nlog1 = a\n",
+        "[timer_log]\nmax = 0\ncurrent = 1\nlog1 = a\n",
+        "[timer_log]\nmax = 99999999999999\ncurrent = 5\nlog1 = a\n",
+        "\xFF\xFE garbage \x01\x02",
+    };
+    for (const char* file : files) {
+        WorkDir dir(file);
+        auto* log = new LogWindow();
+        log->Show();
+        const std::string text = log->text->GetValue().utf8_string();
+        EXPECT_EQ(text.rfind("時間,開始時間,終了時間\n", 0), 0u) << file;
+        // Only listing: the file is never changed by opening a log window.
+        EXPECT_EQ(read_file("config.ini"), file);
+        close_all_windows();
+    }
+    WorkDir none(nullptr);
+    auto* log = new LogWindow();
+    EXPECT_EQ(log->text->GetValue().utf8_string(), "時間,開始時間,終了時間\n");
+}
+
+TEST_F(LogWindows, EachClickOpensAnotherWindowFilledFromTheFileAtThatMoment) {
+    WorkDir dir(config_with({{"button/btn1_time", "0"}, {"timer/end_type", "2"}}));
+    auto* main = new MyWindow();
+    main->Show();
+    click(main->btnLog);
+    ASSERT_TRUE(pump_until([] { return open_windows<LogWindow>().size() == 1; }));
+    LogWindow* before = open_windows<LogWindow>().front();
+
+    click(main->button1);
+    ASSERT_TRUE(pump_until([] { return !open_windows<PopupMsg>().empty(); }, 4s));
+    click(open_windows<PopupMsg>().front()->button);  // it stands in front of the log button
+    ASSERT_TRUE(pump_until([] { return open_windows<PopupMsg>().empty(); }));
+    click(main->btnLog);
+    ASSERT_TRUE(pump_until([] { return open_windows<LogWindow>().size() == 2; }));
+    LogWindow* after = open_windows<LogWindow>()[0] == before ? open_windows<LogWindow>()[1]
+                                                              : open_windows<LogWindow>()[0];
+    EXPECT_EQ(before->text->GetValue().utf8_string(), "時間,開始時間,終了時間\n");
+    const std::string listed = after->text->GetValue().utf8_string();
+    EXPECT_NE(listed.find("\n0分,"), std::string::npos) << listed;
+}
+
+TEST_F(LogWindows, OutliveTheMainWindow) {
+    WorkDir dir(config_with({}));
+    auto* main = new MyWindow();
+    main->Show();
+    click(main->btnLog);
+    ASSERT_TRUE(pump_until([] { return open_windows<LogWindow>().size() == 1; }));
+    main->Close(true);
+    ASSERT_TRUE(pump_until([] { return open_windows<MyWindow>().empty(); }));
+    EXPECT_EQ(open_windows<LogWindow>().size(), 1u);
+}
+
+// The real program: closing the main window leaves an open log window and the process running,
+// which ends once that window is closed too.
+TEST(LogWindowProcess, KeepsTheProgramRunningUntilClosed) {
+    WorkDir dir(config_with({}));
+    const pid_t timer = ::fork();
+    if (timer == 0) {
+        ::execl(PROGRAM_PATH, PROGRAM_PATH, static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    const auto visible_windows = [] {
+        std::string ids;
+        run("xdotool search --onlyvisible --classname wbtimer 2>/dev/null", &ids);
+        std::vector<std::string> list;
+        for (std::size_t at = 0, end; (end = ids.find('\n', at)) != std::string::npos; at = end + 1) {
+            list.push_back(ids.substr(at, end - at));
+        }
+        return list;
+    };
+    std::vector<std::string> windows;
+    for (int i = 0; i < 100 && windows.empty(); ++i, ::usleep(100000)) windows = visible_windows();
+    ASSERT_EQ(windows.size(), 1u);
+    const std::string main_id = windows[0];
+
+    // The log button is the second of the four in the bottom row.
+    std::string geometry;
+    run("xdotool getwindowgeometry --shell " + main_id, &geometry);
+    const auto value = [&](const std::string& name) {
+        return std::stoi(geometry.substr(geometry.find(name + "=") + name.size() + 1));
+    };
+    run("xdotool mousemove --window " + main_id + " " + std::to_string(value("WIDTH") * 3 / 8) +
+        " " + std::to_string(value("HEIGHT") - 13) + " click 1");
+    for (int i = 0; i < 50 && windows.size() != 2; ++i, ::usleep(100000)) windows = visible_windows();
+    ASSERT_EQ(windows.size(), 2u);
+    const std::string log_id = windows[0] == main_id ? windows[1] : windows[0];
+
+    // As a window manager's close box does.
+    const auto close_window = [](const std::string& id) { run(TEST_BIN_DIR "/x_close_window " + id); };
+    close_window(main_id);
+    for (int i = 0; i < 50 && visible_windows().size() != 1; ++i) ::usleep(100000);
+    EXPECT_EQ(visible_windows(), std::vector<std::string>{log_id});
+    ::usleep(500000);
+    int status = 0;
+    ASSERT_EQ(::waitpid(timer, &status, WNOHANG), 0) << "the program ended with a log window open";
+
+    close_window(log_id);
+    pid_t ended = 0;
+    for (int i = 0; i < 50 && ended == 0; ++i, ::usleep(100000)) ended = ::waitpid(timer, &status, WNOHANG);
+    EXPECT_EQ(ended, timer) << "the program kept running after its last window closed";
+    if (ended != timer) {
+        ::kill(timer, SIGKILL);
+        ::waitpid(timer, nullptr, 0);
+    } else {
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+}
+
+}  // namespace
