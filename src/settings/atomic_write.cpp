@@ -1,5 +1,6 @@
 #include "atomic_write.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -41,8 +42,13 @@ mode_t mode_for(const std::string& path) {
 
 }  // namespace
 
+namespace {
+constexpr const char* kTempSuffix = ".tmp-";
+constexpr std::size_t kTempRandomLength = 6;  // mkstemp's XXXXXX
+}  // namespace
+
 bool write_file_atomically(const std::string& path, std::string_view contents) {
-    std::string temp = path + ".tmp-XXXXXX";
+    std::string temp = path + kTempSuffix + std::string(kTempRandomLength, 'X');
     std::vector<char> name(temp.begin(), temp.end());
     name.push_back('\0');
     const int fd = ::mkstemp(name.data());
@@ -63,4 +69,19 @@ bool write_file_atomically(const std::string& path, std::string_view contents) {
         ::close(dir);
     }
     return true;
+}
+
+void remove_stale_temporaries(const std::string& path) {
+    const std::string directory = directory_of(path);
+    const auto slash = path.rfind('/');
+    const std::string prefix = (slash == std::string::npos ? path : path.substr(slash + 1)) + kTempSuffix;
+    DIR* dir = ::opendir(directory.c_str());
+    if (dir == nullptr) return;
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string name = entry->d_name;
+        if (name.size() == prefix.size() + kTempRandomLength && name.compare(0, prefix.size(), prefix) == 0) {
+            ::unlink((directory + "/" + name).c_str());
+        }
+    }
+    ::closedir(dir);
 }

@@ -4,6 +4,8 @@
 
 #include <sys/stat.h>
 
+#include "atomic_write.h"
+
 namespace {
 
 enum class Rule {
@@ -73,6 +75,7 @@ bool repair_settings(IniFile& ini) {
 }
 
 ConfigStartup prepare_config(const std::string& path, const std::string& stamp) {
+    remove_stale_temporaries(path);
     ConfigStartup result;
     result.ini.load(path);
     const LoadStatus status = result.ini.load_status();
