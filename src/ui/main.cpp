@@ -4,8 +4,10 @@
 #include <wx/image.h>
 
 #include <csignal>
+#include <memory>
 
 #include "my_window.h"
+#include "single_instance.h"
 
 class TimerApp : public wxApp {
 public:
@@ -19,6 +21,13 @@ public:
     }
 
     bool OnInit() override {
+        instance_ = std::make_unique<FolderInstance>();
+        if (instance_->another_is_running()) {
+            // The running copy owns this folder's config.ini: show it and end here, quietly.
+            instance_->bring_running_copy_to_front();
+            duplicate_ = true;
+            return true;
+        }
         wxImage::AddHandler(new wxPNGHandler);
         wxImage::AddHandler(new wxICOHandler);
         auto* window = new MyWindow();
@@ -26,6 +35,17 @@ public:
         window->Show();
         return true;
     }
+
+    int OnRun() override { return duplicate_ ? 0 : wxApp::OnRun(); }
+
+    int OnExit() override {
+        instance_.reset();
+        return wxApp::OnExit();
+    }
+
+private:
+    std::unique_ptr<FolderInstance> instance_;
+    bool duplicate_ = false;
 };
 
 wxIMPLEMENT_APP(TimerApp);

@@ -6,6 +6,10 @@
 #include <wx/uiaction.h>
 #include <wx/utils.h>
 
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <filesystem>
 
@@ -67,6 +71,41 @@ int run(const std::string& command, std::string* output) {
 void screenshot(const std::string& name) {
     std::filesystem::create_directories(SCREENSHOT_DIR);
     run("import -window root '" SCREENSHOT_DIR "/" + name + ".png' 2>/dev/null");
+}
+
+pid_t start_program() {
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::execl(PROGRAM_PATH, PROGRAM_PATH, static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    return pid;
+}
+
+std::optional<int> wait_for_exit(pid_t pid, std::chrono::milliseconds timeout) {
+    const auto end = std::chrono::steady_clock::now() + timeout;
+    int status = 0;
+    while (::waitpid(pid, &status, WNOHANG) == 0) {
+        if (std::chrono::steady_clock::now() > end) return std::nullopt;
+        ::usleep(20000);
+    }
+    return status;
+}
+
+void stop_program(pid_t pid) {
+    if (::waitpid(pid, nullptr, WNOHANG) != 0) return;
+    ::kill(pid, SIGKILL);
+    ::waitpid(pid, nullptr, 0);
+}
+
+std::vector<std::string> visible_program_windows() {
+    std::string ids;
+    run("xdotool search --onlyvisible --classname wbtimer 2>/dev/null", &ids);
+    std::vector<std::string> list;
+    for (std::size_t at = 0, end; (end = ids.find('\n', at)) != std::string::npos; at = end + 1) {
+        list.push_back(ids.substr(at, end - at));
+    }
+    return list;
 }
 
 std::string config_with(const std::map<std::string, std::string>& values) {

@@ -4,9 +4,12 @@
 #include <wx/modalhook.h>
 #include <wx/toplevel.h>
 
+#include <sys/types.h>
+
 #include <chrono>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -31,6 +34,16 @@ int run(const std::string& command, std::string* output = nullptr);
 
 // Saves the whole screen to screenshots/NAME.png in the build tree, for looking at.
 void screenshot(const std::string& name);
+
+// The real program, started in the current working directory.
+pid_t start_program();
+// Waits for the process to end; its wait status, or nothing if it still runs after the timeout
+// (it is then left running).
+std::optional<int> wait_for_exit(pid_t pid, std::chrono::milliseconds timeout);
+// Ends the process if it still runs.
+void stop_program(pid_t pid);
+// The X ids of the program's windows that are shown now.
+std::vector<std::string> visible_program_windows();
 
 // A complete config.ini, the defaults with the given values replaced: {"section/key", value}.
 std::string config_with(const std::map<std::string, std::string>& values);

@@ -109,22 +109,9 @@ TEST_F(LogWindows, OutliveTheMainWindow) {
 // which ends once that window is closed too.
 TEST(LogWindowProcess, KeepsTheProgramRunningUntilClosed) {
     WorkDir dir(config_with({}));
-    const pid_t timer = ::fork();
-    if (timer == 0) {
-        ::execl(PROGRAM_PATH, PROGRAM_PATH, static_cast<char*>(nullptr));
-        ::_exit(127);
-    }
-    const auto visible_windows = [] {
-        std::string ids;
-        run("xdotool search --onlyvisible --classname wbtimer 2>/dev/null", &ids);
-        std::vector<std::string> list;
-        for (std::size_t at = 0, end; (end = ids.find('\n', at)) != std::string::npos; at = end + 1) {
-            list.push_back(ids.substr(at, end - at));
-        }
-        return list;
-    };
+    const pid_t timer = start_program();
     std::vector<std::string> windows;
-    for (int i = 0; i < 100 && windows.empty(); ++i, ::usleep(100000)) windows = visible_windows();
+    for (int i = 0; i < 100 && windows.empty(); ++i, ::usleep(100000)) windows = visible_program_windows();
     ASSERT_EQ(windows.size(), 1u);
     const std::string main_id = windows[0];
 
@@ -136,29 +123,22 @@ TEST(LogWindowProcess, KeepsTheProgramRunningUntilClosed) {
     };
     run("xdotool mousemove --window " + main_id + " " + std::to_string(value("WIDTH") * 3 / 8) +
         " " + std::to_string(value("HEIGHT") - 13) + " click 1");
-    for (int i = 0; i < 50 && windows.size() != 2; ++i, ::usleep(100000)) windows = visible_windows();
+    for (int i = 0; i < 50 && windows.size() != 2; ++i, ::usleep(100000)) windows = visible_program_windows();
     ASSERT_EQ(windows.size(), 2u);
     const std::string log_id = windows[0] == main_id ? windows[1] : windows[0];
 
     // As a window manager's close box does.
     const auto close_window = [](const std::string& id) { run(TEST_BIN_DIR "/x_close_window " + id); };
     close_window(main_id);
-    for (int i = 0; i < 50 && visible_windows().size() != 1; ++i) ::usleep(100000);
-    EXPECT_EQ(visible_windows(), std::vector<std::string>{log_id});
-    ::usleep(500000);
-    int status = 0;
-    ASSERT_EQ(::waitpid(timer, &status, WNOHANG), 0) << "the program ended with a log window open";
+    for (int i = 0; i < 50 && visible_program_windows().size() != 1; ++i) ::usleep(100000);
+    EXPECT_EQ(visible_program_windows(), std::vector<std::string>{log_id});
+    EXPECT_FALSE(wait_for_exit(timer, 500ms)) << "the program ended with a log window open";
 
     close_window(log_id);
-    pid_t ended = 0;
-    for (int i = 0; i < 50 && ended == 0; ++i, ::usleep(100000)) ended = ::waitpid(timer, &status, WNOHANG);
-    EXPECT_EQ(ended, timer) << "the program kept running after its last window closed";
-    if (ended != timer) {
-        ::kill(timer, SIGKILL);
-        ::waitpid(timer, nullptr, 0);
-    } else {
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    }
+    const auto status = wait_for_exit(timer, 5s);
+    ASSERT_TRUE(status) << "the program kept running after its last window closed";
+    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0);
+    stop_program(timer);
 }
 
 }  // namespace

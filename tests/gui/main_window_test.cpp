@@ -158,6 +158,38 @@ TEST_F(MainWindow, CompletionWritesTheLogAndShowsThePopup) {
     EXPECT_EQ(second.substr(0, second.rfind(',')), entry.substr(0, entry.rfind(',')));
 }
 
+TEST_F(MainWindow, FailedLogWriteKeepsTheNoticeAndTellsTheUserOnce) {
+    WorkDir dir(config_with({{"button/btn1_time", "0"}, {"timer/end_type", "2"}}));
+    MyWindow* w = open_main();
+    // A directory where the file should be: no write can replace it, even as root.
+    std::filesystem::remove("config.ini");
+    std::filesystem::create_directory("config.ini");
+    DialogRecorder dialogs;
+    click(w->button1);
+    ASSERT_TRUE(pump_until([] { return open_windows<PopupMsg>().size() == 1; }, 4s));
+    ASSERT_TRUE(pump_until([&] { return dialogs.shown.size() == 1; }));
+    EXPECT_NE(dialogs.shown[0].message.find("config.ini"), std::string::npos);
+    open_windows<PopupMsg>().front()->Move(0, 0);  // off the pause button
+    pump_for(100ms);
+    click(w->btnStop);  // completes once more
+    ASSERT_TRUE(pump_until([] { return open_windows<PopupMsg>().size() == 2; }, 4s));
+    pump_for(200ms);
+    EXPECT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_TRUE(w->inifile.has("timer_log", "log1"));
+    EXPECT_TRUE(w->inifile.has("timer_log", "log2"));
+
+    // Once the file can be written again, the next completion stores every entry.
+    std::filesystem::remove("config.ini");
+    for (PopupMsg* popup : open_windows<PopupMsg>()) popup->Move(0, 0);
+    pump_for(100ms);
+    click(w->btnStop);
+    ASSERT_TRUE(pump_until([] { return std::filesystem::is_regular_file("config.ini"); }, 4s));
+    IniFile disk;
+    ASSERT_TRUE(disk.load("config.ini"));
+    EXPECT_TRUE(disk.has("timer_log", "log1"));
+    EXPECT_TRUE(disk.has("timer_log", "log3"));
+}
+
 TEST_F(MainWindow, SoundIsPlayedToItsEnd) {
     WorkDir dir(config_with({{"button/btn3_time", "0"}, {"timer/end_type", "1"}, {"timer/sound", "3"}}));
     const std::string recording = dir.file("played.raw");

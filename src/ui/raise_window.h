@@ -1,0 +1,5 @@
+#pragma once
+
+// Finds the main window of another running copy of the program on this X display, by process id
+// and title, and asks for it to be shown and activated. False when there is none.
+bool raise_main_window_of(long pid);
