@@ -47,6 +47,24 @@ std::optional<long> slot_number(const std::string& key) {
     return number(std::string_view(key).substr(3));
 }
 
+// Later lines of a value are written behind a tab so that they read back as continuation lines.
+void append_value(std::string& out, const std::string& value) {
+    for (char ch : value) {
+        out += ch;
+        if (ch == '\n') out += '\t';
+    }
+}
+
+// The value as the file would give it back once written: a reference can bring in white space
+// at line ends or lines that read as comments, which the format cannot hold.
+std::string as_read_back(const std::string& value) {
+    std::string file = "[v]\nv = ";
+    append_value(file, value);
+    IniFile probe;
+    probe.parse(file + "\n");
+    return probe.get("v", "v");
+}
+
 }  // namespace
 
 IniFile::Section* IniFile::find_section(const std::string& name) {
@@ -183,11 +201,12 @@ void IniFile::parse(std::string_view raw) {
             if (!is_percent_coded(sections_[s].name, k)) continue;
             const auto& keys = key_index_[s];
             const auto& entries = sections_[s].entries;
-            value = decode_percent(value, [&](const std::string& name) -> std::optional<std::string> {
-                const auto it = keys.find(name);
-                if (it == keys.end()) return std::nullopt;
-                return entries[it->second].second;
-            });
+            value = as_read_back(
+                decode_percent(value, [&](const std::string& name) -> std::optional<std::string> {
+                    const auto it = keys.find(name);
+                    if (it == keys.end()) return std::nullopt;
+                    return entries[it->second].second;
+                }));
         }
     }
 }
@@ -202,10 +221,7 @@ std::string IniFile::serialize() const {
             const std::string value = is_percent_coded(section.name, key) ? encode_percent(raw) : raw;
             out += key;
             out += " = ";
-            for (char ch : value) {
-                out += ch;
-                if (ch == '\n') out += '\t';
-            }
+            append_value(out, value);
             out += '\n';
         }
         out += '\n';

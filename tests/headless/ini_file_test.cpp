@@ -79,6 +79,9 @@ INSTANTIATE_TEST_SUITE_P(
                  "end_message", true, "s2!"},
         ReadCase{"percent_lone", "[timer]\nend_message = 50% off\n", "timer", "end_message", true,
                  "50% off"},
+        ReadCase{"percent_reference_read_as_written_back",
+                 "[timer]\nk = #c\nempty =\nend_message = a %(empty)s\n  %(k)s\n", "timer",
+                 "end_message", true, "a"},
         ReadCase{"percent_unknown_reference", "[timer]\nend_message = %(nope)s\n", "timer",
                  "end_message", true, "%(nope)s"}),
     [](const auto& info) { return info.param.name; });
