@@ -12,7 +12,6 @@
 #include <wx/utils.h>
 
 #include <chrono>
-#include <cmath>
 
 #include "config_frame.h"
 #include "config_repair.h"
@@ -176,9 +175,8 @@ void MyWindow::timer_start(long minutes) {
     if (!countdown.start(minutes, now_text())) return;
     show_stop_image("img/pause.png");
     // Replacing the timer stops the abandoned countdown's ticks at once.
-    timer = std::make_unique<wxTimer>(this, kTickTimerId);
-    schedule.start(TickSchedule::Clock::now());
-    timer->StartOnce(TickSchedule::kInterval.count());
+    timer = std::make_unique<TickTimer>(this, kTickTimerId);
+    timer->start_counting();
 }
 
 void MyWindow::timer_stop(wxCommandEvent&) { toggle(); }
@@ -192,21 +190,16 @@ void MyWindow::toggle() {
             show_stop_image("img/play.png");
             break;
         case ToggleResult::Resumed:
-            schedule.start(TickSchedule::Clock::now());
-            timer->StartOnce(TickSchedule::kInterval.count());
+            timer->start_counting();
             show_stop_image("img/pause.png");
             break;
     }
 }
 
 void MyWindow::OnTimer(wxTimerEvent&) {
-    const auto fired = TickSchedule::Clock::now();
     const auto tick = countdown.tick();
     if (!tick) return;
-    if (!tick->completed) {
-        const auto delay = std::chrono::ceil<std::chrono::milliseconds>(schedule.next_delay(fired));
-        timer->StartOnce(static_cast<int>(delay.count()));
-    }
+    if (!tick->completed) timer->schedule_next();
     stext->SetLabel(tick->label);
     if (tick->completed) {
         timerLog();

@@ -2,14 +2,13 @@
 #pragma once
 
 #include <wx/frame.h>
-#include <wx/timer.h>
 
 #include <memory>
 
 #include "countdown.h"
 #include "hot_keys.h"
 #include "ini_file.h"
-#include "tick_schedule.h"
+#include "tick_timer.h"
 
 class wxBitmapButton;
 class wxButton;
@@ -56,7 +55,6 @@ private:
     void OnTimer(wxTimerEvent& event);
     void timerLog();
     void give_end_notice();
-    void arm_next_tick();
     void show_stop_image(const char* path);
     void on_hot_key(int id);
 
@@ -65,8 +63,7 @@ private:
     void helpDis(wxCommandEvent& event);
     void configDis(wxCommandEvent& event);
 
-    std::unique_ptr<wxTimer> timer;
-    TickSchedule schedule;
+    std::unique_ptr<TickTimer> timer;
     std::unique_ptr<HotKeyBackend> hot_keys;
     bool told_log_write_failure = false;
 };
