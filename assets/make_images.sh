@@ -16,3 +16,13 @@ for s in 16 32 48; do
     rsvg-convert -w "$s" -h "$s" "$here/img/timer.svg" -o "$work/timer-$s.png"
 done
 convert "$work/timer-16.png" "$work/timer-32.png" "$work/timer-48.png" "$out/timer.ico"
+
+# The desktop icon, in the hicolor theme's sizes.
+icons="$here/../packaging/icons"
+for s in 16 24 32 48 64 128 256; do
+    mkdir -p "$icons/${s}x${s}"
+    rsvg-convert -w "$s" -h "$s" "$here/img/timer.svg" -o "$work/icon.png"
+    convert "$work/icon.png" -strip "PNG32:$icons/${s}x${s}/wbtimer.png"
+done
+mkdir -p "$icons/scalable"
+cp "$here/img/timer.svg" "$icons/scalable/wbtimer.svg"

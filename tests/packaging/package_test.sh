@@ -1,0 +1,48 @@
+#!/usr/bin/env bash
+# Builds the Debian package, installs it, runs the menu entry's command in a fresh home folder on
+# the test's X display, and checks that the window opens and the user's folder holds a complete
+# config.ini. Removes the package again. Needs root or password-less sudo (skips otherwise).
+# Usage: package_test.sh BUILD_DIR
+set -euo pipefail
+build=$1
+sudo=""
+if [ "$(id -u)" -ne 0 ]; then
+    sudo -n true 2>/dev/null || { echo "skipped: installing a package needs root"; exit 77; }
+    sudo="sudo -n"
+fi
+was_installed=$(dpkg-query -W -f='${Status}' wbtimer 2>/dev/null | grep -c 'install ok installed' || true)
+
+(cd "$build" && cpack -G DEB >/dev/null)
+deb=$(ls "$build"/wbtimer_*_amd64.deb | head -n 1)
+$sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "$deb" >/dev/null
+
+home=$(mktemp -d)
+pid=""
+cleanup() {
+    [ -n "$pid" ] && kill "$pid" 2>/dev/null
+    rm -rf "$home"
+    [ "$was_installed" = 1 ] || $sudo env DEBIAN_FRONTEND=noninteractive apt-get remove -y -qq wbtimer >/dev/null
+}
+trap cleanup EXIT
+
+desktop=/usr/share/applications/org.wbtimer.timer.desktop
+command=$(sed -n 's/^Exec=//p' "$desktop")
+[ -x "$(command -v "$command")" ] || { echo "FAIL: the menu entry's command $command is not on PATH"; exit 1; }
+appstreamcli validate --no-net /usr/share/metainfo/org.wbtimer.timer.metainfo.xml >/dev/null
+desktop-file-validate "$desktop"
+
+env -u XDG_DATA_HOME HOME="$home" "$command" &
+pid=$!
+timeout 10 xdotool search --sync --onlyvisible --classname wbtimer >/dev/null ||
+    { echo "FAIL: no window was mapped"; exit 1; }
+
+folder="$home/.local/share/wbtimer"
+for key in btn1_time btn2_time btn3_time end_type sound short_alt short_ctrl short_shift \
+    short_windows end_message max current; do
+    grep -q "^$key = " "$folder/config.ini" || { echo "FAIL: config.ini lacks $key"; exit 1; }
+done
+for item in img/pause.png sound/sound1.wav help.html; do
+    [ -e "$folder/$item" ] || { echo "FAIL: $item is missing from the user's folder"; exit 1; }
+done
+kill -0 "$pid" || { echo "FAIL: the program ended"; exit 1; }
+echo "package installed, menu entry opened the timer in $folder"
