@@ -15,10 +15,9 @@
 #include "end_notice.h"
 #include "my_window.h"
 #include "sound_player.h"
+#include "wx_text.h"
 
 namespace {
-
-wxString from_utf8(const std::string& s) { return wxString::FromUTF8(s.data(), s.size()); }
 
 wxTextCtrl* field(wxWindow* parent, int width) {
     return new wxTextCtrl(parent, wxID_ANY, wxString(), wxDefaultPosition, wxSize(width, -1));
@@ -70,22 +69,25 @@ void ConfigFrame::build() {
 
     label = new wxStaticText(panel, wxID_ANY, L"設定を変更したい場合は保存ボタンを押してください。");
     add(label, 0, 0, 4, 10);
-    labal1 = new wxStaticText(panel, wxID_ANY, L"時間1　作業時間（1～60）：");
-    add(labal1, 1, 0, 1, 10);
-    text_time1 = field(panel, 50);
-    add(text_time1, 1, 1, 1, 5);
-    labal2 = new wxStaticText(panel, wxID_ANY, L"時間2　短い休憩（1～60）：");
-    add(labal2, 2, 0, 1, 10);
-    text_time2 = field(panel, 50);
-    add(text_time2, 2, 1, 1, 5);
-    labal3 = new wxStaticText(panel, wxID_ANY, L"時間3　長い休憩（1～60）：");
-    add(labal3, 3, 0, 1, 10);
-    text_time3 = field(panel, 50);
-    add(text_time3, 3, 1, 1, 3);
-    labal_log = new wxStaticText(panel, wxID_ANY, L"ログの最大保存数（200まで）：");
-    add(labal_log, 4, 0, 1, 10);
-    logMax = field(panel, 50);
-    add(logMax, 4, 1, 1, 5);
+    // Rows 1 to 4: a label and its field. The third field's border is 3, the others' 5.
+    struct FieldRow {
+        wxStaticText** label;
+        const wchar_t* text;
+        wxTextCtrl** field;
+        int border;
+    };
+    const FieldRow rows[] = {
+        {&labal1, L"時間1　作業時間（1～60）：", &text_time1, 5},
+        {&labal2, L"時間2　短い休憩（1～60）：", &text_time2, 5},
+        {&labal3, L"時間3　長い休憩（1～60）：", &text_time3, 3},
+        {&labal_log, L"ログの最大保存数（200まで）：", &logMax, 5},
+    };
+    for (int i = 0; i < 4; ++i) {
+        *rows[i].label = new wxStaticText(panel, wxID_ANY, rows[i].text);
+        add(*rows[i].label, i + 1, 0, 1, 10);
+        *rows[i].field = field(panel, 50);
+        add(*rows[i].field, i + 1, 1, 1, rows[i].border);
+    }
 
     const wxString end_types[] = {L"効果音を再生する", L"メッセージを表示する"};
     radioEndTypeBox = new wxRadioBox(panel, wxID_ANY, L"タイマー終了後の動作", wxDefaultPosition,

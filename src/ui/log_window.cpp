@@ -5,6 +5,7 @@
 #include <wx/textctrl.h>
 
 #include "config_repair.h"
+#include "wx_text.h"
 
 namespace {
 
@@ -29,7 +30,7 @@ LogWindow::LogWindow() : inifile(load_for_listing()) {
     Create(nullptr, wxID_ANY, L"タイムログ", wxPoint(100, 100), wxSize(350, height),
            wxDEFAULT_FRAME_STYLE);
     panel = new wxPanel(this);
-    text = new wxTextCtrl(panel, wxID_ANY, wxString::FromUTF8(inifile.list_log()), wxPoint(0, 0),
+    text = new wxTextCtrl(panel, wxID_ANY, from_utf8(inifile.list_log()), wxPoint(0, 0),
                           wxSize(350, height), wxTE_MULTILINE);
     // The text fills the window and follows it when resized, so no line or scroll bar is cut off.
     auto* sizer = new wxBoxSizer(wxVERTICAL);

@@ -21,6 +21,7 @@
 #include "popup_msg.h"
 #include "sound_player.h"
 #include "time_text.h"
+#include "wx_text.h"
 #include "x11_hot_keys.h"
 
 namespace {
@@ -37,8 +38,6 @@ constexpr long kMainStyle = wxSIMPLE_BORDER | wxCAPTION | wxCLOSE_BOX | wxCLIP_C
 #endif
 
 std::string now_text() { return local_time_text(std::chrono::system_clock::now()); }
-
-wxString from_utf8(const std::string& s) { return wxString::FromUTF8(s.data(), s.size()); }
 
 wxBitmapButton* image_button(wxWindow* parent, const char* image, const wchar_t* tip) {
     auto* button = new wxBitmapButton(parent, wxID_ANY, load_png(image), wxDefaultPosition,

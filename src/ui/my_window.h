@@ -10,6 +10,7 @@
 #include "ini_file.h"
 #include "tick_timer.h"
 
+struct ConfigStartup;
 class wxBitmapButton;
 class wxButton;
 class wxPanel;
@@ -43,7 +44,7 @@ private:
     void build_controls();
     void build_layout();
     void bind_events();
-    void tell_about_startup(const struct ConfigStartup& startup);
+    void tell_about_startup(const ConfigStartup& startup);
 
     void timer_start1(wxCommandEvent& event);
     void timer_start2(wxCommandEvent& event);

@@ -73,6 +73,21 @@ void screenshot(const std::string& name) {
     run("import -window root '" SCREENSHOT_DIR "/" + name + ".png' 2>/dev/null");
 }
 
+WindowManager::WindowManager() : pid_(::fork()) {
+    if (pid_ == 0) {
+        ::execlp("openbox", "openbox", "--sm-disable", static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    // Until it has taken over the display; windows mapped before that are not managed.
+    run("for i in $(seq 50); do xprop -root _NET_SUPPORTING_WM_CHECK | grep -q window && break; "
+        "sleep 0.05; done; sleep 0.3");
+}
+
+WindowManager::~WindowManager() {
+    ::kill(pid_, SIGTERM);
+    ::waitpid(pid_, nullptr, 0);
+}
+
 pid_t start_program() {
     const pid_t pid = ::fork();
     if (pid == 0) {

@@ -35,6 +35,19 @@ int run(const std::string& command, std::string* output = nullptr);
 // Saves the whole screen to screenshots/NAME.png in the build tree, for looking at.
 void screenshot(const std::string& name);
 
+// A window manager (openbox) on the test's display while the object lives: iconising and
+// activating windows need one.
+class WindowManager {
+public:
+    WindowManager();
+    ~WindowManager();
+    WindowManager(const WindowManager&) = delete;
+    WindowManager& operator=(const WindowManager&) = delete;
+
+private:
+    pid_t pid_;
+};
+
 // The real program, started in the current working directory.
 pid_t start_program();
 // Waits for the process to end; its wait status, or nothing if it still runs after the timeout

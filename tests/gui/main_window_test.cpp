@@ -279,20 +279,11 @@ TEST_F(MainWindow, BrokenConfigIsSetAsideAndTheUserIsToldOnce) {
 
 TEST_F(MainWindow, MinimiseButtonIconisesTheWindow) {
     WorkDir dir(config_with({}));
-    // Iconising needs a window manager.
-    const pid_t wm = ::fork();
-    if (wm == 0) {
-        ::execlp("openbox", "openbox", "--sm-disable", static_cast<char*>(nullptr));
-        ::_exit(127);
-    }
-    pump_for(700ms);
+    const WindowManager wm;
     MyWindow* w = open_main();
     pump_for(300ms);
     click(w->btnMini);
-    const bool iconic = pump_until([&] { return w->IsIconized(); });
-    ::kill(wm, SIGTERM);
-    ::waitpid(wm, nullptr, 0);
-    EXPECT_TRUE(iconic);
+    EXPECT_TRUE(pump_until([&] { return w->IsIconized(); }));
 }
 
 }  // namespace

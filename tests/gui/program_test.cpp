@@ -21,12 +21,7 @@ std::vector<std::string> wait_for_windows(std::size_t count) {
 
 TEST(Program, ASecondCopyInTheSameFolderShowsTheFirstAndEnds) {
     WorkDir dir(config_with({}));
-    const pid_t wm = ::fork();
-    if (wm == 0) {
-        ::execlp("openbox", "openbox", "--sm-disable", static_cast<char*>(nullptr));
-        ::_exit(127);
-    }
-    ::usleep(500000);
+    const WindowManager wm;
     const pid_t first = start_program();
     const auto windows = wait_for_windows(1);
     ASSERT_EQ(windows.size(), 1u);
@@ -47,8 +42,6 @@ TEST(Program, ASecondCopyInTheSameFolderShowsTheFirstAndEnds) {
     EXPECT_FALSE(wait_for_exit(third, 300ms));
     stop_program(third);
     stop_program(first);
-    ::kill(wm, SIGTERM);
-    ::waitpid(wm, nullptr, 0);
 }
 
 // Each starts, shows its window and stays up.
