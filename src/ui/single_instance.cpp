@@ -2,6 +2,7 @@
 
 #include <wx/ffile.h>
 #include <wx/filefn.h>
+#include <wx/log.h>
 #include <wx/utils.h>
 
 #include <cstdint>
@@ -24,8 +25,12 @@ std::uint64_t fnv1a(const std::string& text) {
 
 FolderInstance::FolderInstance()
     : lock_name_(wxString::Format("wbtimer-%016llx.lock", static_cast<unsigned long long>(
-                                                               fnv1a(wxGetCwd().utf8_string())))),
-      checker_(std::make_unique<wxSingleInstanceChecker>(lock_name_)) {}
+                                                               fnv1a(wxGetCwd().utf8_string())))) {
+    // A lock that cannot be taken (no writable home folder) is no reason to stop the timer or to
+    // show an error box: the program then runs unguarded.
+    const wxLogNull quiet;
+    checker_ = std::make_unique<wxSingleInstanceChecker>(lock_name_);
+}
 
 bool FolderInstance::another_is_running() const { return checker_->IsAnotherRunning(); }
 
