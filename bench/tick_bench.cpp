@@ -6,6 +6,7 @@
 #include <wx/app.h>
 #include <wx/frame.h>
 #include <wx/stattext.h>
+#include <wx/utils.h>
 
 #include <algorithm>
 #include <chrono>
@@ -53,8 +54,12 @@ public:
         Show();
         scheduled_series_.start = Clock::now();
         scheduled_.start_counting();
-        periodic_series_.start = Clock::now();
-        periodic_.Start(1000);
+        // Half a second apart, so that neither timer's ticks wait behind the other's.
+        CallAfter([this] {
+            wxMilliSleep(500);
+            periodic_series_.start = Clock::now();
+            periodic_.Start(1000);
+        });
     }
 
 private:

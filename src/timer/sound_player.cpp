@@ -1,84 +1,153 @@
 #include "sound_player.h"
 
 #include <SDL.h>
+#include <dlfcn.h>
+
+#include <algorithm>
+#include <chrono>
+#include <thread>
 
 namespace {
 
-// SDL's audio subsystem is brought up for one sound and taken down after it: an idle timer then
-// keeps no audio thread or device open.
+using Clock = std::chrono::steady_clock;
+
+// SDL and the sound libraries it pulls in (PulseAudio, ALSA, codecs) are loaded at the first
+// sound, not at start-up: a timer that mostly sits idle starts faster and maps less without them.
+// RTLD_NODELETE keeps the library mapped after the first load, so later loads are cheap and no
+// library with running clean-up code is ever unmapped.
+class Sdl {
+public:
+    Sdl() : handle_(dlopen("libSDL2-2.0.so.0", RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE)) {
+        ok_ = handle_ != nullptr && load(SetHint, "SDL_SetHint") &&
+              load(InitSubSystem, "SDL_InitSubSystem") && load(QuitSubSystem, "SDL_QuitSubSystem") &&
+              load(RWFromFile, "SDL_RWFromFile") && load(LoadWAV_RW, "SDL_LoadWAV_RW") &&
+              load(FreeWAV, "SDL_FreeWAV") && load(OpenAudioDevice, "SDL_OpenAudioDevice") &&
+              load(CloseAudioDevice, "SDL_CloseAudioDevice") && load(QueueAudio, "SDL_QueueAudio") &&
+              load(PauseAudioDevice, "SDL_PauseAudioDevice") &&
+              load(GetQueuedAudioSize, "SDL_GetQueuedAudioSize");
+    }
+    ~Sdl() {
+        if (handle_ != nullptr) dlclose(handle_);
+    }
+    Sdl(const Sdl&) = delete;
+    Sdl& operator=(const Sdl&) = delete;
+    bool ok() const { return ok_; }
+
+    decltype(&SDL_SetHint) SetHint = nullptr;
+    decltype(&SDL_InitSubSystem) InitSubSystem = nullptr;
+    decltype(&SDL_QuitSubSystem) QuitSubSystem = nullptr;
+    decltype(&SDL_RWFromFile) RWFromFile = nullptr;
+    decltype(&SDL_LoadWAV_RW) LoadWAV_RW = nullptr;
+    decltype(&SDL_FreeWAV) FreeWAV = nullptr;
+    decltype(&SDL_OpenAudioDevice) OpenAudioDevice = nullptr;
+    decltype(&SDL_CloseAudioDevice) CloseAudioDevice = nullptr;
+    decltype(&SDL_QueueAudio) QueueAudio = nullptr;
+    decltype(&SDL_PauseAudioDevice) PauseAudioDevice = nullptr;
+    decltype(&SDL_GetQueuedAudioSize) GetQueuedAudioSize = nullptr;
+
+private:
+    template <typename F>
+    bool load(F& function, const char* name) {
+        function = reinterpret_cast<F>(dlsym(handle_, name));
+        return function != nullptr;
+    }
+    void* handle_;
+    bool ok_ = false;
+};
+
+// The audio subsystem is brought up for one sound and taken down after it: an idle timer keeps
+// no audio thread or device open.
 class AudioSubsystem {
 public:
-    AudioSubsystem() : ok_(init()) {}
+    explicit AudioSubsystem(const Sdl& sdl) : sdl_(sdl) {
+        // The toolkit owns the process's signals.
+        sdl_.SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+        ok_ = sdl_.InitSubSystem(SDL_INIT_AUDIO) == 0;
+    }
     ~AudioSubsystem() {
-        if (ok_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        if (ok_) sdl_.QuitSubSystem(SDL_INIT_AUDIO);
     }
     AudioSubsystem(const AudioSubsystem&) = delete;
     AudioSubsystem& operator=(const AudioSubsystem&) = delete;
     bool ok() const { return ok_; }
 
 private:
-    static bool init() {
-        // The toolkit owns the process's signals.
-        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-        return SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
-    }
-    bool ok_;
+    const Sdl& sdl_;
+    bool ok_ = false;
 };
 
-struct WavBuffer {
+class Wav {
+public:
+    Wav(const Sdl& sdl, const std::string& path) : sdl_(sdl) {
+        ok_ = sdl_.LoadWAV_RW(sdl_.RWFromFile(path.c_str(), "rb"), 1, &spec, &data, &length) != nullptr;
+    }
+    ~Wav() {
+        if (ok_) sdl_.FreeWAV(data);
+    }
+    Wav(const Wav&) = delete;
+    Wav& operator=(const Wav&) = delete;
+    bool ok() const { return ok_; }
+
+    SDL_AudioSpec spec{};
     Uint8* data = nullptr;
     Uint32 length = 0;
-    ~WavBuffer() { SDL_FreeWAV(data); }
+
+private:
+    const Sdl& sdl_;
+    bool ok_ = false;
 };
 
 class Device {
 public:
-    Device(const SDL_AudioSpec& wanted, SDL_AudioSpec& obtained)
-        : id_(SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0)) {}
+    Device(const Sdl& sdl, const SDL_AudioSpec& wanted, SDL_AudioSpec& obtained)
+        : sdl_(sdl), id_(sdl.OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0)) {}
     ~Device() {
-        if (id_ != 0) SDL_CloseAudioDevice(id_);
+        if (id_ != 0) sdl_.CloseAudioDevice(id_);
     }
     Device(const Device&) = delete;
     Device& operator=(const Device&) = delete;
     SDL_AudioDeviceID id() const { return id_; }
 
 private:
+    const Sdl& sdl_;
     SDL_AudioDeviceID id_;
 };
 
-constexpr Uint32 kMarginMs = 2000;
+constexpr std::chrono::milliseconds kMargin{2000};
+constexpr std::chrono::milliseconds kPoll{5};
 
 }  // namespace
 
 PlayResult play_wav_to_end(const std::string& path) {
-    const AudioSubsystem audio;
+    const Sdl sdl;
+    if (!sdl.ok()) return PlayResult::NoDevice;
+    const AudioSubsystem audio(sdl);
     if (!audio.ok()) return PlayResult::NoDevice;
 
-    SDL_AudioSpec spec{};
-    WavBuffer wav;
-    if (SDL_LoadWAV(path.c_str(), &spec, &wav.data, &wav.length) == nullptr) {
-        return PlayResult::Unplayable;
-    }
-    const int frame_bytes = SDL_AUDIO_BITSIZE(spec.format) / 8 * spec.channels;
-    if (frame_bytes <= 0 || spec.freq <= 0) return PlayResult::Unplayable;
+    const Wav wav(sdl, path);
+    if (!wav.ok()) return PlayResult::Unplayable;
+    const int frame_bytes = SDL_AUDIO_BITSIZE(wav.spec.format) / 8 * wav.spec.channels;
+    if (frame_bytes <= 0 || wav.spec.freq <= 0) return PlayResult::Unplayable;
 
     // Asking for exactly the file's format makes SDL convert when the device differs.
     SDL_AudioSpec obtained{};
-    const Device device(spec, obtained);
+    const Device device(sdl, wav.spec, obtained);
     if (device.id() == 0) return PlayResult::NoDevice;
 
-    const Uint64 length_ms = Uint64{wav.length} / static_cast<Uint64>(frame_bytes) * 1000 /
-                             static_cast<Uint64>(spec.freq);
-    const Uint64 buffer_ms = obtained.freq > 0 ? Uint64{obtained.samples} * 1000 / obtained.freq : 0;
-    const Uint64 start = SDL_GetTicks64();
-    const Uint64 deadline = start + length_ms + buffer_ms + kMarginMs;
+    using std::chrono::milliseconds;
+    const milliseconds length(Uint64{wav.length} / static_cast<Uint64>(frame_bytes) * 1000 /
+                              static_cast<Uint64>(wav.spec.freq));
+    const milliseconds buffer(obtained.freq > 0 ? Uint64{obtained.samples} * 1000 / obtained.freq : 0);
+    // Whatever the device does, the program is never held longer than this.
+    const auto deadline = Clock::now() + length + buffer + kMargin;
 
-    if (SDL_QueueAudio(device.id(), wav.data, wav.length) != 0) return PlayResult::NoDevice;
-    SDL_PauseAudioDevice(device.id(), 0);
-    while (SDL_GetQueuedAudioSize(device.id()) > 0 && SDL_GetTicks64() < deadline) SDL_Delay(5);
+    if (sdl.QueueAudio(device.id(), wav.data, wav.length) != 0) return PlayResult::NoDevice;
+    sdl.PauseAudioDevice(device.id(), 0);
+    while (sdl.GetQueuedAudioSize(device.id()) > 0 && Clock::now() < deadline) {
+        std::this_thread::sleep_for(kPoll);
+    }
     // The queue is empty once the last samples are handed to the device, whose own buffer
     // still has to play out.
-    const Uint64 drained = SDL_GetTicks64() + buffer_ms;
-    while (SDL_GetTicks64() < drained && SDL_GetTicks64() < deadline) SDL_Delay(5);
+    std::this_thread::sleep_until(std::min(Clock::now() + buffer, deadline));
     return PlayResult::Played;
 }

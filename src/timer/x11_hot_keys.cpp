@@ -97,7 +97,9 @@ struct X11HotKeys::Impl {
         return states;
     }
 
-    // Grabs every variant; if any is refused (another client holds it), releases the ones taken.
+    // Grabs every variant; if any is refused (another client holds it), releases them all, which
+    // leaves the other client's grab alone. One error trap per key keeps start-up to a few round
+    // trips to the X server.
     bool grab(Key& key) {
         bool keypad = false;
         const auto sym = keysym_for(key.virtual_key, &keypad);
@@ -106,14 +108,14 @@ struct X11HotKeys::Impl {
         key.code = XKeysymToKeycode(display, *sym);
         if (key.code == 0) return false;
         key.state = x_state_for(key.modifiers);
-        for (const unsigned state : variants(key)) {
-            gdk_x11_display_error_trap_push(gdk_display);
+        key.grabbed = variants(key);
+        gdk_x11_display_error_trap_push(gdk_display);
+        for (const unsigned state : key.grabbed) {
             XGrabKey(display, key.code, state, root, False, GrabModeAsync, GrabModeAsync);
-            if (gdk_x11_display_error_trap_pop(gdk_display) != 0) {
-                ungrab(key);
-                return false;
-            }
-            key.grabbed.push_back(state);
+        }
+        if (gdk_x11_display_error_trap_pop(gdk_display) != 0) {
+            ungrab(key);
+            return false;
         }
         return true;
     }
