@@ -1,36 +1,27 @@
-// Loading and repairing large hostile files: the time must grow linearly with the size.
-//   load_bench — prints the time to load and repair 1 MB and 10 MB files of long lines and of
-//   many sections.
+// Loading and repairing a large hostile file, in a fresh process each time (as at start-up):
+//   load_bench sections|line MEGABYTES — prints the time to parse and repair such a file.
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "config_repair.h"
 
-namespace {
-
-double load_ms(const std::string& contents) {
+int main(int argc, char** argv) {
+    if (argc != 3) return 2;
+    const std::string kind = argv[1];
+    const std::size_t bytes = std::strtoul(argv[2], nullptr, 10) * 1024 * 1024;
+    std::string contents;
+    if (kind == "sections") {
+        for (int i = 0; contents.size() < bytes; ++i) contents += "[s" + std::to_string(i) + "]\nk = v\n";
+    } else {
+        contents = "[timer]\nend_message = " + std::string(bytes, 'x') + "\n";
+    }
     const auto start = std::chrono::steady_clock::now();
     IniFile ini;
     ini.parse(contents);
     repair_settings(ini);
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-}
-
-std::string sections(std::size_t bytes) {
-    std::string text;
-    for (int i = 0; text.size() < bytes; ++i) text += "[s" + std::to_string(i) + "]\nk = v\n";
-    return text;
-}
-
-std::string long_line(std::size_t bytes) { return "[timer]\nend_message = " + std::string(bytes, 'x') + "\n"; }
-
-}  // namespace
-
-int main() {
-    const std::size_t mb = 1024 * 1024;
-    std::printf("sections_1mb_ms=%.1f sections_10mb_ms=%.1f line_1mb_ms=%.1f line_10mb_ms=%.1f\n",
-                load_ms(sections(mb)), load_ms(sections(10 * mb)), load_ms(long_line(mb)),
-                load_ms(long_line(10 * mb)));
+    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    std::printf("%s_%smb_ms=%.1f\n", kind.c_str(), argv[2], ms);
     return 0;
 }
