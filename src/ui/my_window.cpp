@@ -140,11 +140,11 @@ void MyWindow::tell_about_startup(const ConfigStartup& startup) {
                                 L"読み取れた設定と初期設定で起動しました。",
                                 from_utf8(startup.set_aside_path));
     } else if (startup.set_aside_failed) {
-        text = L"設定ファイル config.ini を読み込めませんでした。初期設定で起動します。"
-               L"このファイルは上書きされません。";
+        text = L"設定ファイル config.ini を読み込めず、別名で残すこともできませんでした。"
+               L"初期設定で起動します。";
     } else if (startup.write_failed) {
-        text = L"設定ファイル config.ini を書き込めませんでした。設定とログはこのフォルダーに"
-               L"保存されません。";
+        text = L"設定ファイル config.ini を書き込めませんでした（書き込み権限やディスクの空きを"
+               L"確認してください）。設定とログは、書き込めるようになったときに保存されます。";
     }
     if (text.empty()) return;
     // After the window is up, so the message has something to stand in front of.
