@@ -126,7 +126,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, HotKeyTable, ::testing::ValuesIn(kKeyCases),
 TEST_F(HotKeys, WorkWhileAnotherClientHasTheFocus) {
     MyWindow* w = open_main("True", "True", "False", "False");
     ASSERT_EQ(run("xmessage -name other-client 'another application' >/dev/null 2>&1 & "
-                  "xdotool search --sync --classname other-client windowfocus --sync"),
+                  "timeout 10 xdotool search --sync --classname other-client windowfocus --sync"),
               0);
     press("ctrl+alt", "3");
     EXPECT_EQ(effect(w), "3");

@@ -25,7 +25,7 @@ TEST(Program, ASecondCopyInTheSameFolderShowsTheFirstAndEnds) {
     const pid_t first = start_program();
     const auto windows = wait_for_windows(1);
     ASSERT_EQ(windows.size(), 1u);
-    run("xdotool windowminimize --sync " + windows[0]);
+    run("timeout 10 xdotool windowminimize --sync " + windows[0]);
     ASSERT_TRUE(wait_for_windows(0).empty());
 
     const pid_t second = start_program();
