@@ -11,6 +11,9 @@
 
 namespace {
 
+constexpr const char* kTempSuffix = ".tmp-";
+constexpr std::size_t kTempRandomLength = 6;  // mkstemp's XXXXXX
+
 std::string directory_of(const std::string& path) {
     const auto slash = path.rfind('/');
     if (slash == std::string::npos) return ".";
@@ -40,11 +43,6 @@ mode_t mode_for(const std::string& path) {
     return 0666 & ~mask;
 }
 
-}  // namespace
-
-namespace {
-constexpr const char* kTempSuffix = ".tmp-";
-constexpr std::size_t kTempRandomLength = 6;  // mkstemp's XXXXXX
 }  // namespace
 
 bool write_file_atomically(const std::string& path, std::string_view contents) {
