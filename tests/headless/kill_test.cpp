@@ -25,8 +25,11 @@ int temporary_files(const std::string& dir) {
 
 TEST(KillDuringWrite, AlwaysLeavesAWholeFile) {
     TestDir dir;
+    // A small ring, so that kills land on both first writes and replacements of a slot.
+    constexpr long kSlots = 5;
+    write_file("config.ini", "[timer_log]\nmax = 5\ncurrent = 1\n");
     std::mt19937 random(20261215);
-    std::uniform_int_distribution<int> delay_us(1000, 30000);
+    std::uniform_int_distribution<int> delay_us(2000, 40000);
     long last = 0;
     int kills = 0;
     int mid_write = 0;  // kills that left a temporary file: they landed inside a write
@@ -49,19 +52,19 @@ TEST(KillDuringWrite, AlwaysLeavesAWholeFile) {
         ini.parse(contents);
         ASSERT_EQ(ini.load_status(), LoadStatus::Loaded);
         ASSERT_EQ(ini.serialize(), contents) << "not a whole write, round " << round;
-        ASSERT_EQ(ini.get("timer_log", "max"), "200");
+        ASSERT_EQ(ini.get("timer_log", "max"), "5");
 
         // The log is a consistent state of the ring: entries 1..n, current right after n.
         long newest = 0;
         int entries = 0;
-        for (const auto& [key, value] : ini.sections()[2].entries) {
+        for (const auto& [key, value] : ini.sections().front().entries) {  // [timer_log] comes first
             if (key.rfind("log", 0) != 0) continue;
             ++entries;
             newest = std::max(newest, std::stol(value.substr(value.rfind(',') + 1)));
         }
         ASSERT_GE(newest, last) << "an append was lost";
-        ASSERT_EQ(entries, std::min<long>(newest, 200));
-        ASSERT_EQ(ini.get("timer_log", "current"), std::to_string(newest % 200 + 1));
+        ASSERT_EQ(entries, std::min(newest, kSlots));
+        ASSERT_EQ(ini.get("timer_log", "current"), std::to_string(newest % kSlots + 1));
         last = newest;
         const int temporaries = temporary_files(dir.path());
         ASSERT_LE(temporaries, 1);
@@ -69,7 +72,7 @@ TEST(KillDuringWrite, AlwaysLeavesAWholeFile) {
     }
     std::cout << kills << " kills, " << mid_write << " inside a write, " << last << " appends\n";
     EXPECT_GE(kills, 200);
-    EXPECT_GT(last, 200) << "the kills never landed after the ring wrapped";
+    EXPECT_GT(last, kSlots) << "the kills never landed after the ring wrapped";
     prepare_config("config.ini", "stamp");
     EXPECT_EQ(temporary_files(dir.path()), 0);
 }
