@@ -102,7 +102,8 @@ int main(int argc, char** argv) {
         kill(pid, SIGKILL);
         return 1;
     }
-    const double startup_ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    const double startup_ms =
+        std::chrono::duration<double, std::milli>(Clock::now() - start).count();
     sleep(2);
     const std::string status = "/proc/" + std::to_string(pid) + "/status";
     std::printf("startup_ms=%.1f rss_kb=%ld peak_kb=%ld", startup_ms, status_value(status, "VmRSS"),

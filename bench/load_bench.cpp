@@ -13,7 +13,8 @@ int main(int argc, char** argv) {
     const std::size_t bytes = std::strtoul(argv[2], nullptr, 10) * 1024 * 1024;
     std::string contents;
     if (kind == "sections") {
-        for (int i = 0; contents.size() < bytes; ++i) contents += "[s" + std::to_string(i) + "]\nk = v\n";
+        for (int i = 0; contents.size() < bytes; ++i)
+            contents += "[s" + std::to_string(i) + "]\nk = v\n";
     } else {
         contents = "[timer]\nend_message = " + std::string(bytes, 'x') + "\n";
     }
@@ -21,7 +22,8 @@ int main(int argc, char** argv) {
     IniFile ini;
     ini.parse(contents);
     repair_settings(ini);
-    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    const double ms =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     std::printf("%s_%smb_ms=%.1f\n", kind.c_str(), argv[2], ms);
     return 0;
 }

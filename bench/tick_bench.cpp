@@ -29,7 +29,8 @@ struct Series {
     void record() {
         const auto k = static_cast<long>(errors_ms.size()) + 1;
         const auto ideal = start + std::chrono::seconds(k);
-        errors_ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - ideal).count());
+        errors_ms.push_back(
+            std::chrono::duration<double, std::milli>(Clock::now() - ideal).count());
     }
     void print(const char* name) const {
         std::vector<double> sizes;
@@ -49,8 +50,10 @@ public:
           label_(new wxStaticText(this, wxID_ANY, "00:00")),
           scheduled_(this, kScheduled),
           periodic_(this, kPeriodic) {
-        Bind(wxEVT_TIMER, [this](wxTimerEvent&) { on_tick(scheduled_series_, true); }, kScheduled);
-        Bind(wxEVT_TIMER, [this](wxTimerEvent&) { on_tick(periodic_series_, false); }, kPeriodic);
+        Bind(
+            wxEVT_TIMER, [this](wxTimerEvent&) { on_tick(scheduled_series_, true); }, kScheduled);
+        Bind(
+            wxEVT_TIMER, [this](wxTimerEvent&) { on_tick(periodic_series_, false); }, kPeriodic);
         Show();
         scheduled_series_.start = Clock::now();
         scheduled_.start_counting();
@@ -66,10 +69,11 @@ private:
     void on_tick(Series& series, bool scheduled) {
         series.record();
         if (scheduled) scheduled_.schedule_next();
-        label_->SetLabel(wxString::Format("%02d:%02d", static_cast<int>(series.errors_ms.size()) / 60,
+        label_->SetLabel(wxString::Format("%02d:%02d",
+                                          static_cast<int>(series.errors_ms.size()) / 60,
                                           static_cast<int>(series.errors_ms.size()) % 60));
-        const int done = static_cast<int>(std::min(scheduled_series_.errors_ms.size(),
-                                                   periodic_series_.errors_ms.size()));
+        const int done = static_cast<int>(
+            std::min(scheduled_series_.errors_ms.size(), periodic_series_.errors_ms.size()));
         if (done >= ticks_) {
             scheduled_.Stop();
             periodic_.Stop();

@@ -72,12 +72,14 @@ bool write_file_atomically(const std::string& path, std::string_view contents) {
 void remove_stale_temporaries(const std::string& path) {
     const std::string directory = directory_of(path);
     const auto slash = path.rfind('/');
-    const std::string prefix = (slash == std::string::npos ? path : path.substr(slash + 1)) + kTempSuffix;
+    const std::string prefix =
+        (slash == std::string::npos ? path : path.substr(slash + 1)) + kTempSuffix;
     DIR* dir = ::opendir(directory.c_str());
     if (dir == nullptr) return;
     while (const dirent* entry = ::readdir(dir)) {
         const std::string name = entry->d_name;
-        if (name.size() == prefix.size() + kTempRandomLength && name.compare(0, prefix.size(), prefix) == 0) {
+        if (name.size() == prefix.size() + kTempRandomLength &&
+            name.compare(0, prefix.size(), prefix) == 0) {
             ::unlink((directory + "/" + name).c_str());
         }
     }

@@ -1,16 +1,16 @@
 #include "config_repair.h"
 
-#include <cstdio>
-
 #include <sys/stat.h>
+
+#include <cstdio>
 
 #include "atomic_write.h"
 
 namespace {
 
 enum class Rule {
-    Number,         // must spell a number
-    PositiveNumber, // must spell a number above 0
+    Number,          // must spell a number
+    PositiveNumber,  // must spell a number above 0
     Flag,
     Text,
 };
@@ -83,7 +83,8 @@ ConfigStartup prepare_config(const std::string& path, const std::string& stamp) 
 
     if (status == LoadStatus::NotUtf8 || status == LoadStatus::Unreadable) {
         std::string aside = path + ".broken-" + stamp;
-        for (int n = 2; file_exists(aside); ++n) aside = path + ".broken-" + stamp + "-" + std::to_string(n);
+        for (int n = 2; file_exists(aside); ++n)
+            aside = path + ".broken-" + stamp + "-" + std::to_string(n);
         if (std::rename(path.c_str(), aside.c_str()) == 0) {
             result.set_aside_path = aside;
         } else {

@@ -20,7 +20,7 @@ struct ConfigStartup {
     bool write_failed = false;  // the repaired settings could not be stored
 };
 
-// Removes what killed writes left behind, loads path, moves a file that is not UTF-8 or cannot be read aside (path + ".broken-" + stamp),
-// repairs what was read and writes the result back when anything changed.
-// stamp names the set-aside copy, e.g. "20261215-093000".
+// Removes what killed writes left behind, loads path, moves a file that is not UTF-8 or cannot be
+// read aside (path + ".broken-" + stamp), repairs what was read and writes the result back when
+// anything changed. stamp names the set-aside copy, e.g. "20261215-093000".
 ConfigStartup prepare_config(const std::string& path, const std::string& stamp);

@@ -1,9 +1,10 @@
 #include "ini_file.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <fstream>
 #include <iterator>
-#include <unistd.h>
 
 #include "atomic_write.h"
 #include "percent_codec.h"
@@ -125,7 +126,8 @@ bool IniFile::load(const std::string& path) {
     *this = IniFile();
     std::ifstream in(path, std::ios::binary);
     if (!in) {
-        status_ = (::access(path.c_str(), F_OK) == 0) ? LoadStatus::Unreadable : LoadStatus::Missing;
+        status_ =
+            (::access(path.c_str(), F_OK) == 0) ? LoadStatus::Unreadable : LoadStatus::Missing;
         return false;
     }
     std::string contents((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -218,7 +220,8 @@ std::string IniFile::serialize() const {
         out += section.name;
         out += "]\n";
         for (const auto& [key, raw] : section.entries) {
-            const std::string value = is_percent_coded(section.name, key) ? encode_percent(raw) : raw;
+            const std::string value =
+                is_percent_coded(section.name, key) ? encode_percent(raw) : raw;
             out += key;
             out += " = ";
             append_value(out, value);
@@ -261,7 +264,8 @@ std::string IniFile::list_log() const {
         const auto n = slot_number(key);
         if (n && *n >= 1 && *n <= m) found.emplace_back((*n - c + m) % m, &value);
     }
-    std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    std::sort(found.begin(), found.end(),
+              [](const auto& a, const auto& b) { return a.first > b.first; });
     for (const auto& [order, value] : found) {
         text += *value;
         text += '\n';

@@ -24,14 +24,16 @@ public:
         std::vector<std::pair<std::string, std::string>> entries;
     };
 
-    bool load(const std::string& path);  // false if the file cannot be opened; the object is then empty
+    bool load(
+        const std::string& path);  // false if the file cannot be opened; the object is then empty
     bool has(const std::string& section, const std::string& key) const;
     std::string get(const std::string& section, const std::string& key) const;  // "" when absent
     bool set(const std::string& section, const std::string& key,
-             const std::string& value);  // false: no such section
+             const std::string& value);         // false: no such section
     bool write(const std::string& path) const;  // false on failure
-    bool append_log(const std::string& entry);  // the ring append, including the write of "config.ini"
-    std::string list_log() const;               // the ring listing, header line first
+    bool append_log(
+        const std::string& entry);  // the ring append, including the write of "config.ini"
+    std::string list_log() const;   // the ring listing, header line first
 
     // Parses text as the contents of a file (what load does after reading).
     void parse(std::string_view contents);
@@ -56,8 +58,9 @@ private:
     LoadStatus status_ = LoadStatus::Missing;
 };
 
-std::optional<long> number(std::string_view text);  // the number rule: any Unicode Nd digits, nothing else
-std::optional<bool> flag(std::string_view text);    // the flag rule
+std::optional<long> number(
+    std::string_view text);  // the number rule: any Unicode Nd digits, nothing else
+std::optional<bool> flag(std::string_view text);  // the flag rule
 
 inline constexpr const char* kConfigPath = "./config.ini";
 inline constexpr const char* kLogHeader = "時間,開始時間,終了時間";

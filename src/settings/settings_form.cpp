@@ -36,9 +36,12 @@ SettingsForm read_form(const IniFile& ini) {
 
 std::string validate_form(const SettingsForm& form) {
     const RangeCheck checks[] = {
-        {&form.time1, 60, "作業時間は数字を入力してください", "作業時間は1～60の数字を入力してください"},
-        {&form.time2, 60, "短い休憩は数字を入力してください", "短い休憩は1～60の数字を入力してください"},
-        {&form.time3, 60, "長い休憩は数字を入力してください", "長い休憩は1～60の数字を入力してください"},
+        {&form.time1, 60, "作業時間は数字を入力してください",
+         "作業時間は1～60の数字を入力してください"},
+        {&form.time2, 60, "短い休憩は数字を入力してください",
+         "短い休憩は1～60の数字を入力してください"},
+        {&form.time3, 60, "長い休憩は数字を入力してください",
+         "長い休憩は1～60の数字を入力してください"},
         {&form.log_max, 200, "ログの最大保存数は数字を入力してください",
          "ログの最大保存数は1～200の数字を入力してください"},
     };
@@ -54,7 +57,8 @@ std::string validate_form(const SettingsForm& form) {
             lines += '\n';
         }
     }
-    if (text::code_points(form.end_message) > 50) lines += "終了メッセージは50文字以内で入力してください\n";
+    if (text::code_points(form.end_message) > 50)
+        lines += "終了メッセージは50文字以内で入力してください\n";
     return lines;
 }
 

@@ -18,13 +18,14 @@ using Clock = std::chrono::steady_clock;
 class Sdl {
 public:
     Sdl() : handle_(dlopen("libSDL2-2.0.so.0", RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE)) {
-        ok_ = handle_ != nullptr && load(SetHint, "SDL_SetHint") &&
-              load(InitSubSystem, "SDL_InitSubSystem") && load(QuitSubSystem, "SDL_QuitSubSystem") &&
-              load(RWFromFile, "SDL_RWFromFile") && load(LoadWAV_RW, "SDL_LoadWAV_RW") &&
-              load(FreeWAV, "SDL_FreeWAV") && load(OpenAudioDevice, "SDL_OpenAudioDevice") &&
-              load(CloseAudioDevice, "SDL_CloseAudioDevice") && load(QueueAudio, "SDL_QueueAudio") &&
-              load(PauseAudioDevice, "SDL_PauseAudioDevice") &&
-              load(GetQueuedAudioSize, "SDL_GetQueuedAudioSize");
+        ok_ =
+            handle_ != nullptr && load(SetHint, "SDL_SetHint") &&
+            load(InitSubSystem, "SDL_InitSubSystem") && load(QuitSubSystem, "SDL_QuitSubSystem") &&
+            load(RWFromFile, "SDL_RWFromFile") && load(LoadWAV_RW, "SDL_LoadWAV_RW") &&
+            load(FreeWAV, "SDL_FreeWAV") && load(OpenAudioDevice, "SDL_OpenAudioDevice") &&
+            load(CloseAudioDevice, "SDL_CloseAudioDevice") && load(QueueAudio, "SDL_QueueAudio") &&
+            load(PauseAudioDevice, "SDL_PauseAudioDevice") &&
+            load(GetQueuedAudioSize, "SDL_GetQueuedAudioSize");
     }
     ~Sdl() {
         if (handle_ != nullptr) dlclose(handle_);
@@ -79,7 +80,8 @@ private:
 class Wav {
 public:
     Wav(const Sdl& sdl, const std::string& path) : sdl_(sdl) {
-        ok_ = sdl_.LoadWAV_RW(sdl_.RWFromFile(path.c_str(), "rb"), 1, &spec, &data, &length) != nullptr;
+        ok_ = sdl_.LoadWAV_RW(sdl_.RWFromFile(path.c_str(), "rb"), 1, &spec, &data, &length) !=
+              nullptr;
     }
     ~Wav() {
         if (ok_) sdl_.FreeWAV(data);
@@ -137,7 +139,8 @@ PlayResult play_wav_to_end(const std::string& path) {
     using std::chrono::milliseconds;
     const milliseconds length(Uint64{wav.length} / static_cast<Uint64>(frame_bytes) * 1000 /
                               static_cast<Uint64>(wav.spec.freq));
-    const milliseconds buffer(obtained.freq > 0 ? Uint64{obtained.samples} * 1000 / obtained.freq : 0);
+    const milliseconds buffer(obtained.freq > 0 ? Uint64{obtained.samples} * 1000 / obtained.freq
+                                                : 0);
     // Whatever the device does, the program is never held longer than this.
     const auto deadline = Clock::now() + length + buffer + kMargin;
 

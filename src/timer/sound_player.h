@@ -5,8 +5,8 @@
 
 enum class PlayResult {
     Played,
-    NoDevice,     // no audio output could be opened
-    Unplayable,   // the file is missing, unreadable or not a WAV SDL understands
+    NoDevice,    // no audio output could be opened
+    Unplayable,  // the file is missing, unreadable or not a WAV SDL understands
 };
 
 // Returns once the last sample has left the device, or at the latest when the sound's length

@@ -22,9 +22,7 @@ struct ModifierBits {
 // The bits of Alt, Super and the locks depend on the keyboard map; read them from it.
 ModifierBits read_modifier_bits(Display* display) {
     ModifierBits bits;
-    const auto bit_of = [display](KeySym sym) {
-        return XkbKeysymToModifiers(display, sym);
-    };
+    const auto bit_of = [display](KeySym sym) { return XkbKeysymToModifiers(display, sym); };
     if (unsigned b = bit_of(XK_Alt_L) | bit_of(XK_Alt_R); b != 0) bits.alt = b;
     if (unsigned b = bit_of(XK_Super_L) | bit_of(XK_Super_R); b != 0) bits.super = b;
     if (unsigned b = bit_of(XK_Num_Lock); b != 0) bits.num_lock = b;
@@ -53,7 +51,7 @@ struct X11HotKeys::Impl {
         int virtual_key;
         KeyCode code = 0;
         bool keypad = false;
-        unsigned state = 0;  // X modifier state to match, lock bits removed
+        unsigned state = 0;             // X modifier state to match, lock bits removed
         std::vector<unsigned> grabbed;  // the X states actually grabbed
     };
 
@@ -81,7 +79,8 @@ struct X11HotKeys::Impl {
     std::vector<unsigned> variants(const Key& key) const {
         const unsigned base = key.state | (key.keypad ? bits.num_lock : 0u);
         std::vector<unsigned> optional;
-        for (const unsigned lock : {static_cast<unsigned>(LockMask), bits.num_lock, bits.scroll_lock}) {
+        for (const unsigned lock :
+             {static_cast<unsigned>(LockMask), bits.num_lock, bits.scroll_lock}) {
             if (lock == 0 || (base & lock) != 0) continue;
             if (std::find(optional.begin(), optional.end(), lock) != optional.end()) continue;
             optional.push_back(lock);
@@ -170,8 +169,8 @@ X11HotKeys::X11HotKeys(Callback on_key) {
     impl_->bits = read_modifier_bits(impl_->display);
     gdk_window_add_filter(impl_->gdk_root, &Impl::filter, impl_.get());
     impl_->keymap = gdk_keymap_get_for_display(gdk_display);
-    impl_->keymap_handler =
-        g_signal_connect(impl_->keymap, "keys-changed", G_CALLBACK(&Impl::keys_changed), impl_.get());
+    impl_->keymap_handler = g_signal_connect(impl_->keymap, "keys-changed",
+                                             G_CALLBACK(&Impl::keys_changed), impl_.get());
 }
 
 X11HotKeys::~X11HotKeys() {

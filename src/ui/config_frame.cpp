@@ -67,7 +67,8 @@ void ConfigFrame::build() {
         }
     };
 
-    label = new wxStaticText(panel, wxID_ANY, L"設定を変更したい場合は保存ボタンを押してください。");
+    label =
+        new wxStaticText(panel, wxID_ANY, L"設定を変更したい場合は保存ボタンを押してください。");
     add(label, 0, 0, 4, 10);
     // Rows 1 to 4: a label and its field. The third field's border is 3, the others' 5.
     struct FieldRow {
@@ -103,20 +104,22 @@ void ConfigFrame::build() {
     sound_row->Add(radioSEBox, 0, 0, 0);
     add(sound_row, 6, 0, 4, 5);
 
-    auto* message_box =
-        new wxStaticBoxSizer(new wxStaticBox(panel, wxID_ANY, L"終了メッセージ(50文字まで)"), wxHORIZONTAL);
+    auto* message_box = new wxStaticBoxSizer(
+        new wxStaticBox(panel, wxID_ANY, L"終了メッセージ(50文字まで)"), wxHORIZONTAL);
     text_mess = field(panel, 250);
     message_box->Add(text_mess, 0, 0, 0);
     add(message_box, 7, 0, 4, 5);
 
     auto* keys_box = new wxStaticBoxSizer(
-        new wxStaticBox(panel, wxID_ANY, L"下記のキーと数字の1、2、3を同時に押すと、タイマーを開始します。"),
+        new wxStaticBox(panel, wxID_ANY,
+                        L"下記のキーと数字の1、2、3を同時に押すと、タイマーを開始します。"),
         wxHORIZONTAL);
     chk_short1 = new wxCheckBox(panel, wxID_ANY, "Alt");
     chk_short2 = new wxCheckBox(panel, wxID_ANY, "Ctrl");
     chk_short3 = new wxCheckBox(panel, wxID_ANY, "Shift");
     chk_short4 = new wxCheckBox(panel, wxID_ANY, "Windows");
-    for (wxCheckBox* box : {chk_short1, chk_short2, chk_short3, chk_short4}) keys_box->Add(box, 0, 0, 0);
+    for (wxCheckBox* box : {chk_short1, chk_short2, chk_short3, chk_short4})
+        keys_box->Add(box, 0, 0, 0);
     add(keys_box, 8, 0, 4, 5);
 
     buttonCan = new wxButton(panel, wxID_ANY, L"キャンセル");
@@ -130,7 +133,7 @@ void ConfigFrame::build() {
 
 void ConfigFrame::fill(const SettingsForm& form) {
     const std::pair<wxTextCtrl*, const std::string*> fields[] = {
-        {text_time1, &form.time1}, {text_time2, &form.time2}, {text_time3, &form.time3},
+        {text_time1, &form.time1}, {text_time2, &form.time2},      {text_time3, &form.time3},
         {logMax, &form.log_max},   {text_mess, &form.end_message},
     };
     for (const auto& [control, value] : fields) control->ChangeValue(from_utf8(*value));

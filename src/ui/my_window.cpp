@@ -85,8 +85,9 @@ void MyWindow::build_controls() {
     }
     relabel_presets();
 
-    btnStop = image_button(panel, "img/pause.png",
-                           L"タイマーを停止・再開します。設定したショートカットキー ＋ 9でもできます。");
+    btnStop =
+        image_button(panel, "img/pause.png",
+                     L"タイマーを停止・再開します。設定したショートカットキー ＋ 9でもできます。");
     stext = new wxStaticText(panel, wxID_ANY, "00:00");
     stext->SetFont(wxFont(30, wxFONTFAMILY_DEFAULT, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL, false,
                           wxString()));
@@ -136,15 +137,18 @@ void MyWindow::bind_events() {
 void MyWindow::tell_about_startup(const ConfigStartup& startup) {
     wxString text;
     if (!startup.set_aside_path.empty()) {
-        text = wxString::Format(L"設定ファイル config.ini を読み込めなかったため、%s として保存し、"
-                                L"読み取れた設定と初期設定で起動しました。",
-                                from_utf8(startup.set_aside_path));
+        text = wxString::Format(
+            L"設定ファイル config.ini を読み込めなかったため、%s として保存し、"
+            L"読み取れた設定と初期設定で起動しました。",
+            from_utf8(startup.set_aside_path));
     } else if (startup.set_aside_failed) {
-        text = L"設定ファイル config.ini を読み込めず、別名で残すこともできませんでした。"
-               L"初期設定で起動します。";
+        text =
+            L"設定ファイル config.ini を読み込めず、別名で残すこともできませんでした。"
+            L"初期設定で起動します。";
     } else if (startup.write_failed) {
-        text = L"設定ファイル config.ini を書き込めませんでした（書き込み権限やディスクの空きを"
-               L"確認してください）。設定とログは、書き込めるようになったときに保存されます。";
+        text =
+            L"設定ファイル config.ini を書き込めませんでした（書き込み権限やディスクの空きを"
+            L"確認してください）。設定とログは、書き込めるようになったときに保存されます。";
     }
     if (text.empty()) return;
     // After the window is up, so the message has something to stand in front of.
@@ -211,16 +215,18 @@ void MyWindow::timerLog() {
     // Told once per run: the entry stays in memory and the next successful write stores it.
     told_log_write_failure = true;
     CallAfter([this] {
-        wxMessageBox(L"ログを config.ini に保存できませんでした（ディスクの空きや書き込み権限を"
-                     L"確認してください）。記録は次に保存できたときに書き込まれます。",
-                     L"なぎタイマー", wxOK | wxICON_WARNING, this);
+        wxMessageBox(
+            L"ログを config.ini に保存できませんでした（ディスクの空きや書き込み権限を"
+            L"確認してください）。記録は次に保存できたときに書き込まれます。",
+            L"なぎタイマー", wxOK | wxICON_WARNING, this);
     });
 }
 
 void MyWindow::give_end_notice() {
     const EndNotice notice = end_notice_for(inifile);
     // No device or no playable file: the popup stands in, so the end is never silent.
-    if (notice.play_sound && play_wav_to_end(sound_path(notice.sound)) == PlayResult::Played) return;
+    if (notice.play_sound && play_wav_to_end(sound_path(notice.sound)) == PlayResult::Played)
+        return;
     auto* popup = new PopupMsg(this, from_utf8(inifile.get("timer", "end_message")));
     popup->Show();
 }

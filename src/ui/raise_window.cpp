@@ -1,10 +1,9 @@
 #include "raise_window.h"
 
-#include <gdk/gdk.h>
-#include <gdk/gdkx.h>
-
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <gdk/gdk.h>
+#include <gdk/gdkx.h>
 
 #include <cstring>
 #include <string>

@@ -25,7 +25,7 @@ std::uint64_t fnv1a(const std::string& text) {
 
 FolderInstance::FolderInstance()
     : lock_name_(wxString::Format("wbtimer-%016llx.lock", static_cast<unsigned long long>(
-                                                               fnv1a(wxGetCwd().utf8_string())))) {
+                                                              fnv1a(wxGetCwd().utf8_string())))) {
     // A lock that cannot be taken (no writable home folder) is no reason to stop the timer or to
     // show an error box: the program then runs unguarded.
     const wxLogNull quiet;

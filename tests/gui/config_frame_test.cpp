@@ -1,3 +1,5 @@
+#include "config_frame.h"
+
 #include <gtest/gtest.h>
 #include <wx/bmpbuttn.h>
 #include <wx/button.h>
@@ -9,7 +11,6 @@
 
 #include <filesystem>
 
-#include "config_frame.h"
 #include "gui_test_support.h"
 #include "my_window.h"
 
@@ -66,10 +67,14 @@ TEST_F(Settings, ShowsTheExactLabelsAndTheStoredValues) {
     EXPECT_EQ(f->GetTitle().utf8_string(), "設定");
     EXPECT_EQ(f->GetParent(), main_);
     EXPECT_FALSE(f->GetWindowStyleFlag() & wxCLOSE_BOX);
-    EXPECT_EQ(f->label->GetLabel().utf8_string(), "設定を変更したい場合は保存ボタンを押してください。");
-    EXPECT_EQ(f->labal1->GetLabel().utf8_string(), "時間1\u3000作業時間\uFF081\uFF5E60\uFF09\uFF1A");
-    EXPECT_EQ(f->labal2->GetLabel().utf8_string(), "時間2\u3000短い休憩\uFF081\uFF5E60\uFF09\uFF1A");
-    EXPECT_EQ(f->labal3->GetLabel().utf8_string(), "時間3\u3000長い休憩\uFF081\uFF5E60\uFF09\uFF1A");
+    EXPECT_EQ(f->label->GetLabel().utf8_string(),
+              "設定を変更したい場合は保存ボタンを押してください。");
+    EXPECT_EQ(f->labal1->GetLabel().utf8_string(),
+              "時間1\u3000作業時間\uFF081\uFF5E60\uFF09\uFF1A");
+    EXPECT_EQ(f->labal2->GetLabel().utf8_string(),
+              "時間2\u3000短い休憩\uFF081\uFF5E60\uFF09\uFF1A");
+    EXPECT_EQ(f->labal3->GetLabel().utf8_string(),
+              "時間3\u3000長い休憩\uFF081\uFF5E60\uFF09\uFF1A");
     EXPECT_EQ(f->labal_log->GetLabel().utf8_string(), "ログの最大保存数\uFF08200まで\uFF09\uFF1A");
     EXPECT_EQ(f->radioEndTypeBox->GetLabel().utf8_string(), "タイマー終了後の動作");
     EXPECT_EQ(f->radioEndTypeBox->GetString(1).utf8_string(), "メッセージを表示する");
@@ -168,8 +173,9 @@ TEST_F(Settings, RefusedSaveReportsEveryFieldAndKeepsTheInput) {
     click(f->buttonSave);
     ASSERT_TRUE(pump_until([&] { return !dialogs.shown.empty(); }));
     EXPECT_EQ(dialogs.shown[0].caption, "設定エラー");
-    EXPECT_EQ(dialogs.shown[0].message,
-              "作業時間は数字を入力してください\nログの最大保存数は1～200の数字を入力してください\n");
+    EXPECT_EQ(
+        dialogs.shown[0].message,
+        "作業時間は数字を入力してください\nログの最大保存数は1～200の数字を入力してください\n");
     pump_for(100ms);
     ASSERT_EQ(open_windows<ConfigFrame>().size(), 1u);
     EXPECT_EQ(text(f->text_time1), "");

@@ -1,14 +1,13 @@
 #include "gui_test_support.h"
 
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <wx/app.h>
 #include <wx/evtloop.h>
 #include <wx/msgdlg.h>
 #include <wx/uiaction.h>
 #include <wx/utils.h>
-
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -151,7 +150,8 @@ void close_all_windows() {
 int DialogRecorder::Enter(wxDialog* dialog) {
     Shown seen;
     seen.caption = dialog->GetTitle().utf8_string();
-    if (auto* box = dynamic_cast<wxMessageDialog*>(dialog)) seen.message = box->GetMessage().utf8_string();
+    if (auto* box = dynamic_cast<wxMessageDialog*>(dialog))
+        seen.message = box->GetMessage().utf8_string();
     shown.push_back(seen);
     return wxID_OK;
 }

@@ -1,10 +1,9 @@
 // Support for tests that drive the real windows on an X display.
 #pragma once
 
+#include <sys/types.h>
 #include <wx/modalhook.h>
 #include <wx/toplevel.h>
-
-#include <sys/types.h>
 
 #include <chrono>
 #include <functional>

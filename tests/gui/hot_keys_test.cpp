@@ -1,10 +1,9 @@
 #include <gtest/gtest.h>
+#include <wx/button.h>
 
 #include <cstdio>
 
 #include "gui_test_support.h"
-#include <wx/button.h>
-
 #include "my_window.h"
 
 // Last: Xlib's macros (None, Bool, Status) clash with names in the headers above.
@@ -107,7 +106,9 @@ class HotKeyTable : public HotKeys, public ::testing::WithParamInterface<KeyCase
 TEST_P(HotKeyTable, FiresTheRightHandlerOrNothing) {
     const KeyCase& c = GetParam();
     const std::string chosen = c.chosen;
-    const auto word = [&](char letter) { return chosen.find(letter) != std::string::npos ? "True" : "False"; };
+    const auto word = [&](char letter) {
+        return chosen.find(letter) != std::string::npos ? "True" : "False";
+    };
     MyWindow* w = open_main(word('a'), word('c'), word('s'), word('w'));
     set_locks(c.num_lock, c.caps_lock);
     const bool toggles = std::string(c.fires) == "toggle";

@@ -1,3 +1,5 @@
+#include "log_window.h"
+
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -6,7 +8,6 @@
 #include <wx/textctrl.h>
 
 #include "gui_test_support.h"
-#include "log_window.h"
 #include "my_window.h"
 #include "popup_msg.h"
 
@@ -19,7 +20,8 @@ protected:
     void TearDown() override { close_all_windows(); }
 };
 
-std::string log_config(const std::string& max, const std::string& current, const std::string& slots) {
+std::string log_config(const std::string& max, const std::string& current,
+                       const std::string& slots) {
     return config_with({{"timer_log/max", max}, {"timer_log/current", current}}) + slots;
 }
 
@@ -111,7 +113,8 @@ TEST(LogWindowProcess, KeepsTheProgramRunningUntilClosed) {
     WorkDir dir(config_with({}));
     const pid_t timer = start_program();
     std::vector<std::string> windows;
-    for (int i = 0; i < 100 && windows.empty(); ++i, ::usleep(100000)) windows = visible_program_windows();
+    for (int i = 0; i < 100 && windows.empty(); ++i, ::usleep(100000))
+        windows = visible_program_windows();
     ASSERT_EQ(windows.size(), 1u);
     const std::string main_id = windows[0];
 
@@ -123,12 +126,15 @@ TEST(LogWindowProcess, KeepsTheProgramRunningUntilClosed) {
     };
     run("xdotool mousemove --window " + main_id + " " + std::to_string(value("WIDTH") * 3 / 8) +
         " " + std::to_string(value("HEIGHT") - 13) + " click 1");
-    for (int i = 0; i < 50 && windows.size() != 2; ++i, ::usleep(100000)) windows = visible_program_windows();
+    for (int i = 0; i < 50 && windows.size() != 2; ++i, ::usleep(100000))
+        windows = visible_program_windows();
     ASSERT_EQ(windows.size(), 2u);
     const std::string log_id = windows[0] == main_id ? windows[1] : windows[0];
 
     // As a window manager's close box does.
-    const auto close_window = [](const std::string& id) { run(TEST_BIN_DIR "/x_close_window " + id); };
+    const auto close_window = [](const std::string& id) {
+        run(TEST_BIN_DIR "/x_close_window " + id);
+    };
     close_window(main_id);
     for (int i = 0; i < 50 && visible_program_windows().size() != 1; ++i) ::usleep(100000);
     EXPECT_EQ(visible_program_windows(), std::vector<std::string>{log_id});

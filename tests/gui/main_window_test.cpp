@@ -83,9 +83,9 @@ TEST_F(MainWindow, LooksAsSpecifiedBeforeAnyCountdown) {
     // Creation order is the focus order: help before settings.
     const wxWindowList& children = w->panel->GetChildren();
     std::vector<wxWindow*> order(children.begin(), children.end());
-    const std::vector<wxWindow*> expected = {w->button1, w->button2, w->button3, w->btnStop,
-                                             w->stext,   w->btnMini, w->btnLog,  w->btnHelp,
-                                             w->btnSetting};
+    const std::vector<wxWindow*> expected = {w->button1, w->button2, w->button3,
+                                             w->btnStop, w->stext,   w->btnMini,
+                                             w->btnLog,  w->btnHelp, w->btnSetting};
     EXPECT_EQ(order, expected);
 
     // Every control fits in the window.
@@ -191,7 +191,8 @@ TEST_F(MainWindow, FailedLogWriteKeepsTheNoticeAndTellsTheUserOnce) {
 }
 
 TEST_F(MainWindow, SoundIsPlayedToItsEnd) {
-    WorkDir dir(config_with({{"button/btn3_time", "0"}, {"timer/end_type", "1"}, {"timer/sound", "3"}}));
+    WorkDir dir(
+        config_with({{"button/btn3_time", "0"}, {"timer/end_type", "1"}, {"timer/sound", "3"}}));
     const std::string recording = dir.file("played.raw");
     ScopedEnv driver("SDL_AUDIODRIVER", "disk");
     ScopedEnv file("SDL_DISKAUDIOFILE", recording);
@@ -230,7 +231,8 @@ TEST_F(MainWindow, HelpOpensTheAbsolutePathWithXdgOpen) {
     WorkDir dir(config_with({}));
     const std::string stub_dir = dir.file("stub");
     std::filesystem::create_directory(stub_dir);
-    write_file(stub_dir + "/xdg-open", "#!/bin/sh\nprintf '%s\\n' \"$@\" > \"" + dir.file("opened") + "\"\n");
+    write_file(stub_dir + "/xdg-open",
+               "#!/bin/sh\nprintf '%s\\n' \"$@\" > \"" + dir.file("opened") + "\"\n");
     std::filesystem::permissions(stub_dir + "/xdg-open", std::filesystem::perms::owner_all);
     ScopedEnv path("PATH", stub_dir + ":" + std::getenv("PATH"));
     MyWindow* w = open_main();

@@ -54,7 +54,8 @@ TEST(Program, StartsOnHostileConfigFiles) {
         "\xEF\xBB\xBF[button]\nbtn1_time = 10\n",
         "[timer]\nend_message = " + std::string(10 * 1024 * 1024, 'x') + "\n",
         sections,
-        "btn1_time = 5\n[DEFAULT]\nbtn1_time = 9\n[button]\nbtn1_time = 1\n[button]\nBTN1_TIME = 2\n",
+        "btn1_time = 5\n[DEFAULT]\nbtn1_time = 9\n[button]\nbtn1_time = 1\n[button]\nBTN1_TIME = "
+        "2\n",
         "[timer_log]\nmax = 123456789012345678901234567890\ncurrent = -4\n",
         "[timer_log]\nmax = 3\ncurrent = 0\n",
         "[timer_log]\nmax = 3\ncurrent = 99\n",

@@ -12,7 +12,8 @@ int main() {
     for (const auto& section : ini.sections()) {
         if (section.name != "timer_log") continue;
         for (const auto& [key, value] : section.entries) {
-            if (key.rfind("log", 0) == 0) n = std::max(n, std::stol(value.substr(value.rfind(',') + 1)));
+            if (key.rfind("log", 0) == 0)
+                n = std::max(n, std::stol(value.substr(value.rfind(',') + 1)));
         }
     }
     for (;;) ini.append_log("25分,2026/12/15 09:00:00," + std::to_string(++n));

@@ -48,7 +48,7 @@ TEST(Repair, ValueCases) {
         {"button", "btn1_time", "abc", "25"},
         {"button", "btn1_time", "", "25"},
         {"button", "btn1_time", "-5", "25"},
-        {"button", "btn1_time", "120", "120"},        // a number out of range stays
+        {"button", "btn1_time", "120", "120"},  // a number out of range stays
         {"button", "btn1_time", "\uFF12\uFF15", "\uFF12\uFF15"},
         {"timer", "end_type", "x", "1"},
         {"timer", "end_type", "7", "7"},

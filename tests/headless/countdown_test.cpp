@@ -31,8 +31,9 @@ TEST(Countdown, OneMinuteShowsEverySecondAndCompletesOnTick61) {
 }
 
 TEST(Countdown, RemainingText) {
-    const std::pair<long, const char*> cases[] = {
-        {3600, "60:00"}, {3599, "59:59"}, {754, "12:34"}, {9, "00:09"}, {0, "00:00"}, {7200, "120:00"}};
+    const std::pair<long, const char*> cases[] = {{3600, "60:00"}, {3599, "59:59"},
+                                                  {754, "12:34"},  {9, "00:09"},
+                                                  {0, "00:00"},    {7200, "120:00"}};
     for (const auto& [seconds, text] : cases) EXPECT_EQ(remaining_text(seconds), text);
 }
 
@@ -95,7 +96,8 @@ TEST(Countdown, LogEntryUsesPlainDigits) {
         ini.parse(std::string("[button]\nbtn1_time = ") + stored + "\n");
         Countdown c;
         c.start(*preset_minutes(ini, 1), "2026/12/15 09:00:00");
-        EXPECT_EQ(c.log_entry("2026/12/15 09:05:01"), "5分,2026/12/15 09:00:00,2026/12/15 09:05:01");
+        EXPECT_EQ(c.log_entry("2026/12/15 09:05:01"),
+                  "5分,2026/12/15 09:00:00,2026/12/15 09:05:01");
     }
 }
 
@@ -113,9 +115,9 @@ TEST(EndNotice, FromSettings) {
         bool play;
         int number;
     } cases[] = {
-        {"1", "1", true, 1}, {"1", "3", true, 3}, {"01", "2", true, 2}, {"2", "1", false, 1},
-        {"7", "1", false, 1}, {"x", "1", false, 1}, {"1", "9", true, 1}, {"1", "../x", true, 1},
-        {"\uFF11", "\uFF12", true, 2},
+        {"1", "1", true, 1},  {"1", "3", true, 3},    {"01", "2", true, 2},
+        {"2", "1", false, 1}, {"7", "1", false, 1},   {"x", "1", false, 1},
+        {"1", "9", true, 1},  {"1", "../x", true, 1}, {"\uFF11", "\uFF12", true, 2},
     };
     for (const auto& c : cases) {
         IniFile ini;

@@ -40,8 +40,9 @@ std::vector<Hostile> hostile_files() {
         {"keys_before_first_section", "btn1_time = 5\nmax = 3\n[button]\n"},
         {"default_section", "[DEFAULT]\nbtn1_time = 9\n[button]\nbtn1_time = 7\n"},
         {"duplicates", "[button]\nbtn1_time = 1\n[button]\nbtn1_time = 2\nBTN1_TIME = 3\n"},
-        {"30_digit_numbers", "[timer_log]\nmax = 123456789012345678901234567890\n"
-                             "current = 999999999999999999999999999999\n"},
+        {"30_digit_numbers",
+         "[timer_log]\nmax = 123456789012345678901234567890\n"
+         "current = 999999999999999999999999999999\n"},
         {"signed_numbers", "[button]\nbtn1_time = -5\nbtn2_time = +5\n[timer_log]\nmax = -1\n"},
         {"current_zero", "[timer_log]\nmax = 3\ncurrent = 0\n"},
         {"current_above_max", "[timer_log]\nmax = 3\ncurrent = 7\nlog1 = a\n"},
@@ -82,12 +83,18 @@ TEST(HostileFiles, SpecificRepairs) {
         write_file("config.ini", contents);
         return prepare_config("config.ini", "stamp").ini;
     };
-    EXPECT_EQ(repaired("[DEFAULT]\nbtn1_time = 9\n[button]\nbtn1_time = 7\n").get("button", "btn1_time"), "7");
-    EXPECT_EQ(repaired("[button]\nbtn1_time = 1\n[button]\nBTN1_TIME = 3\n").get("button", "btn1_time"), "3");
+    EXPECT_EQ(
+        repaired("[DEFAULT]\nbtn1_time = 9\n[button]\nbtn1_time = 7\n").get("button", "btn1_time"),
+        "7");
+    EXPECT_EQ(
+        repaired("[button]\nbtn1_time = 1\n[button]\nBTN1_TIME = 3\n").get("button", "btn1_time"),
+        "3");
     EXPECT_EQ(repaired("[timer_log]\nmax = 3\ncurrent = 0\n").get("timer_log", "current"), "1");
     EXPECT_EQ(repaired("[timer_log]\nmax = 3\ncurrent = 7\n").get("timer_log", "current"), "7");
     EXPECT_EQ(repaired("[button]\nbtn1_time = -5\n").get("button", "btn1_time"), "25");
-    EXPECT_EQ(repaired("[timer_log]\nmax = 123456789012345678901234567890\n").get("timer_log", "max"), "200");
+    EXPECT_EQ(
+        repaired("[timer_log]\nmax = 123456789012345678901234567890\n").get("timer_log", "max"),
+        "200");
 }
 
 }  // namespace

@@ -29,8 +29,8 @@ TEST(HotKeys, UnregistersAllEightThenRegistersInTableOrder) {
     RecordingBackend backend;
     register_hot_keys(backend, flags("True", "True", "False", "False"));
     const std::vector<std::string> expected = {
-        "-1001", "-1002", "-1003", "-1999", "-2001", "-2002", "-2003", "-2999",
-        "+1001/3/49", "+1002/3/50", "+1003/3/51", "+1999/3/57",
+        "-1001",      "-1002",      "-1003",      "-1999",       "-2001",      "-2002",
+        "-2003",      "-2999",      "+1001/3/49", "+1002/3/50",  "+1003/3/51", "+1999/3/57",
         "+2001/3/97", "+2002/3/98", "+2003/3/99", "+2999/3/105",
     };
     EXPECT_EQ(backend.calls, expected);

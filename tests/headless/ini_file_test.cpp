@@ -1,11 +1,10 @@
 #include "ini_file.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <csignal>
 #include <filesystem>
@@ -53,7 +52,8 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"missing_section", "[s]\nk = v\n", "t", "k", false, ""},
         ReadCase{"crlf", "[s]\r\nk = v\r\nj = w\r\n", "s", "j", true, "w"},
         ReadCase{"lone_cr", "[s]\rk = v\rj = w", "s", "k", true, "v"},
-        ReadCase{"ideographic_space_trimmed", "[s]\n\u3000k\u3000=\u3000v\u3000\n", "s", "k", true, "v"},
+        ReadCase{"ideographic_space_trimmed", "[s]\n\u3000k\u3000=\u3000v\u3000\n", "s", "k", true,
+                 "v"},
         ReadCase{"no_break_space_trimmed", "[s]\nk =\u00a0v\u00a0\n", "s", "k", true, "v"},
         ReadCase{"comment_hash", "[s]\n# k = x\nk = v\n", "s", "k", true, "v"},
         ReadCase{"comment_semicolon_indented", "[s]\n  ; k = x\n", "s", "k", false, ""},
@@ -121,7 +121,8 @@ TEST(IniFile, WritesTheFixedFormat) {
 TEST(IniFile, WriteThenLoadGivesBackEveryValue) {
     TestDir dir;
     IniFile ini = parsed("[timer]\nend_message = x\n[s]\nk = v\n");
-    const std::string tricky[] = {"", "100%", "%%", "%(k)s", "a\n\nb", "  ", "全角　スペース", "#x"};
+    const std::string tricky[] = {"",   "100%",           "%%", "%(k)s", "a\n\nb",
+                                  "  ", "全角　スペース", "#x"};
     for (const std::string& message : tricky) {
         ini.set("timer", "end_message", message);
         ASSERT_TRUE(ini.write("config.ini"));
@@ -190,7 +191,8 @@ TEST(IniFile, WriteOnAFullDiskFailsAndLeavesTheOldFile) {
     }));
     EXPECT_EQ(read_file("config.ini"), old);
     int files = 0;
-    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dir.path())) ++files;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dir.path()))
+        ++files;
     EXPECT_EQ(files, 1);
 }
 
@@ -209,13 +211,15 @@ TEST(IniFile, WriteKeepsFilePermissionsAndLeavesNoTemporaryFile) {
     ASSERT_EQ(::stat("config.ini", &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0640u);
     int files = 0;
-    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dir.path())) ++files;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dir.path()))
+        ++files;
     EXPECT_EQ(files, 1);
 }
 
 // --- the log ring ---
 
-std::string ring_file(const std::string& max, const std::string& current, const std::string& slots = "") {
+std::string ring_file(const std::string& max, const std::string& current,
+                      const std::string& slots = "") {
     return "[timer_log]\nmax = " + max + "\ncurrent = " + current + "\n" + slots;
 }
 
@@ -247,7 +251,8 @@ TEST(LogRing, NewSlotGoesToTheEndReplacedSlotKeepsItsPlace) {
 TEST(LogRing, LoweredMaxWithCurrentBeyondIt) {
     TestDir dir;
     std::string slots;
-    for (int i = 1; i <= 10; ++i) slots += "log" + std::to_string(i) + " = s" + std::to_string(i) + "\n";
+    for (int i = 1; i <= 10; ++i)
+        slots += "log" + std::to_string(i) + " = s" + std::to_string(i) + "\n";
     IniFile ini = parsed(ring_file("10", "150", slots));
     ASSERT_TRUE(ini.append_log("x"));
     EXPECT_EQ(ini.get("timer_log", "log150"), "x");
@@ -285,16 +290,26 @@ TEST(LogRing, AppendKeepsFlagWordsAsStored) {
     TestDir dir;
     IniFile ini = parsed("[timer]\nshort_alt = YES\nshort_ctrl = On\n" + ring_file("3", "1"));
     ASSERT_TRUE(ini.append_log("e"));
-    EXPECT_NE(read_file("config.ini").find("short_alt = YES\nshort_ctrl = On\n"), std::string::npos);
+    EXPECT_NE(read_file("config.ini").find("short_alt = YES\nshort_ctrl = On\n"),
+              std::string::npos);
 }
 
 // --- value rules ---
 
 TEST(ValueRules, Numbers) {
     const std::pair<const char*, std::optional<long>> cases[] = {
-        {"25", 25},     {"05", 5},          {"\uFF12\uFF15", 25}, {"\uFF115", 15},
-        {"\u0665", 5},  {"200", 200},       {"", std::nullopt},   {" 5", std::nullopt},
-        {"-5", std::nullopt}, {"+5", std::nullopt}, {"1.5", std::nullopt}, {"\u2160", std::nullopt},
+        {"25", 25},
+        {"05", 5},
+        {"\uFF12\uFF15", 25},
+        {"\uFF115", 15},
+        {"\u0665", 5},
+        {"200", 200},
+        {"", std::nullopt},
+        {" 5", std::nullopt},
+        {"-5", std::nullopt},
+        {"+5", std::nullopt},
+        {"1.5", std::nullopt},
+        {"\u2160", std::nullopt},
         {"123456789012345678901234567890", std::nullopt},
     };
     for (const auto& [input, expected] : cases) EXPECT_EQ(number(input), expected) << input;
@@ -307,7 +322,8 @@ TEST(ValueRules, Flags) {
     for (const char* word : {"n", "no", "f", "false", "off", "0", "False", "OFF"}) {
         EXPECT_EQ(flag(word), false) << word;
     }
-    for (const char* word : {"", "2", "maybe", "truee", " true"}) EXPECT_EQ(flag(word), std::nullopt) << word;
+    for (const char* word : {"", "2", "maybe", "truee", " true"})
+        EXPECT_EQ(flag(word), std::nullopt) << word;
 }
 
 TEST(ValueRules, FullWidthPresetIsWrittenBackAsStored) {

@@ -57,7 +57,8 @@ TEST(KillDuringWrite, AlwaysLeavesAWholeFile) {
         // The log is a consistent state of the ring: entries 1..n, current right after n.
         long newest = 0;
         int entries = 0;
-        for (const auto& [key, value] : ini.sections().front().entries) {  // [timer_log] comes first
+        for (const auto& [key, value] :
+             ini.sections().front().entries) {  // [timer_log] comes first
             if (key.rfind("log", 0) != 0) continue;
             ++entries;
             newest = std::max(newest, std::stol(value.substr(value.rfind(',') + 1)));

@@ -27,7 +27,8 @@ TEST(Validation, Cases) {
              f.log_max = "0";
          },
          "作業時間は数字を入力してください\nログの最大保存数は1～200の数字を入力してください\n"},
-        {"99", [](SettingsForm& f) { f.time1 = "99"; }, "作業時間は1～60の数字を入力してください\n"},
+        {"99", [](SettingsForm& f) { f.time1 = "99"; },
+         "作業時間は1～60の数字を入力してください\n"},
         {"60", [](SettingsForm& f) { f.time1 = "60"; }, ""},
         {"1", [](SettingsForm& f) { f.time1 = "1"; }, ""},
         {"00 is a range error", [](SettingsForm& f) { f.time2 = "00"; },
@@ -51,10 +52,12 @@ TEST(Validation, Cases) {
              for (int i = 0; i < 51; ++i) f.end_message += "あ";
          },
          "終了メッセージは50文字以内で入力してください\n"},
-        {"50 kana", [](SettingsForm& f) {
+        {"50 kana",
+         [](SettingsForm& f) {
              f.end_message.clear();
              for (int i = 0; i < 50; ++i) f.end_message += "あ";
-         }, ""},
+         },
+         ""},
         {"every field",
          [](SettingsForm& f) {
              f.time1 = "x";
@@ -76,9 +79,10 @@ TEST(Validation, Cases) {
 
 TEST(SettingsForm, ReadsAndStoresEveryValue) {
     IniFile ini;
-    ini.parse("[button]\nbtn1_time = \uFF12\uFF15\nbtn2_time = 5\nbtn3_time = 15\n"
-              "[timer]\nend_type = 2\nsound = 3\nshort_alt = yes\nshort_ctrl = 0\nshort_shift = off\n"
-              "short_windows = On\nend_message = m%\n[timer_log]\nmax = 7\ncurrent = 1\n");
+    ini.parse(
+        "[button]\nbtn1_time = \uFF12\uFF15\nbtn2_time = 5\nbtn3_time = 15\n"
+        "[timer]\nend_type = 2\nsound = 3\nshort_alt = yes\nshort_ctrl = 0\nshort_shift = off\n"
+        "short_windows = On\nend_message = m%\n[timer_log]\nmax = 7\ncurrent = 1\n");
     SettingsForm form = read_form(ini);
     EXPECT_EQ(form.time1, "\uFF12\uFF15");
     EXPECT_EQ(form.end_type_choice, 1);
