@@ -52,8 +52,6 @@ std::size_t indentation(std::string_view s) {
     return count;
 }
 
-bool is_blank(std::string_view s) { return trim(s).empty(); }
-
 std::string to_lower(std::string_view s) {
     bool ascii = true;
     for (char ch : s) ascii = ascii && static_cast<unsigned char>(ch) < 0x80;

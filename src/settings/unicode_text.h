@@ -14,9 +14,6 @@ std::string_view trim_end(std::string_view s);
 // Number of leading white-space code points.
 std::size_t indentation(std::string_view s);
 
-// Whether every code point is white space (true for an empty string).
-bool is_blank(std::string_view s);
-
 std::string to_lower(std::string_view s);
 
 // Number of code points; invalid sequences count one each.
