@@ -52,7 +52,7 @@ struct X11HotKeys::Impl {
         KeyCode code = 0;
         bool keypad = false;
         unsigned state = 0;             // X modifier state to match, lock bits removed
-        std::vector<unsigned> grabbed;  // the X states actually grabbed
+        std::vector<unsigned> grabbed;  // the X states grabbed; empty when refused
     };
 
     Callback on_key;

@@ -30,8 +30,8 @@ LogWindow::LogWindow() : inifile(load_for_listing()) {
     Create(nullptr, wxID_ANY, L"タイムログ", wxPoint(100, 100), wxSize(350, height),
            wxDEFAULT_FRAME_STYLE);
     panel = new wxPanel(this);
-    text = new wxTextCtrl(panel, wxID_ANY, from_utf8(inifile.list_log()), wxPoint(0, 0),
-                          wxSize(350, height), wxTE_MULTILINE);
+    text = new wxTextCtrl(panel, wxID_ANY, from_utf8(inifile.list_log()), wxDefaultPosition,
+                          wxDefaultSize, wxTE_MULTILINE);
     // The text fills the window and follows it when resized, so no line or scroll bar is cut off.
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     sizer->Add(text, 1, wxEXPAND);

@@ -25,7 +25,6 @@ public:
         if (instance_->another_is_running()) {
             // The running copy owns this folder's config.ini: show it and end here, quietly.
             instance_->bring_running_copy_to_front();
-            duplicate_ = true;
             return true;
         }
         wxImage::AddHandler(new wxPNGHandler);
@@ -36,7 +35,7 @@ public:
         return true;
     }
 
-    int OnRun() override { return duplicate_ ? 0 : wxApp::OnRun(); }
+    int OnRun() override { return instance_->another_is_running() ? 0 : wxApp::OnRun(); }
 
     int OnExit() override {
         instance_.reset();
@@ -45,7 +44,6 @@ public:
 
 private:
     std::unique_ptr<FolderInstance> instance_;
-    bool duplicate_ = false;
 };
 
 wxIMPLEMENT_APP(TimerApp);
