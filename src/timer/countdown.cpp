@@ -5,8 +5,8 @@
 
 bool Countdown::start(long minutes, std::string start_time) {
     if (minutes < 0 || minutes > std::numeric_limits<long>::max() / 60) return false;
-    sel_time_log_ = std::to_string(minutes);
-    sel_time_start_log_ = std::move(start_time);
+    minutes_text_ = std::to_string(minutes);
+    start_time_ = std::move(start_time);
     counter_ = minutes * 60;
     state_ = CountdownState::Running;
     return true;
@@ -31,6 +31,7 @@ ToggleResult Countdown::toggle() {
 std::optional<TickResult> Countdown::tick() {
     if (state_ != CountdownState::Running) return std::nullopt;
     TickResult result{remaining_text(counter_), counter_ == 0};
+    shown_time_ = result.label;
     if (result.completed) {
         state_ = CountdownState::Finished;
     } else {
@@ -40,11 +41,25 @@ std::optional<TickResult> Countdown::tick() {
 }
 
 std::string Countdown::log_entry(const std::string& end_time) const {
-    return sel_time_log_ + "分," + sel_time_start_log_ + "," + end_time;
+    return minutes_text_ + "分," + start_time_ + "," + end_time;
 }
 
 std::string remaining_text(long seconds) {
     char text[48];
     std::snprintf(text, sizeof text, "%02ld:%02ld", seconds / 60, seconds % 60);
     return text;
+}
+
+const char* state_word(CountdownState state) {
+    switch (state) {
+        case CountdownState::Idle:
+            return "idle";
+        case CountdownState::Running:
+            return "running";
+        case CountdownState::Paused:
+            return "paused";
+        case CountdownState::Finished:
+            return "finished";
+    }
+    return "idle";
 }

@@ -38,8 +38,13 @@ public:
 
     CountdownState state() const { return state_; }
     long counter() const { return counter_; }
-    const std::string& sel_time_log() const { return sel_time_log_; }
-    const std::string& sel_time_start_log() const { return sel_time_start_log_; }
+    // What the time label shows: "00:00" until the first tick, then the last tick's text. A start
+    // leaves it alone; the new countdown's first tick replaces it.
+    const std::string& shown_time() const { return shown_time_; }
+    // The minutes of the countdown started last, in ASCII digits without leading zeros.
+    const std::string& minutes_text() const { return minutes_text_; }
+    // The local time it was started, as the log entry carries it.
+    const std::string& start_time() const { return start_time_; }
 
     // "<minutes>分,<start>,<end>" for the log.
     std::string log_entry(const std::string& end_time) const;
@@ -47,9 +52,13 @@ public:
 private:
     CountdownState state_ = CountdownState::Idle;
     long counter_ = 0;
-    std::string sel_time_log_;
-    std::string sel_time_start_log_;
+    std::string shown_time_ = "00:00";
+    std::string minutes_text_;
+    std::string start_time_;
 };
 
 // Minutes and seconds, each at least two digits: 60:00, 05:09, 00:00.
 std::string remaining_text(long seconds);
+
+// The state as one lower-case word, as the command line and the session bus report it.
+const char* state_word(CountdownState state);

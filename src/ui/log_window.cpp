@@ -25,13 +25,13 @@ int log_window_height(const IniFile& ini) {
     return slots < 20 ? static_cast<int>(20 * slots) : 400;
 }
 
-LogWindow::LogWindow() : inifile(load_for_listing()) {
-    const int height = log_window_height(inifile);
-    Create(nullptr, wxID_ANY, L"タイムログ", wxPoint(100, 100), wxSize(350, height),
+LogWindow::LogWindow() {
+    const IniFile log = load_for_listing();
+    Create(nullptr, wxID_ANY, L"タイムログ", wxPoint(100, 100), wxSize(350, log_window_height(log)),
            wxDEFAULT_FRAME_STYLE);
-    panel = new wxPanel(this);
-    text = new wxTextCtrl(panel, wxID_ANY, from_utf8(inifile.list_log()), wxDefaultPosition,
-                          wxDefaultSize, wxTE_MULTILINE);
+    auto* panel = new wxPanel(this);
+    auto* text = new wxTextCtrl(panel, wxID_ANY, from_utf8(log.list_log()), wxDefaultPosition,
+                                wxDefaultSize, wxTE_MULTILINE, wxDefaultValidator, kTextName);
     // The text fills the window and follows it when resized, so no line or scroll bar is cut off.
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     sizer->Add(text, 1, wxEXPAND);

@@ -5,16 +5,12 @@
 
 #include "ini_file.h"
 
-class wxPanel;
-class wxTextCtrl;
-
 class LogWindow : public wxFrame {
 public:
-    LogWindow();
+    // The name of its text control, for finding it with FindWindowByName.
+    static constexpr const char* kTextName = "log_text";
 
-    IniFile inifile;
-    wxPanel* panel = nullptr;
-    wxTextCtrl* text = nullptr;
+    LogWindow();
 };
 
 // 400 pixels, or 20 per slot when that is less.

@@ -6,7 +6,7 @@
 #include <csignal>
 #include <memory>
 
-#include "my_window.h"
+#include "main_window.h"
 #include "single_instance.h"
 
 class TimerApp : public wxApp {
@@ -29,7 +29,7 @@ public:
         }
         wxImage::AddHandler(new wxPNGHandler);
         wxImage::AddHandler(new wxICOHandler);
-        auto* window = new MyWindow();
+        auto* window = new MainWindow();
         window->Centre();
         window->Show();
         return true;

@@ -140,6 +140,12 @@ WorkDir::WorkDir(const char* config) {
     if (config != nullptr) write_file(file("config.ini"), config);
 }
 
+wxWindow* find_named(wxWindow* window, const char* name) {
+    wxWindow* found = wxWindow::FindWindowByName(name, window);
+    if (found == nullptr) throw std::runtime_error(std::string("no control named ") + name);
+    return found;
+}
+
 void close_all_windows() {
     for (wxWindow* window : wxTopLevelWindows) {
         if (!window->IsBeingDeleted()) window->Destroy();

@@ -9,6 +9,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -77,6 +78,15 @@ std::vector<T*> open_windows() {
             found.push_back(typed);
         }
     }
+    return found;
+}
+
+// The control of type T called name (SetName) in window, or a failed test.
+wxWindow* find_named(wxWindow* window, const char* name);
+template <typename T>
+T* named(wxWindow* window, const char* name) {
+    auto* found = dynamic_cast<T*>(find_named(window, name));
+    if (found == nullptr) throw std::runtime_error(std::string("no control of that kind: ") + name);
     return found;
 }
 

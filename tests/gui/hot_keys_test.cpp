@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 #include <wx/button.h>
+#include <wx/checkbox.h>
 
 #include <cstdio>
 
 #include "gui_test_support.h"
-#include "my_window.h"
+#include "main_window.h"
+#include "settings_window.h"
 
 // Last: Xlib's macros (None, Bool, Status) clash with names in the headers above.
 #include <X11/XKBlib.h>
@@ -35,7 +37,7 @@ protected:
     }
 
     // A main window whose presets are 1, 2 and 3 minutes, so the started one is known.
-    MyWindow* open_main(const char* alt, const char* ctrl, const char* shift, const char* win) {
+    MainWindow* open_main(const char* alt, const char* ctrl, const char* shift, const char* win) {
         dir_ = std::make_unique<WorkDir>(config_with({{"button/btn1_time", "1"},
                                                       {"button/btn2_time", "2"},
                                                       {"button/btn3_time", "3"},
@@ -43,20 +45,20 @@ protected:
                                                       {"timer/short_ctrl", ctrl},
                                                       {"timer/short_shift", shift},
                                                       {"timer/short_windows", win}}));
-        auto* window = new MyWindow();
+        auto* window = new MainWindow();
         window->Show();
         pump_until([window] { return window->IsShownOnScreen(); });
         return window;
     }
 
     // What the key did: "1".."3" for a started preset, "toggle" for a pause, "" for nothing.
-    static std::string effect(MyWindow* w) {
-        pump_until([w] { return w->countdown.state() != CountdownState::Idle; }, 600ms);
-        switch (w->countdown.state()) {
+    static std::string effect(MainWindow* w) {
+        pump_until([w] { return w->countdown().state() != CountdownState::Idle; }, 600ms);
+        switch (w->countdown().state()) {
             case CountdownState::Idle:
                 return "";
             case CountdownState::Running:
-                return w->countdown.sel_time_log();
+                return w->countdown().minutes_text();
             default:
                 return "toggle";
         }
@@ -109,13 +111,14 @@ TEST_P(HotKeyTable, FiresTheRightHandlerOrNothing) {
     const auto word = [&](char letter) {
         return chosen.find(letter) != std::string::npos ? "True" : "False";
     };
-    MyWindow* w = open_main(word('a'), word('c'), word('s'), word('w'));
+    MainWindow* w = open_main(word('a'), word('c'), word('s'), word('w'));
     set_locks(c.num_lock, c.caps_lock);
     const bool toggles = std::string(c.fires) == "toggle";
-    if (toggles) click(w->button1);  // something to pause
+    if (toggles) click(named<wxWindow>(w, MainWindow::kPresetNames[0]));  // something to pause
     press(c.held, c.key);
     if (toggles) {
-        EXPECT_TRUE(pump_until([w] { return w->countdown.state() == CountdownState::Paused; }, 2s));
+        EXPECT_TRUE(
+            pump_until([w] { return w->countdown().state() == CountdownState::Paused; }, 2s));
     } else {
         EXPECT_EQ(effect(w), c.fires);
     }
@@ -125,7 +128,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, HotKeyTable, ::testing::ValuesIn(kKeyCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(HotKeys, WorkWhileAnotherClientHasTheFocus) {
-    MyWindow* w = open_main("True", "True", "False", "False");
+    MainWindow* w = open_main("True", "True", "False", "False");
     ASSERT_EQ(run("xmessage -name other-client 'another application' >/dev/null 2>&1 & "
                   "timeout 10 xdotool search --sync --classname other-client windowfocus --sync"),
               0);
@@ -141,23 +144,30 @@ TEST_F(HotKeys, ACombinationHeldElsewhereLeavesTheOthersWorking) {
     char ready[16] = {};
     ASSERT_NE(std::fgets(ready, sizeof ready, holder), nullptr);
 
-    MyWindow* w = open_main("True", "True", "False", "False");
+    MainWindow* w = open_main("True", "True", "False", "False");
     press("ctrl+alt", "2");
     EXPECT_EQ(effect(w), "");
     press("ctrl+alt", "1");
     EXPECT_EQ(effect(w), "1");
     press("ctrl+alt", "KP_3");
-    EXPECT_TRUE(pump_until([w] { return w->countdown.sel_time_log() == "3"; }, 2s));
+    EXPECT_TRUE(pump_until([w] { return w->countdown().minutes_text() == "3"; }, 2s));
     run("pkill -f x_key_holder");
     ::pclose(holder);
 }
 
 TEST_F(HotKeys, ReRegistrationReplacesTheModifierSet) {
-    MyWindow* w = open_main("True", "False", "False", "False");
-    w->inifile.set("timer", "short_alt", "False");
-    w->inifile.set("timer", "short_shift", "True");
-    w->shotKeySet();
-    w->shotKeySet();  // routing twice must not make a key fire twice
+    MainWindow* w = open_main("True", "False", "False", "False");
+    // Saved twice: registering twice must not make a key fire twice.
+    for (int i = 0; i < 2; ++i) {
+        click(named<wxWindow>(w, MainWindow::kSettingsName));
+        ASSERT_TRUE(pump_until([] { return open_windows<SettingsWindow>().size() == 1; }));
+        SettingsWindow* settings = open_windows<SettingsWindow>().front();
+        settings->Move(300, 300);  // away from the main window's buttons
+        named<wxCheckBox>(settings, SettingsWindow::kModifierNames[0])->SetValue(false);
+        named<wxCheckBox>(settings, SettingsWindow::kModifierNames[2])->SetValue(true);
+        click(named<wxWindow>(settings, SettingsWindow::kSaveName));
+        ASSERT_TRUE(pump_until([] { return open_windows<SettingsWindow>().empty(); }));
+    }
     press("alt", "1");
     EXPECT_EQ(effect(w), "");
     press("shift", "1");
@@ -165,11 +175,11 @@ TEST_F(HotKeys, ReRegistrationReplacesTheModifierSet) {
     // One press, one toggle: a doubled route would pause and resume again.
     press("shift", "9");
     pump_for(300ms);
-    EXPECT_EQ(w->countdown.state(), CountdownState::Paused);
+    EXPECT_EQ(w->countdown().state(), CountdownState::Paused);
 }
 
 TEST_F(HotKeys, GrabsAreReleasedWithTheWindow) {
-    MyWindow* w = open_main("True", "True", "False", "False");
+    MainWindow* w = open_main("True", "True", "False", "False");
     w->Destroy();
     pump_until([] { return wxTopLevelWindows.empty(); });
     // Another client can now take every combination the timer held.

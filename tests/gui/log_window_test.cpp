@@ -7,9 +7,9 @@
 #include <wx/button.h>
 #include <wx/textctrl.h>
 
+#include "end_popup.h"
 #include "gui_test_support.h"
-#include "my_window.h"
-#include "popup_msg.h"
+#include "main_window.h"
 
 namespace {
 
@@ -43,9 +43,11 @@ TEST_F(LogWindows, ShowsTheStoredLogNewestFirstInAWindowOfTheRightSize) {
         EXPECT_EQ(log->GetPosition(), wxPoint(100, 100));
         EXPECT_EQ(log->GetTitle().utf8_string(), "タイムログ");
         EXPECT_EQ(log->GetParent(), nullptr);
-        EXPECT_EQ(log->text->GetValue().utf8_string(), c.listing);
+        EXPECT_EQ(named<wxTextCtrl>(log, LogWindow::kTextName)->GetValue().utf8_string(),
+                  c.listing);
         // The text fills the window rather than running past its edges.
-        EXPECT_EQ(log->text->GetSize(), log->GetClientSize()) << c.max;
+        EXPECT_EQ(named<wxTextCtrl>(log, LogWindow::kTextName)->GetSize(), log->GetClientSize())
+            << c.max;
         if (c.max == "5") screenshot("log_window");
         close_all_windows();
     }
@@ -64,7 +66,8 @@ TEST_F(LogWindows, OpensOnBrokenFilesWithoutCrashing) {
         WorkDir dir(file);
         auto* log = new LogWindow();
         log->Show();
-        const std::string text = log->text->GetValue().utf8_string();
+        const std::string text =
+            named<wxTextCtrl>(log, LogWindow::kTextName)->GetValue().utf8_string();
         EXPECT_EQ(text.rfind("時間,開始時間,終了時間\n", 0), 0u) << file;
         // Only listing: the file is never changed by opening a log window.
         EXPECT_EQ(read_file("config.ini"), file);
@@ -72,38 +75,42 @@ TEST_F(LogWindows, OpensOnBrokenFilesWithoutCrashing) {
     }
     WorkDir none(nullptr);
     auto* log = new LogWindow();
-    EXPECT_EQ(log->text->GetValue().utf8_string(), "時間,開始時間,終了時間\n");
+    EXPECT_EQ(named<wxTextCtrl>(log, LogWindow::kTextName)->GetValue().utf8_string(),
+              "時間,開始時間,終了時間\n");
 }
 
 TEST_F(LogWindows, EachClickOpensAnotherWindowFilledFromTheFileAtThatMoment) {
     WorkDir dir(config_with({{"button/btn1_time", "0"}, {"timer/end_type", "2"}}));
-    auto* main = new MyWindow();
+    auto* main = new MainWindow();
     main->Show();
-    click(main->btnLog);
+    click(named<wxWindow>(main, MainWindow::kLogName));
     ASSERT_TRUE(pump_until([] { return open_windows<LogWindow>().size() == 1; }));
     LogWindow* before = open_windows<LogWindow>().front();
 
-    click(main->button1);
-    ASSERT_TRUE(pump_until([] { return !open_windows<PopupMsg>().empty(); }, 4s));
-    click(open_windows<PopupMsg>().front()->button);  // it stands in front of the log button
-    ASSERT_TRUE(pump_until([] { return open_windows<PopupMsg>().empty(); }));
-    click(main->btnLog);
+    click(named<wxWindow>(main, MainWindow::kPresetNames[0]));
+    ASSERT_TRUE(pump_until([] { return !open_windows<EndPopup>().empty(); }, 4s));
+    click(named<wxWindow>(open_windows<EndPopup>().front(),
+                          EndPopup::kOkName));  // it stands in front of the log button
+    ASSERT_TRUE(pump_until([] { return open_windows<EndPopup>().empty(); }));
+    click(named<wxWindow>(main, MainWindow::kLogName));
     ASSERT_TRUE(pump_until([] { return open_windows<LogWindow>().size() == 2; }));
     LogWindow* after = open_windows<LogWindow>()[0] == before ? open_windows<LogWindow>()[1]
                                                               : open_windows<LogWindow>()[0];
-    EXPECT_EQ(before->text->GetValue().utf8_string(), "時間,開始時間,終了時間\n");
-    const std::string listed = after->text->GetValue().utf8_string();
+    EXPECT_EQ(named<wxTextCtrl>(before, LogWindow::kTextName)->GetValue().utf8_string(),
+              "時間,開始時間,終了時間\n");
+    const std::string listed =
+        named<wxTextCtrl>(after, LogWindow::kTextName)->GetValue().utf8_string();
     EXPECT_NE(listed.find("\n0分,"), std::string::npos) << listed;
 }
 
 TEST_F(LogWindows, OutliveTheMainWindow) {
     WorkDir dir(config_with({}));
-    auto* main = new MyWindow();
+    auto* main = new MainWindow();
     main->Show();
-    click(main->btnLog);
+    click(named<wxWindow>(main, MainWindow::kLogName));
     ASSERT_TRUE(pump_until([] { return open_windows<LogWindow>().size() == 1; }));
     main->Close(true);
-    ASSERT_TRUE(pump_until([] { return open_windows<MyWindow>().empty(); }));
+    ASSERT_TRUE(pump_until([] { return open_windows<MainWindow>().empty(); }));
     EXPECT_EQ(open_windows<LogWindow>().size(), 1u);
 }
 

@@ -57,12 +57,31 @@ TEST(Countdown, StateTable) {
     // A start while running or paused restarts from the new preset.
     c.start(5, "t");
     EXPECT_EQ(c.state(), CountdownState::Running);
-    EXPECT_EQ(c.sel_time_start_log(), "t");
+    EXPECT_EQ(c.start_time(), "t");
     EXPECT_EQ(c.tick()->label, "05:00");
     c.toggle();
     c.start(1, "u");
     EXPECT_EQ(c.state(), CountdownState::Running);
     EXPECT_EQ(c.counter(), 60);
+}
+
+// What the command line and the panel report as the time must be what the window's label shows.
+TEST(Countdown, ShownTimeIsWhatTheLabelShows) {
+    Countdown c;
+    EXPECT_EQ(c.shown_time(), "00:00");
+    c.start(2, "s");
+    EXPECT_EQ(c.shown_time(), "00:00");  // untouched until the first tick
+    c.tick();
+    c.tick();
+    EXPECT_EQ(c.shown_time(), "01:59");
+    c.toggle();
+    EXPECT_EQ(c.shown_time(), "01:59");
+    c.start(1, "t");  // a new preset leaves the abandoned countdown's last value for a second
+    EXPECT_EQ(c.shown_time(), "01:59");
+    c.tick();
+    EXPECT_EQ(c.shown_time(), "01:00");
+    EXPECT_STREQ(state_word(c.state()), "running");
+    EXPECT_STREQ(state_word(CountdownState::Finished), "finished");
 }
 
 TEST(Countdown, PauseAfterLabelResumesFromTheNextSecond) {

@@ -1,4 +1,4 @@
-#include "my_window.h"
+#include "main_window.h"
 
 #include <wx/bmpbuttn.h>
 #include <wx/button.h>
@@ -13,12 +13,12 @@
 
 #include <chrono>
 
-#include "config_frame.h"
 #include "config_repair.h"
 #include "end_notice.h"
+#include "end_popup.h"
 #include "images.h"
 #include "log_window.h"
-#include "popup_msg.h"
+#include "settings_window.h"
 #include "sound_player.h"
 #include "time_text.h"
 #include "wx_text.h"
@@ -39,9 +39,10 @@ constexpr long kMainStyle = wxSIMPLE_BORDER | wxCAPTION | wxCLOSE_BOX | wxCLIP_C
 
 std::string now_text() { return local_time_text(std::chrono::system_clock::now()); }
 
-wxBitmapButton* image_button(wxWindow* parent, const char* image, const wchar_t* tip) {
+wxBitmapButton* image_button(wxWindow* parent, const char* image, const wchar_t* tip,
+                             const char* name) {
     auto* button = new wxBitmapButton(parent, wxID_ANY, load_png(image), wxDefaultPosition,
-                                      wxSize(25, 25), wxBORDER_NONE);
+                                      wxSize(25, 25), wxBORDER_NONE, wxDefaultValidator, name);
     button->SetBackgroundColour(*wxWHITE);
     button->SetToolTip(tip);
     return button;
@@ -49,92 +50,93 @@ wxBitmapButton* image_button(wxWindow* parent, const char* image, const wchar_t*
 
 }  // namespace
 
-MyWindow::MyWindow()
-    : wxFrame(nullptr, wxID_ANY, L"なぎタイマー", wxDefaultPosition, wxSize(190, 150), kMainStyle) {
+MainWindow::MainWindow(MainWindowListener* listener)
+    : wxFrame(nullptr, wxID_ANY, L"なぎタイマー", wxDefaultPosition, wxSize(190, 150), kMainStyle),
+      listener_(listener) {
     ConfigStartup startup =
         prepare_config(kConfigPath, local_time_stamp(std::chrono::system_clock::now()));
-    inifile = std::move(startup.ini);
+    settings_ = std::move(startup.ini);
 
     SetIcon(load_ico("img/timer.ico"));
     SetBackgroundColour(*wxWHITE);
     build_controls();
     build_layout();
     bind_events();
-    shotKeySet();
+    register_hot_keys();
     tell_about_startup(startup);
 }
 
-MyWindow::~MyWindow() = default;
+MainWindow::~MainWindow() = default;
 
-void MyWindow::build_controls() {
-    panel = new wxPanel(this, wxID_ANY, wxPoint(0, 0), wxSize(190, 150));
+void MainWindow::build_controls() {
+    panel_ = new wxPanel(this, wxID_ANY, wxPoint(0, 0), wxSize(190, 150));
     const wxFont preset_font(10, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL);
     const wchar_t* const tips[] = {
         L"タイマーを開始します。設定したショートカットキー ＋ 1でも開始できます。",
         L"タイマーを開始します。設定したショートカットキー ＋ 2でも開始できます。",
         L"タイマーを開始します。設定したショートカットキー ＋ 3でも開始できます。",
     };
-    wxButton** presets[] = {&button1, &button2, &button3};
     for (int i = 0; i < 3; ++i) {
-        auto* button = new wxButton(panel, wxID_ANY, wxString(), wxDefaultPosition, wxSize(40, 25),
-                                    wxBORDER_NONE);
+        auto* button = new wxButton(panel_, wxID_ANY, wxString(), wxDefaultPosition, wxSize(40, 25),
+                                    wxBORDER_NONE, wxDefaultValidator, kPresetNames[i]);
         button->SetBackgroundColour(*wxWHITE);
         button->SetFont(preset_font);
         button->SetToolTip(tips[i]);
-        *presets[i] = button;
+        preset_buttons_[i] = button;
     }
     relabel_presets();
 
-    btnStop =
-        image_button(panel, "img/pause.png",
-                     L"タイマーを停止・再開します。設定したショートカットキー ＋ 9でもできます。");
-    stext = new wxStaticText(panel, wxID_ANY, "00:00");
-    stext->SetFont(wxFont(30, wxFONTFAMILY_DEFAULT, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL, false,
-                          wxString()));
+    pause_button_ = image_button(
+        panel_, "img/pause.png",
+        L"タイマーを停止・再開します。設定したショートカットキー ＋ 9でもできます。", kPauseName);
+    remaining_label_ = new wxStaticText(panel_, wxID_ANY, "00:00", wxDefaultPosition, wxDefaultSize,
+                                        0, kRemainingName);
+    remaining_label_->SetFont(wxFont(30, wxFONTFAMILY_DEFAULT, wxFONTSTYLE_NORMAL,
+                                     wxFONTWEIGHT_NORMAL, false, wxString()));
     // GTK measures the label with its old font until it is shown; size it for the large one.
-    stext->SetMinSize(stext->GetTextExtent(stext->GetLabel()));
+    remaining_label_->SetMinSize(remaining_label_->GetTextExtent(remaining_label_->GetLabel()));
     // Created in this order, which is also the keyboard focus order.
-    btnMini = image_button(panel, "img/mini.png", L"最小化");
-    btnLog = image_button(panel, "img/log.png", L"ログを表示");
-    btnHelp = image_button(panel, "img/help.png", L"ヘルプ");
-    btnSetting = image_button(panel, "img/setting.png", L"設定");
+    minimise_button_ = image_button(panel_, "img/mini.png", L"最小化", kMinimiseName);
+    log_button_ = image_button(panel_, "img/log.png", L"ログを表示", kLogName);
+    help_button_ = image_button(panel_, "img/help.png", L"ヘルプ", kHelpName);
+    settings_button_ = image_button(panel_, "img/setting.png", L"設定", kSettingsName);
 }
 
-void MyWindow::build_layout() {
+void MainWindow::build_layout() {
     auto* grid = new wxGridBagSizer(0, 0);
 
     auto* presets = new wxFlexGridSizer(1, 3, 0, 0);
-    for (wxButton* button : {button1, button2, button3}) presets->Add(button, 0, wxALL, 3);
+    for (wxButton* button : preset_buttons_) presets->Add(button, 0, wxALL, 3);
     grid->Add(presets, wxGBPosition(0, 0), wxGBSpan(1, 3), wxEXPAND);
 
-    grid->Add(stext, wxGBPosition(1, 0), wxGBSpan(1, 2), wxTOP | wxLEFT | wxBOTTOM, 5);
-    grid->Add(btnStop, wxGBPosition(1, 2), wxGBSpan(1, 1), wxSHAPED | wxALIGN_CENTER);
+    grid->Add(remaining_label_, wxGBPosition(1, 0), wxGBSpan(1, 2), wxTOP | wxLEFT | wxBOTTOM, 5);
+    grid->Add(pause_button_, wxGBPosition(1, 2), wxGBSpan(1, 1), wxSHAPED | wxALIGN_CENTER);
 
     auto* small = new wxGridSizer(1, 4, 0, 0);
-    for (wxBitmapButton* button : {btnMini, btnLog, btnSetting, btnHelp}) {
+    for (wxBitmapButton* button : {minimise_button_, log_button_, settings_button_, help_button_}) {
         small->Add(button, 1, wxSHAPED | wxALIGN_CENTER);
     }
     grid->Add(small, wxGBPosition(2, 0), wxGBSpan(1, 3), wxEXPAND);
 
-    panel->SetSizer(grid);
+    panel_->SetSizer(grid);
     SetClientSize(grid->GetMinSize());
 }
 
-void MyWindow::bind_events() {
-    button1->Bind(wxEVT_BUTTON, &MyWindow::timer_start1, this);
-    button2->Bind(wxEVT_BUTTON, &MyWindow::timer_start2, this);
-    button3->Bind(wxEVT_BUTTON, &MyWindow::timer_start3, this);
-    btnStop->Bind(wxEVT_BUTTON, &MyWindow::timer_stop, this);
-    btnMini->Bind(wxEVT_BUTTON, &MyWindow::miniDis, this);
-    btnLog->Bind(wxEVT_BUTTON, &MyWindow::logDis, this);
-    btnHelp->Bind(wxEVT_BUTTON, &MyWindow::helpDis, this);
-    btnSetting->Bind(wxEVT_BUTTON, &MyWindow::configDis, this);
-    // Bound once to the id every countdown's timer carries: each tick reaches OnTimer once,
+void MainWindow::bind_events() {
+    for (int i = 0; i < 3; ++i) {
+        preset_buttons_[i]->Bind(wxEVT_BUTTON, [this, i](wxCommandEvent&) { start_preset(i + 1); });
+    }
+    pause_button_->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { toggle_pause(); });
+    minimise_button_->Bind(wxEVT_BUTTON, &MainWindow::on_minimise_clicked, this);
+    log_button_->Bind(wxEVT_BUTTON, &MainWindow::on_log_clicked, this);
+    help_button_->Bind(wxEVT_BUTTON, &MainWindow::on_help_clicked, this);
+    settings_button_->Bind(wxEVT_BUTTON, &MainWindow::on_settings_clicked, this);
+    // Bound once to the id every countdown's timer carries: each tick reaches on_tick once,
     // however many countdowns were started before.
-    Bind(wxEVT_TIMER, &MyWindow::OnTimer, this, kTickTimerId);
+    Bind(wxEVT_TIMER, &MainWindow::on_tick, this, kTickTimerId);
 }
 
-void MyWindow::tell_about_startup(const ConfigStartup& startup) {
+void MainWindow::tell_about_startup(const ConfigStartup& startup) {
     wxString text;
     if (!startup.set_aside_path.empty()) {
         text = wxString::Format(
@@ -155,65 +157,77 @@ void MyWindow::tell_about_startup(const ConfigStartup& startup) {
     CallAfter([this, text] { wxMessageBox(text, L"なぎタイマー", wxOK | wxICON_WARNING, this); });
 }
 
-void MyWindow::relabel_presets() {
-    const char* const keys[] = {"btn1_time", "btn2_time", "btn3_time"};
-    wxButton* const buttons[] = {button1, button2, button3};
+std::array<std::string, 3> MainWindow::preset_labels() const {
+    std::array<std::string, 3> labels;
     for (int i = 0; i < 3; ++i) {
-        buttons[i]->SetLabelText(from_utf8(inifile.get("button", keys[i]) + "分"));
+        labels[i] = settings_.get("button", "btn" + std::to_string(i + 1) + "_time") + "分";
     }
+    return labels;
+}
+
+void MainWindow::relabel_presets() {
+    const auto labels = preset_labels();
+    for (int i = 0; i < 3; ++i) preset_buttons_[i]->SetLabelText(from_utf8(labels[i]));
+    if (listener_ != nullptr) listener_->presets_changed(labels);
+}
+
+void MainWindow::apply_saved_settings() {
+    relabel_presets();
+    register_hot_keys();
 }
 
 // --- the countdown ---
 
-void MyWindow::timer_start1(wxCommandEvent&) { start_preset(1); }
-void MyWindow::timer_start2(wxCommandEvent&) { start_preset(2); }
-void MyWindow::timer_start3(wxCommandEvent&) { start_preset(3); }
-
-void MyWindow::start_preset(int preset) {
+void MainWindow::start_preset(int preset) {
     // Read at the moment of the click: a save since the last start takes effect now.
-    if (const auto minutes = preset_minutes(inifile, preset)) timer_start(*minutes);
+    if (const auto minutes = preset_minutes(settings_, preset)) start_countdown(*minutes);
 }
 
-void MyWindow::timer_start(long minutes) {
-    if (!countdown.start(minutes, now_text())) return;
-    show_stop_image("img/pause.png");
+void MainWindow::start_countdown(long minutes) {
+    if (!countdown_.start(minutes, now_text())) return;
+    show_pause_image("img/pause.png");
     // Replacing the timer stops the abandoned countdown's ticks at once.
-    timer = std::make_unique<TickTimer>(this, kTickTimerId);
-    timer->start_counting();
+    tick_timer_ = std::make_unique<TickTimer>(this, kTickTimerId);
+    tick_timer_->start_counting();
+    report_countdown();
 }
 
-void MyWindow::timer_stop(wxCommandEvent&) { toggle(); }
-
-void MyWindow::toggle() {
-    switch (countdown.toggle()) {
+void MainWindow::toggle_pause() {
+    switch (countdown_.toggle()) {
         case ToggleResult::Ignored:
-            break;
+            return;
         case ToggleResult::Paused:
-            timer->Stop();
-            show_stop_image("img/play.png");
+            tick_timer_->Stop();
+            show_pause_image("img/play.png");
             break;
         case ToggleResult::Resumed:
-            timer->start_counting();
-            show_stop_image("img/pause.png");
+            tick_timer_->start_counting();
+            show_pause_image("img/pause.png");
             break;
     }
+    report_countdown();
 }
 
-void MyWindow::OnTimer(wxTimerEvent&) {
-    const auto tick = countdown.tick();
+void MainWindow::on_tick(wxTimerEvent&) {
+    const auto tick = countdown_.tick();
     if (!tick) return;
-    if (!tick->completed) timer->schedule_next();
-    stext->SetLabel(tick->label);
+    if (!tick->completed) tick_timer_->schedule_next();
+    remaining_label_->SetLabel(tick->label);
+    report_countdown();
     if (tick->completed) {
-        timerLog();
+        log_finished_run();
         give_end_notice();
     }
 }
 
-void MyWindow::timerLog() {
-    if (inifile.append_log(countdown.log_entry(now_text())) || told_log_write_failure) return;
+void MainWindow::report_countdown() {
+    if (listener_ != nullptr) listener_->countdown_changed(countdown_);
+}
+
+void MainWindow::log_finished_run() {
+    if (settings_.append_log(countdown_.log_entry(now_text())) || told_log_write_failure_) return;
     // Told once per run: the entry stays in memory and the next successful write stores it.
-    told_log_write_failure = true;
+    told_log_write_failure_ = true;
     CallAfter([this] {
         wxMessageBox(
             L"ログを config.ini に保存できませんでした（ディスクの空きや書き込み権限を"
@@ -222,28 +236,28 @@ void MyWindow::timerLog() {
     });
 }
 
-void MyWindow::give_end_notice() {
-    const EndNotice notice = end_notice_for(inifile);
+void MainWindow::give_end_notice() {
+    const EndNotice notice = end_notice_for(settings_);
     // No device or no playable file: the popup stands in, so the end is never silent.
     if (notice.play_sound && play_wav_to_end(sound_path(notice.sound)) == PlayResult::Played)
         return;
-    auto* popup = new PopupMsg(this, from_utf8(inifile.get("timer", "end_message")));
+    auto* popup = new EndPopup(this, from_utf8(settings_.get("timer", "end_message")));
     popup->Show();
 }
 
-void MyWindow::show_stop_image(const char* path) {
-    btnStop->SetBitmap(load_png(path));
-    btnStop->SetBackgroundColour(*wxWHITE);
+void MainWindow::show_pause_image(const char* path) {
+    pause_button_->SetBitmap(load_png(path));
+    pause_button_->SetBackgroundColour(*wxWHITE);
 }
 
 // --- hot keys ---
 
-void MyWindow::shotKeySet() {
-    if (!hot_keys) hot_keys = std::make_unique<X11HotKeys>([this](int id) { on_hot_key(id); });
-    register_hot_keys(*hot_keys, inifile);
+void MainWindow::register_hot_keys() {
+    if (!hot_keys_) hot_keys_ = std::make_unique<X11HotKeys>([this](int id) { on_hot_key(id); });
+    ::register_hot_keys(*hot_keys_, settings_);
 }
 
-void MyWindow::on_hot_key(int id) {
+void MainWindow::on_hot_key(int id) {
     const auto action = hot_key_action(id);
     if (!action) return;
     switch (*action) {
@@ -254,22 +268,25 @@ void MyWindow::on_hot_key(int id) {
         case HotKeyAction::StartPreset3:
             return start_preset(3);
         case HotKeyAction::Toggle:
-            return toggle();
+            return toggle_pause();
     }
 }
 
 // --- the small buttons ---
 
-void MyWindow::miniDis(wxCommandEvent&) { Iconize(true); }
+void MainWindow::on_minimise_clicked(wxCommandEvent&) { Iconize(true); }
 
-void MyWindow::logDis(wxCommandEvent&) {
+void MainWindow::on_log_clicked(wxCommandEvent&) {
     // No owner: it outlives the main window. Top-level windows delete themselves on close.
     (new LogWindow())->Show();
 }
 
-void MyWindow::configDis(wxCommandEvent&) { (new ConfigFrame(this))->Show(); }
+void MainWindow::on_settings_clicked(wxCommandEvent&) {
+    // Owned by this window, so it never outlives the settings it edits.
+    (new SettingsWindow(this, settings_, [this] { apply_saved_settings(); }))->Show();
+}
 
-void MyWindow::helpDis(wxCommandEvent&) {
+void MainWindow::on_help_clicked(wxCommandEvent&) {
     const wxString page = wxFileName("help.html").GetAbsolutePath();
     // Not through a shell: the path is passed as one argument whatever it holds.
     const wxLogNull quiet;

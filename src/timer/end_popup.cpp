@@ -1,11 +1,11 @@
-#include "popup_msg.h"
+#include "end_popup.h"
 
 #include <wx/button.h>
 #include <wx/gbsizer.h>
 #include <wx/panel.h>
 #include <wx/stattext.h>
 
-PopupMsg::PopupMsg(wxWindow* owner, const wxString& message)
+EndPopup::EndPopup(wxWindow* owner, const wxString& message)
     : wxFrame(owner, wxID_ANY, L"タイマー終了", wxPoint(0, 0), wxSize(200, 100),
               wxRESIZE_BORDER | wxSYSTEM_MENU | wxCAPTION | wxCLOSE_BOX | wxCLIP_CHILDREN) {
     // Centred at its first size; fitting below keeps this top-left corner.
@@ -13,15 +13,18 @@ PopupMsg::PopupMsg(wxWindow* owner, const wxString& message)
 
     auto* panel = new wxPanel(this);
     auto* sizer = new wxGridBagSizer(0, 0);
-    message_text = new wxStaticText(panel, wxID_ANY, wxString());
+    auto* message_text = new wxStaticText(panel, wxID_ANY, wxString());
+    message_text->SetName(kMessageName);
     message_text->SetLabelText(message);  // the message is plain text: no mnemonics
     sizer->Add(message_text, wxGBPosition(0, 0), wxGBSpan(1, 3), wxALL, 30);
-    button = new wxButton(panel, wxID_ANY, "OK", wxDefaultPosition, wxSize(50, 25), wxBORDER_NONE);
-    sizer->Add(button, wxGBPosition(1, 2), wxGBSpan(1, 3), wxALL, 10);
+    auto* ok =
+        new wxButton(panel, wxID_ANY, "OK", wxDefaultPosition, wxSize(50, 25), wxBORDER_NONE);
+    ok->SetName(kOkName);
+    sizer->Add(ok, wxGBPosition(1, 2), wxGBSpan(1, 3), wxALL, 10);
     panel->SetSizer(sizer);
     sizer->Fit(this);
 
-    button->Bind(wxEVT_BUTTON, &PopupMsg::exit, this);
+    ok->Bind(wxEVT_BUTTON, &EndPopup::on_ok_clicked, this);
 }
 
-void PopupMsg::exit(wxCommandEvent&) { Close(); }
+void EndPopup::on_ok_clicked(wxCommandEvent&) { Close(); }

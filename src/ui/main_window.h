@@ -1,0 +1,94 @@
+// The main window: three presets, the remaining time, pause and resume, and the small buttons.
+// It owns the settings and the countdown for as long as it is open.
+#pragma once
+
+#include <wx/frame.h>
+
+#include <array>
+#include <memory>
+#include <string>
+
+#include "countdown.h"
+#include "hot_keys.h"
+#include "ini_file.h"
+#include "tick_timer.h"
+
+struct ConfigStartup;
+class wxBitmapButton;
+class wxButton;
+class wxPanel;
+class wxStaticText;
+
+// Told what the main window shows, for views outside it (the session bus, the panel).
+class MainWindowListener {
+public:
+    virtual ~MainWindowListener() = default;
+    // After every change of the countdown's state or of the time the label shows.
+    virtual void countdown_changed(const Countdown& countdown) = 0;
+    // After the preset buttons were labelled anew (at start and after a settings save).
+    virtual void presets_changed(const std::array<std::string, 3>& labels) = 0;
+};
+
+class MainWindow : public wxFrame {
+public:
+    // Names of its controls, for finding them with FindWindowByName.
+    static constexpr const char* kPresetNames[3] = {"preset1", "preset2", "preset3"};
+    static constexpr const char* kPauseName = "pause";
+    static constexpr const char* kRemainingName = "remaining";
+    static constexpr const char* kMinimiseName = "minimise";
+    static constexpr const char* kLogName = "log";
+    static constexpr const char* kSettingsName = "settings";
+    static constexpr const char* kHelpName = "help";
+
+    // The listener, when given, must outlive the window.
+    explicit MainWindow(MainWindowListener* listener = nullptr);
+    ~MainWindow() override;
+
+    // What the preset buttons, the pause button and the hot keys do.
+    void start_preset(int preset);
+    void toggle_pause();
+
+    const Countdown& countdown() const { return countdown_; }
+    const IniFile& settings() const { return settings_; }
+    // The three preset buttons' labels: the stored minutes followed by 分.
+    std::array<std::string, 3> preset_labels() const;
+
+private:
+    void build_controls();
+    void build_layout();
+    void bind_events();
+    void tell_about_startup(const ConfigStartup& startup);
+    void apply_saved_settings();
+    void relabel_presets();
+    void register_hot_keys();
+
+    void start_countdown(long minutes);
+    void on_tick(wxTimerEvent& event);
+    void log_finished_run();
+    void give_end_notice();
+    void show_pause_image(const char* path);
+    void on_hot_key(int id);
+    void report_countdown();
+
+    void on_minimise_clicked(wxCommandEvent& event);
+    void on_log_clicked(wxCommandEvent& event);
+    void on_settings_clicked(wxCommandEvent& event);
+    void on_help_clicked(wxCommandEvent& event);
+
+    MainWindowListener* listener_;
+    IniFile settings_;
+    Countdown countdown_;
+
+    wxPanel* panel_ = nullptr;
+    std::array<wxButton*, 3> preset_buttons_{};
+    wxBitmapButton* pause_button_ = nullptr;
+    wxStaticText* remaining_label_ = nullptr;
+    wxBitmapButton* minimise_button_ = nullptr;
+    wxBitmapButton* log_button_ = nullptr;
+    wxBitmapButton* help_button_ = nullptr;
+    wxBitmapButton* settings_button_ = nullptr;
+
+    std::unique_ptr<TickTimer> tick_timer_;
+    std::unique_ptr<HotKeyBackend> hot_keys_;
+    bool told_log_write_failure_ = false;
+};

@@ -1,0 +1,218 @@
+#include "settings_window.h"
+
+#include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/filename.h>
+#include <wx/gbsizer.h>
+#include <wx/msgdlg.h>
+#include <wx/panel.h>
+#include <wx/radiobox.h>
+#include <wx/sizer.h>
+#include <wx/statbox.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+
+#include "end_notice.h"
+#include "sound_player.h"
+#include "wx_text.h"
+
+namespace {
+
+wxTextCtrl* field(wxWindow* parent, int width, const char* name) {
+    return new wxTextCtrl(parent, wxID_ANY, wxString(), wxDefaultPosition, wxSize(width, -1), 0,
+                          wxDefaultValidator, name);
+}
+
+wxStaticText* label(wxWindow* parent, const wchar_t* text, const char* name) {
+    return new wxStaticText(parent, wxID_ANY, text, wxDefaultPosition, wxDefaultSize, 0, name);
+}
+
+// GTK cuts a field's text down to its maximum length, but a hand-edited value must be shown whole
+// so the user can see and correct it: such a field gets its limit once it has been shortened.
+void limit_length(wxTextCtrl* field, unsigned long max) {
+    if (field->GetValue().length() <= max) {
+        field->SetMaxLength(max);
+        return;
+    }
+    field->Bind(wxEVT_TEXT, [field, max](wxCommandEvent& event) {
+        event.Skip();
+        if (field->GetValue().length() <= max) field->SetMaxLength(max);
+    });
+}
+
+}  // namespace
+
+SettingsWindow::SettingsWindow(wxWindow* owner, IniFile& settings, std::function<void()> on_saved)
+    : wxFrame(owner, wxID_ANY, L"設定", wxPoint(100, 100), wxSize(400, 350),
+              wxRESIZE_BORDER | wxSYSTEM_MENU | wxCAPTION | wxCLIP_CHILDREN),
+      settings_(settings),
+      on_saved_(std::move(on_saved)) {
+    build_controls();
+    show_form(read_form(settings_));
+    enable_for_end_action();
+
+    end_action_choice_->Bind(wxEVT_RADIOBOX, &SettingsWindow::on_end_action_changed, this);
+    sound_choice_->Bind(wxEVT_RADIOBOX, &SettingsWindow::on_sound_changed, this);
+    save_button_->Bind(wxEVT_BUTTON, &SettingsWindow::on_save_clicked, this);
+    cancel_button_->Bind(wxEVT_BUTTON, &SettingsWindow::on_cancel_clicked, this);
+    Bind(wxEVT_CLOSE_WINDOW, &SettingsWindow::on_close, this);
+}
+
+void SettingsWindow::build_controls() {
+    auto* panel = new wxPanel(this);
+    auto* grid = new wxGridBagSizer(0, 0);
+    const auto add = [grid](wxObject* item, int row, int column, int columns, int border) {
+        const wxGBPosition at(row, column);
+        const wxGBSpan span(1, columns);
+        if (auto* sizer = dynamic_cast<wxSizer*>(item)) {
+            grid->Add(sizer, at, span, wxALL, border);
+        } else {
+            grid->Add(static_cast<wxWindow*>(item), at, span, wxALL, border);
+        }
+    };
+
+    add(label(panel, L"設定を変更したい場合は保存ボタンを押してください。", kIntroName), 0, 0, 4,
+        10);
+    // Rows 1 to 4: a label and its field. The third field's border is 3, the others' 5.
+    const wchar_t* const minutes_labels[] = {
+        L"時間1　作業時間（1～60）：",
+        L"時間2　短い休憩（1～60）：",
+        L"時間3　長い休憩（1～60）：",
+    };
+    const int borders[] = {5, 5, 3};
+    for (int i = 0; i < 3; ++i) {
+        add(label(panel, minutes_labels[i], kMinutesLabelNames[i]), i + 1, 0, 1, 10);
+        minutes_fields_[i] = field(panel, 50, kMinutesFieldNames[i]);
+        add(minutes_fields_[i], i + 1, 1, 1, borders[i]);
+    }
+    add(label(panel, L"ログの最大保存数（200まで）：", kLogSizeLabelName), 4, 0, 1, 10);
+    log_size_field_ = field(panel, 50, kLogSizeFieldName);
+    add(log_size_field_, 4, 1, 1, 5);
+
+    const wxString end_actions[] = {L"効果音を再生する", L"メッセージを表示する"};
+    end_action_choice_ =
+        new wxRadioBox(panel, wxID_ANY, L"タイマー終了後の動作", wxDefaultPosition, wxDefaultSize,
+                       2, end_actions, 0, wxRA_HORIZONTAL, wxDefaultValidator, kEndActionName);
+    auto* end_action_row = new wxBoxSizer(wxVERTICAL);
+    end_action_row->Add(end_action_choice_, 0, 0, 0);
+    add(end_action_row, 5, 0, 4, 5);
+
+    const wxString sounds[] = {L"学校のチャイム", L"着信音", L"ピンポーン"};
+    sound_choice_ =
+        new wxRadioBox(panel, wxID_ANY, L"効果音の選択", wxDefaultPosition, wxDefaultSize, 3,
+                       sounds, 0, wxRA_HORIZONTAL, wxDefaultValidator, kSoundName);
+    auto* sound_row = new wxBoxSizer(wxVERTICAL);
+    sound_row->Add(sound_choice_, 0, 0, 0);
+    add(sound_row, 6, 0, 4, 5);
+
+    auto* message_box = new wxStaticBoxSizer(
+        new wxStaticBox(panel, wxID_ANY, L"終了メッセージ(50文字まで)"), wxHORIZONTAL);
+    end_message_field_ = field(panel, 250, kEndMessageName);
+    message_box->Add(end_message_field_, 0, 0, 0);
+    add(message_box, 7, 0, 4, 5);
+
+    auto* keys_box = new wxStaticBoxSizer(
+        new wxStaticBox(panel, wxID_ANY,
+                        L"下記のキーと数字の1、2、3を同時に押すと、タイマーを開始します。"),
+        wxHORIZONTAL);
+    const char* const modifier_labels[] = {"Alt", "Ctrl", "Shift", "Windows"};
+    for (int i = 0; i < 4; ++i) {
+        modifier_boxes_[i] =
+            new wxCheckBox(panel, wxID_ANY, modifier_labels[i], wxDefaultPosition, wxDefaultSize, 0,
+                           wxDefaultValidator, kModifierNames[i]);
+        keys_box->Add(modifier_boxes_[i], 0, 0, 0);
+    }
+    add(keys_box, 8, 0, 4, 5);
+
+    cancel_button_ = new wxButton(panel, wxID_ANY, L"キャンセル", wxDefaultPosition, wxDefaultSize,
+                                  0, wxDefaultValidator, kCancelName);
+    add(cancel_button_, 9, 0, 1, 5);
+    save_button_ = new wxButton(panel, wxID_ANY, L"保存", wxDefaultPosition, wxDefaultSize, 0,
+                                wxDefaultValidator, kSaveName);
+    add(save_button_, 9, 1, 1, 5);
+
+    panel->SetSizer(grid);
+    SetClientSize(grid->GetMinSize());
+}
+
+void SettingsWindow::show_form(const SettingsForm& form) {
+    const std::pair<wxTextCtrl*, const std::string*> fields[] = {
+        {minutes_fields_[0], &form.time1},       {minutes_fields_[1], &form.time2},
+        {minutes_fields_[2], &form.time3},       {log_size_field_, &form.log_max},
+        {end_message_field_, &form.end_message},
+    };
+    for (const auto& [control, value] : fields) control->ChangeValue(from_utf8(*value));
+    for (wxTextCtrl* minutes : minutes_fields_) limit_length(minutes, 2);
+    limit_length(log_size_field_, 3);
+    limit_length(end_message_field_, 50);
+
+    end_action_choice_->SetSelection(form.end_type_choice);
+    sound_choice_->SetSelection(form.sound_choice);
+    previewed_sound_ = form.sound_choice;
+    const bool modifiers[] = {form.alt, form.ctrl, form.shift, form.windows};
+    for (int i = 0; i < 4; ++i) modifier_boxes_[i]->SetValue(modifiers[i]);
+}
+
+SettingsForm SettingsWindow::form_from_controls() const {
+    SettingsForm form;
+    form.time1 = minutes_fields_[0]->GetValue().utf8_string();
+    form.time2 = minutes_fields_[1]->GetValue().utf8_string();
+    form.time3 = minutes_fields_[2]->GetValue().utf8_string();
+    form.log_max = log_size_field_->GetValue().utf8_string();
+    form.end_type_choice = end_action_choice_->GetSelection();
+    form.sound_choice = sound_choice_->GetSelection();
+    form.end_message = end_message_field_->GetValue().utf8_string();
+    form.alt = modifier_boxes_[0]->GetValue();
+    form.ctrl = modifier_boxes_[1]->GetValue();
+    form.shift = modifier_boxes_[2]->GetValue();
+    form.windows = modifier_boxes_[3]->GetValue();
+    return form;
+}
+
+void SettingsWindow::enable_for_end_action() {
+    const bool show_message = end_action_choice_->GetSelection() == 1;
+    for (unsigned i = 0; i < sound_choice_->GetCount(); ++i)
+        sound_choice_->Enable(i, !show_message);
+    end_message_field_->Enable(show_message);
+}
+
+void SettingsWindow::on_end_action_changed(wxCommandEvent&) { enable_for_end_action(); }
+
+void SettingsWindow::on_sound_changed(wxCommandEvent&) {
+    // GTK reports a click on the item already selected too; only a new choice is previewed.
+    const int chosen = sound_choice_->GetSelection();
+    if (chosen == previewed_sound_) return;
+    previewed_sound_ = chosen;
+    play_wav_to_end(sound_path(chosen + 1));
+}
+
+void SettingsWindow::on_save_clicked(wxCommandEvent&) {
+    const SettingsForm values = form_from_controls();
+    const std::string errors = validate_form(values);
+    if (!errors.empty()) {
+        wxMessageBox(from_utf8(errors), L"設定エラー", wxOK | wxCENTRE, this);
+        return;
+    }
+    store_form(settings_, values);
+    if (!settings_.write(kConfigPath)) {
+        // The new settings still apply to this run; the next successful write stores them.
+        wxMessageBox(wxString::Format(L"設定を %s に保存できませんでした。ディスクの空きや書き込み"
+                                      L"権限を確認してください。変更はこのまま使われ、次に保存"
+                                      L"できたときに書き込まれます。",
+                                      wxFileName(kConfigPath).GetAbsolutePath()),
+                     L"設定", wxOK | wxICON_WARNING, this);
+    }
+    on_saved_();
+    Destroy();
+}
+
+void SettingsWindow::on_cancel_clicked(wxCommandEvent&) { Destroy(); }
+
+void SettingsWindow::on_close(wxCloseEvent& event) {
+    // The window closes through its buttons only; the owner's closing destroys it directly.
+    if (event.CanVeto()) {
+        event.Veto();
+    } else {
+        Destroy();
+    }
+}

@@ -1,0 +1,64 @@
+// The settings window: presets, log size, end notice, sound, message and hot-key modifiers. It
+// edits the settings it is given and reports a successful save; what depends on the settings
+// (button labels, hot keys) is the owner's business.
+#pragma once
+
+#include <wx/frame.h>
+
+#include <array>
+#include <functional>
+
+#include "ini_file.h"
+#include "settings_form.h"
+
+class wxButton;
+class wxCheckBox;
+class wxRadioBox;
+class wxTextCtrl;
+
+class SettingsWindow : public wxFrame {
+public:
+    // Names of its controls, for finding them with FindWindowByName.
+    static constexpr const char* kIntroName = "intro";
+    static constexpr const char* kMinutesLabelNames[3] = {
+        "work_minutes_label", "short_break_minutes_label", "long_break_minutes_label"};
+    static constexpr const char* kMinutesFieldNames[3] = {"work_minutes", "short_break_minutes",
+                                                          "long_break_minutes"};
+    static constexpr const char* kLogSizeLabelName = "log_size_label";
+    static constexpr const char* kLogSizeFieldName = "log_size";
+    static constexpr const char* kEndActionName = "end_action";
+    static constexpr const char* kSoundName = "sound";
+    static constexpr const char* kEndMessageName = "end_message";
+    static constexpr const char* kModifierNames[4] = {"alt", "ctrl", "shift", "windows"};
+    static constexpr const char* kCancelName = "cancel";
+    static constexpr const char* kSaveName = "save";
+
+    // settings must outlive the window: the owner holds both. on_saved runs after the new values
+    // were stored in settings (and, if possible, written to config.ini).
+    SettingsWindow(wxWindow* owner, IniFile& settings, std::function<void()> on_saved);
+
+private:
+    void build_controls();
+    void show_form(const SettingsForm& form);
+    SettingsForm form_from_controls() const;
+    void enable_for_end_action();
+
+    void on_end_action_changed(wxCommandEvent& event);
+    void on_sound_changed(wxCommandEvent& event);
+    void on_save_clicked(wxCommandEvent& event);
+    void on_cancel_clicked(wxCommandEvent& event);
+    void on_close(wxCloseEvent& event);
+
+    IniFile& settings_;
+    std::function<void()> on_saved_;
+
+    std::array<wxTextCtrl*, 3> minutes_fields_{};
+    wxTextCtrl* log_size_field_ = nullptr;
+    wxRadioBox* end_action_choice_ = nullptr;
+    wxRadioBox* sound_choice_ = nullptr;
+    int previewed_sound_ = 0;  // the choice selected before the last click
+    wxTextCtrl* end_message_field_ = nullptr;
+    std::array<wxCheckBox*, 4> modifier_boxes_{};
+    wxButton* cancel_button_ = nullptr;
+    wxButton* save_button_ = nullptr;
+};
