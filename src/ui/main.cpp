@@ -1,49 +1,117 @@
-// Program entry: the application object and the main window.
-#include <gdk/gdk.h>
+// Program entry: reads the command line, then either hands the command to the timer that runs in
+// this folder or becomes that timer.
 #include <wx/app.h>
-#include <wx/image.h>
+#include <wx/msgdlg.h>
 
-#include <csignal>
+#include <chrono>
+#include <iostream>
 #include <memory>
+#include <optional>
+#include <string>
+#include <vector>
 
-#include "main_window.h"
-#include "single_instance.h"
+#include "command_line.h"
+#include "control_client.h"
+#include "control_interface.h"
+#include "folder_lock.h"
+#include "raise_window.h"
+#include "timer_app.h"
 
-class TimerApp : public wxApp {
+namespace {
+
+// How long a second start waits for the first to answer on the bus while it is starting up.
+constexpr std::chrono::seconds kStartupWait{10};
+
+// Shows one message box and ends: for when neither the bus nor the X server could bring the
+// running timer forward, so that a start is never refused silently.
+class NoticeApp : public wxApp {
 public:
-    bool Initialize(int& argc, wxChar** argv) override {
-        // Hot keys are grabbed through X11; on a Wayland desktop the program runs through
-        // XWayland. Must be chosen before the toolkit opens its display.
-        gdk_set_allowed_backends("x11");
-        // A full disk must make a write fail, not end the program.
-        std::signal(SIGXFSZ, SIG_IGN);
-        return wxApp::Initialize(argc, argv);
-    }
-
+    explicit NoticeApp(wxString text) : text_(std::move(text)) {}
     bool OnInit() override {
-        instance_ = std::make_unique<FolderInstance>();
-        if (instance_->another_is_running()) {
-            // The running copy owns this folder's config.ini: show it and end here, quietly.
-            instance_->bring_running_copy_to_front();
-            return true;
-        }
-        wxImage::AddHandler(new wxPNGHandler);
-        wxImage::AddHandler(new wxICOHandler);
-        auto* window = new MainWindow();
-        window->Centre();
-        window->Show();
-        return true;
-    }
-
-    int OnRun() override { return instance_->another_is_running() ? 0 : wxApp::OnRun(); }
-
-    int OnExit() override {
-        instance_.reset();
-        return wxApp::OnExit();
+        wxMessageBox(text_, L"なぎタイマー", wxOK | wxICON_WARNING);
+        return false;
     }
 
 private:
-    std::unique_ptr<FolderInstance> instance_;
+    wxString text_;
 };
 
-wxIMPLEMENT_APP(TimerApp);
+int run_app(wxApp* app, char* program) {
+    wxApp::SetInstance(app);
+    // The toolkit sees no arguments: the command line is the timer's own.
+    int argc = 1;
+    char* argv[] = {program, nullptr};
+    return wxEntry(argc, argv);
+}
+
+int print_reply(const std::string& reply) {
+    if (!reply.empty()) std::cout << reply << "\n";
+    return kExitOk;
+}
+
+// Another process may run the timer of this folder: it holds the folder, or the folder cannot be
+// locked at all. The command goes to that timer over the session bus; without one, a plain start
+// or --show raises its window through the X server. Nothing when no timer runs there after all.
+std::optional<int> hand_over(const ParsedCommand& parsed, const std::string& folder,
+                             FolderLock& lock, char* program) {
+    const bool held_elsewhere = lock.state() == FolderLock::State::HeldElsewhere;
+    ControlClient client(folder);
+    // A timer that holds the folder may be starting up: wait for it, unless it ends meanwhile.
+    const bool reached =
+        client.connected() &&
+        (held_elsewhere ? client.wait_for_timer(kStartupWait, [&] { return !lock.try_take(); })
+                        : client.timer_present());
+    if (lock.state() == FolderLock::State::Held) return std::nullopt;
+    if (reached) {
+        if (const auto reply = client.send(parsed.command, parsed.preset))
+            return print_reply(*reply);
+    } else if (!held_elsewhere) {
+        return std::nullopt;
+    }
+
+    const bool only_show = parsed.command == Command::Run || parsed.command == Command::Show;
+    if (only_show) {
+        const auto holder = lock.holder();
+        if (holder && raise_main_window_of(*holder)) return kExitOk;
+    }
+    const std::string why =
+        client.connected() ? client.error() : "no session bus: " + client.error();
+    std::cerr << "wbtimer: このフォルダーで動いているタイマーに届きません / cannot reach the timer "
+                 "running in "
+              << folder << (why.empty() ? "" : " (" + why + ")") << "\n";
+    if (only_show) {
+        run_app(new NoticeApp(wxString::Format(
+                    L"このフォルダー（%s）ではすでにタイマーが動いていますが、そのウィンドウを"
+                    L"表示できませんでした。",
+                    wxString::FromUTF8(folder.c_str()))),
+                program);
+    }
+    return kExitNoTimer;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const ParsedCommand parsed =
+        parse_command_line(std::vector<std::string>(argv + 1, argv + argc));
+    if (parsed.command == Command::Invalid) {
+        std::cerr << "wbtimer: " << parsed.error << "\n" << usage_text();
+        return kExitUsage;
+    }
+    if (parsed.command == Command::Help) {
+        std::cout << usage_text();
+        return kExitOk;
+    }
+
+    const std::string folder = control::current_folder();
+    auto lock = std::make_unique<FolderLock>(".");
+    if (lock->state() != FolderLock::State::Held) {
+        if (const auto status = hand_over(parsed, folder, *lock, argv[0])) return *status;
+    }
+    if (parsed.command == Command::Toggle || parsed.command == Command::Status) {
+        std::cerr << "wbtimer: このフォルダーで動いているタイマーはありません / no timer runs in "
+                  << folder << "\n";
+        return kExitNoTimer;
+    }
+    return run_app(new TimerApp(std::move(lock), parsed), argv[0]);
+}

@@ -66,7 +66,9 @@ MainWindow::MainWindow(MainWindowListener* listener)
     tell_about_startup(startup);
 }
 
-MainWindow::~MainWindow() = default;
+MainWindow::~MainWindow() {
+    if (listener_ != nullptr) listener_->main_window_closed();
+}
 
 void MainWindow::build_controls() {
     panel_ = new wxPanel(this, wxID_ANY, wxPoint(0, 0), wxSize(190, 150));

@@ -27,6 +27,8 @@ public:
     virtual void countdown_changed(const Countdown& countdown) = 0;
     // After the preset buttons were labelled anew (at start and after a settings save).
     virtual void presets_changed(const std::array<std::string, 3>& labels) = 0;
+    // As the window goes, with its countdown.
+    virtual void main_window_closed() = 0;
 };
 
 class MainWindow : public wxFrame {

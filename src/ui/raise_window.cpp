@@ -2,8 +2,6 @@
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
-#include <gdk/gdk.h>
-#include <gdk/gdkx.h>
 
 #include <cstring>
 #include <string>
@@ -62,12 +60,15 @@ Window find(Display* d, Window parent, long pid, int depth) {
 }  // namespace
 
 bool raise_main_window_of(long pid) {
-    GdkDisplay* gdk = gdk_display_get_default();
-    if (gdk == nullptr || !GDK_IS_X11_DISPLAY(gdk)) return false;
-    Display* d = GDK_DISPLAY_XDISPLAY(gdk);
+    // Plain Xlib: this runs before, and instead of, starting the toolkit.
+    Display* d = XOpenDisplay(nullptr);
+    if (d == nullptr) return false;
     const Window root = DefaultRootWindow(d);
     const Window window = find(d, root, pid, 2);
-    if (window == 0) return false;
+    if (window == 0) {
+        XCloseDisplay(d);
+        return false;
+    }
 
     // Map (also un-minimises) and raise; then ask the window manager, if any, to activate it.
     XMapRaised(d, window);
@@ -79,6 +80,6 @@ bool raise_main_window_of(long pid) {
     event.xclient.data.l[0] = 2;  // from a pager-like tool: honoured without focus-stealing checks
     event.xclient.data.l[1] = CurrentTime;
     XSendEvent(d, root, False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
-    XFlush(d);
+    XCloseDisplay(d);  // flushes the requests
     return true;
 }

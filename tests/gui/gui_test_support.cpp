@@ -1,5 +1,6 @@
 #include "gui_test_support.h"
 
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -87,30 +88,76 @@ WindowManager::~WindowManager() {
     ::waitpid(pid_, nullptr, 0);
 }
 
-pid_t start_program() {
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        ::execl(PROGRAM_PATH, PROGRAM_PATH, static_cast<char*>(nullptr));
+namespace {
+
+std::vector<std::string> with_program(const std::vector<std::string>& arguments) {
+    std::vector<std::string> command{PROGRAM_PATH};
+    command.insert(command.end(), arguments.begin(), arguments.end());
+    return command;
+}
+
+}  // namespace
+
+Program::Program(const std::vector<std::string>& arguments,
+                 const std::map<std::string, std::string>& environment, const std::string& folder)
+    : Process(with_program(arguments), environment, folder) {}
+
+Process::Process(const std::vector<std::string>& command,
+                 const std::map<std::string, std::string>& environment, const std::string& folder) {
+    static int count = 0;
+    const std::string stem =
+        std::filesystem::temp_directory_path() /
+        ("wbtimer-program-" + std::to_string(::getpid()) + "-" + std::to_string(++count));
+    output_path_ = stem + ".out";
+    errors_path_ = stem + ".err";
+    pid_ = ::fork();
+    if (pid_ == 0) {
+        if (!folder.empty() && ::chdir(folder.c_str()) != 0) ::_exit(126);
+        for (const auto& [name, value] : environment) ::setenv(name.c_str(), value.c_str(), 1);
+        const int out = ::open(output_path_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        const int err = ::open(errors_path_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        ::dup2(out, 1);
+        ::dup2(err, 2);
+        std::vector<char*> argv;
+        for (const std::string& part : command) argv.push_back(const_cast<char*>(part.c_str()));
+        argv.push_back(nullptr);
+        ::execvp(argv[0], argv.data());
         ::_exit(127);
     }
-    return pid;
 }
 
-std::optional<int> wait_for_exit(pid_t pid, std::chrono::milliseconds timeout) {
+Process::~Process() {
+    kill(SIGKILL);
+    wait(std::chrono::seconds(5));
+    std::remove(output_path_.c_str());
+    std::remove(errors_path_.c_str());
+}
+
+std::optional<int> Process::wait(std::chrono::milliseconds timeout) {
     const auto end = std::chrono::steady_clock::now() + timeout;
-    int status = 0;
-    while (::waitpid(pid, &status, WNOHANG) == 0) {
-        if (std::chrono::steady_clock::now() > end) return std::nullopt;
+    while (!status_) {
+        int status = 0;
+        if (::waitpid(pid_, &status, WNOHANG) == pid_) {
+            status_ = status;
+            break;
+        }
+        if (std::chrono::steady_clock::now() > end) break;
         ::usleep(20000);
     }
-    return status;
+    return status_;
 }
 
-void stop_program(pid_t pid) {
-    if (::waitpid(pid, nullptr, WNOHANG) != 0) return;
-    ::kill(pid, SIGKILL);
-    ::waitpid(pid, nullptr, 0);
+int Process::exit_code(std::chrono::milliseconds timeout) {
+    const auto status = wait(timeout);
+    return status && WIFEXITED(*status) ? WEXITSTATUS(*status) : -1;
 }
+
+void Process::kill(int signal) {
+    if (!status_) ::kill(pid_, signal);
+}
+
+std::string Process::output() const { return read_file(output_path_); }
+std::string Process::errors() const { return read_file(errors_path_); }
 
 std::vector<std::string> visible_program_windows() {
     std::string ids;
@@ -120,6 +167,15 @@ std::vector<std::string> visible_program_windows() {
         list.push_back(ids.substr(at, end - at));
     }
     return list;
+}
+
+std::vector<std::string> wait_for_windows(std::size_t count) {
+    std::vector<std::string> windows;
+    for (int i = 0; i < 100; ++i, ::usleep(100000)) {
+        windows = visible_program_windows();
+        if (windows.size() == count) break;
+    }
+    return windows;
 }
 
 std::string config_with(const std::map<std::string, std::string>& values) {
@@ -132,12 +188,12 @@ std::string config_with(const std::map<std::string, std::string>& values) {
     return ini.serialize();
 }
 
-WorkDir::WorkDir(const char* config) {
+WorkDir::WorkDir(const std::optional<std::string>& config) {
     namespace fs = std::filesystem;
     for (const char* name : {"img", "sound", "help.html"}) {
         fs::create_symlink(fs::path(SOURCE_DIR) / name, fs::path(path()) / name);
     }
-    if (config != nullptr) write_file(file("config.ini"), config);
+    if (config) write_file(file("config.ini"), *config);
 }
 
 wxWindow* find_named(wxWindow* window, const char* name) {

@@ -48,15 +48,46 @@ private:
     pid_t pid_;
 };
 
-// The real program, started in the current working directory.
-pid_t start_program();
-// Waits for the process to end; its wait status, or nothing if it still runs after the timeout
-// (it is then left running).
-std::optional<int> wait_for_exit(pid_t pid, std::chrono::milliseconds timeout);
-// Ends the process if it still runs.
-void stop_program(pid_t pid);
+// A child process with its standard output and error kept, started in folder (the current one
+// when empty) with extra environment. Killed (SIGKILL) when the object goes if it still runs, so
+// a failed assertion never leaves it behind.
+class Process {
+public:
+    Process(const std::vector<std::string>& command,
+            const std::map<std::string, std::string>& environment = {},
+            const std::string& folder = {});
+    ~Process();
+    Process(const Process&) = delete;
+    Process& operator=(const Process&) = delete;
+
+    pid_t pid() const { return pid_; }
+    // Waits for it to end: its wait status, or nothing if it still runs after the timeout.
+    std::optional<int> wait(std::chrono::milliseconds timeout);
+    // Its exit code once it has ended normally, -1 otherwise.
+    int exit_code(std::chrono::milliseconds timeout = std::chrono::seconds(15));
+    void kill(int signal);
+    std::string output() const;
+    std::string errors() const;
+
+private:
+    pid_t pid_ = -1;
+    std::optional<int> status_;
+    std::string output_path_;
+    std::string errors_path_;
+};
+
+// The real program with these arguments.
+class Program : public Process {
+public:
+    explicit Program(const std::vector<std::string>& arguments = {},
+                     const std::map<std::string, std::string>& environment = {},
+                     const std::string& folder = {});
+};
+
 // The X ids of the program's windows that are shown now.
 std::vector<std::string> visible_program_windows();
+// Waits until exactly count of them are shown (at most 10 s) and returns them.
+std::vector<std::string> wait_for_windows(std::size_t count);
 
 // A complete config.ini, the defaults with the given values replaced: {"section/key", value}.
 std::string config_with(const std::map<std::string, std::string>& values);
@@ -65,8 +96,10 @@ std::string config_with(const std::map<std::string, std::string>& values);
 // config.ini (none when nullptr).
 class WorkDir : public TestDir {
 public:
-    explicit WorkDir(const char* config);
-    explicit WorkDir(const std::string& config) : WorkDir(config.c_str()) {}
+    explicit WorkDir(const std::optional<std::string>& config);
+    explicit WorkDir(const char* config)
+        : WorkDir(config == nullptr ? std::nullopt : std::optional<std::string>(config)) {}
+    explicit WorkDir(const std::string& config) : WorkDir(std::optional<std::string>(config)) {}
 };
 
 // Every top-level window of type T that is open now.

@@ -115,13 +115,11 @@ TEST_F(LogWindows, OutliveTheMainWindow) {
 }
 
 // The real program: closing the main window leaves an open log window and the process running,
-// which ends once that window is closed too.
+// which ends once that window is closed too. Meanwhile a second start opens a new main window.
 TEST(LogWindowProcess, KeepsTheProgramRunningUntilClosed) {
     WorkDir dir(config_with({}));
-    const pid_t timer = start_program();
-    std::vector<std::string> windows;
-    for (int i = 0; i < 100 && windows.empty(); ++i, ::usleep(100000))
-        windows = visible_program_windows();
+    Program timer;
+    std::vector<std::string> windows = wait_for_windows(1);
     ASSERT_EQ(windows.size(), 1u);
     const std::string main_id = windows[0];
 
@@ -133,8 +131,7 @@ TEST(LogWindowProcess, KeepsTheProgramRunningUntilClosed) {
     };
     run("xdotool mousemove --window " + main_id + " " + std::to_string(value("WIDTH") * 3 / 8) +
         " " + std::to_string(value("HEIGHT") - 13) + " click 1");
-    for (int i = 0; i < 50 && windows.size() != 2; ++i, ::usleep(100000))
-        windows = visible_program_windows();
+    windows = wait_for_windows(2);
     ASSERT_EQ(windows.size(), 2u);
     const std::string log_id = windows[0] == main_id ? windows[1] : windows[0];
 
@@ -143,15 +140,22 @@ TEST(LogWindowProcess, KeepsTheProgramRunningUntilClosed) {
         run(TEST_BIN_DIR "/x_close_window " + id);
     };
     close_window(main_id);
-    for (int i = 0; i < 50 && visible_program_windows().size() != 1; ++i) ::usleep(100000);
-    EXPECT_EQ(visible_program_windows(), std::vector<std::string>{log_id});
-    EXPECT_FALSE(wait_for_exit(timer, 500ms)) << "the program ended with a log window open";
+    EXPECT_EQ(wait_for_windows(1), std::vector<std::string>{log_id});
+    EXPECT_FALSE(timer.wait(500ms)) << "the program ended with a log window open";
+
+    // The way back to the timer: start it again.
+    Program again;
+    EXPECT_EQ(again.exit_code(), 0);
+    windows = wait_for_windows(2);
+    ASSERT_EQ(windows.size(), 2u) << "no new main window";
+    const std::string new_main = windows[0] == log_id ? windows[1] : windows[0];
+    close_window(new_main);
+    EXPECT_EQ(wait_for_windows(1), std::vector<std::string>{log_id});
 
     close_window(log_id);
-    const auto status = wait_for_exit(timer, 5s);
+    const auto status = timer.wait(5s);
     ASSERT_TRUE(status) << "the program kept running after its last window closed";
     EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0);
-    stop_program(timer);
 }
 
 }  // namespace

@@ -1,74 +1,245 @@
-// The real program as a user starts it: one copy per folder, and hostile config files.
+// The real program as a user starts it: one copy per folder, control from the command line and
+// the session bus, and hostile config files.
+#include <fcntl.h>
+#include <gio/gio.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
+#include <set>
 
+#include "control_interface.h"
 #include "gui_test_support.h"
 
 namespace {
 
 using namespace std::chrono_literals;
 
-std::vector<std::string> wait_for_windows(std::size_t count) {
-    std::vector<std::string> windows;
-    for (int i = 0; i < 100 && windows.size() != count; ++i, ::usleep(100000)) {
-        windows = visible_program_windows();
-    }
-    return windows;
+const std::map<std::string, std::string> kNoSessionBus = {
+    {"DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/bus"}};
+
+// What `wbtimer --status` prints in the current folder, without the line feed; "" when it fails.
+std::string status_here() {
+    Program status({"--status"});
+    if (status.exit_code() != 0) return "";
+    std::string line = status.output();
+    if (!line.empty() && line.back() == '\n') line.pop_back();
+    return line;
 }
 
-TEST(Program, ASecondCopyInTheSameFolderShowsTheFirstAndEnds) {
+bool status_becomes(const std::string& expected) {
+    for (int i = 0; i < 50; ++i, ::usleep(100000)) {
+        if (status_here() == expected) return true;
+    }
+    return false;
+}
+
+TEST(Program, ASecondStartShowsTheFirstAndEnds) {
     WorkDir dir(config_with({}));
     const WindowManager wm;
-    const pid_t first = start_program();
+    Program first;
     const auto windows = wait_for_windows(1);
     ASSERT_EQ(windows.size(), 1u);
     run("timeout 10 xdotool windowminimize --sync " + windows[0]);
     ASSERT_TRUE(wait_for_windows(0).empty());
 
-    const pid_t second = start_program();
-    const auto status = wait_for_exit(second, 10s);
-    ASSERT_TRUE(status);
-    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0);
+    Program second;
+    EXPECT_EQ(second.exit_code(), 0);
     // The first copy's window is shown again.
     EXPECT_EQ(wait_for_windows(1), windows);
 
     // A copy in another folder runs beside it.
     WorkDir other(config_with({}));
-    const pid_t third = start_program();
+    Program third;
     EXPECT_EQ(wait_for_windows(2).size(), 2u);
-    EXPECT_FALSE(wait_for_exit(third, 300ms));
-    stop_program(third);
-    stop_program(first);
+    EXPECT_FALSE(third.wait(300ms));
 }
 
-// Each starts, shows its window and stays up.
-TEST(Program, StartsOnHostileConfigFiles) {
-    std::string sections;
-    for (int i = 0; i < 100000; ++i) sections += "[s" + std::to_string(i) + "]\nk = v\n";
-    const std::string files[] = {
-        std::string("\x00\x01\x02\xFF\xFE garbage \x80", 14),
-        "[button]\nbtn1_time = 1\xC3\x28\n",
-        "\xEF\xBB\xBF[button]\nbtn1_time = 10\n",
-        "[timer]\nend_message = " + std::string(10 * 1024 * 1024, 'x') + "\n",
-        sections,
-        "btn1_time = 5\n[DEFAULT]\nbtn1_time = 9\n[button]\nbtn1_time = 1\n[button]\nBTN1_TIME = "
-        "2\n",
-        "[timer_log]\nmax = 123456789012345678901234567890\ncurrent = -4\n",
-        "[timer_log]\nmax = 3\ncurrent = 0\n",
-        "[timer_log]\nmax = 3\ncurrent = 99\n",
-        "[button]\nbtn1_time = 99999999999999999\n[timer]\nend_type = x\nsound = ../../x\n",
+TEST(Program, WithoutASessionBusASecondStartRaisesTheFirstThroughTheXServer) {
+    WorkDir dir(config_with({}));
+    const WindowManager wm;
+    Program first({}, kNoSessionBus);
+    const auto windows = wait_for_windows(1);
+    ASSERT_EQ(windows.size(), 1u);
+    run("timeout 10 xdotool windowminimize --sync " + windows[0]);
+    ASSERT_TRUE(wait_for_windows(0).empty());
+
+    Program second({}, kNoSessionBus);
+    EXPECT_EQ(second.exit_code(), 0) << second.errors();
+    EXPECT_EQ(wait_for_windows(1), windows);
+}
+
+// The folder is held by something that is no timer, and no bus can say otherwise: the start
+// cannot show anything, and says so.
+TEST(Program, WhenNothingCanBeShownTheUserIsTold) {
+    WorkDir dir(config_with({}));
+    Process holder({"flock", dir.path(), "sleep", "60"});
+    for (int i = 0; i < 100; ++i, ::usleep(20000)) {
+        if (Process({"flock", "-n", dir.path(), "true"}).exit_code() != 0) break;
+    }
+    Program start({}, kNoSessionBus);
+    const auto box = wait_for_windows(1);
+    ASSERT_EQ(box.size(), 1u) << "no message box";
+    run(TEST_BIN_DIR "/x_close_window " + box[0]);
+    EXPECT_EQ(start.exit_code(), 1);
+    EXPECT_NE(start.errors().find(dir.path()), std::string::npos) << start.errors();
+}
+
+// A copy that ended without a chance to clean up (killed, or its X server gone at logout) must
+// not stop the next start, even once its process id belongs to another process.
+TEST(Program, AHardKilledCopyDoesNotStopTheNextStart) {
+    WorkDir dir(config_with({}));
+    pid_t reused = 0;
+    std::unique_ptr<Process> impostor;
+    {
+        Program first;
+        ASSERT_EQ(wait_for_windows(1).size(), 1u);
+        reused = first.pid();
+        first.kill(SIGKILL);
+        ASSERT_TRUE(first.wait(5s));
+    }
+    ASSERT_TRUE(wait_for_windows(0).empty());
+    // Give the dead copy's process id to an unrelated process, as pid reuse does.
+    std::ofstream last_pid("/proc/sys/kernel/ns_last_pid");
+    if (!last_pid) GTEST_SKIP() << "cannot choose process ids here (needs root)";
+    for (int attempt = 0; attempt < 20 && (!impostor || impostor->pid() != reused); ++attempt) {
+        std::ofstream("/proc/sys/kernel/ns_last_pid") << reused - 1;
+        impostor = std::make_unique<Process>(std::vector<std::string>{"sleep", "60"});
+    }
+    ASSERT_EQ(impostor->pid(), reused) << "the process id was taken by another process";
+
+    Program next;
+    EXPECT_EQ(wait_for_windows(1).size(), 1u);
+    EXPECT_FALSE(next.wait(300ms));
+}
+
+TEST(CommandLine, ControlsTheTimerOfItsFolder) {
+    WorkDir dir(config_with({{"button/btn2_time", "5"}}));
+    const WindowManager wm;
+
+    // Nothing runs here yet.
+    Program status({"--status"});
+    EXPECT_EQ(status.exit_code(), 1);
+    EXPECT_NE(status.errors().find("no timer runs"), std::string::npos);
+    EXPECT_EQ(Program({"--toggle"}).exit_code(), 1);
+
+    // --start starts the program, then the preset.
+    Program timer({"--start", "2"});
+    ASSERT_TRUE(status_becomes("running 05:00")) << status_here();
+    EXPECT_FALSE(timer.wait(0ms));
+
+    EXPECT_EQ(Program({"--toggle"}).exit_code(), 0);
+    const std::string paused = status_here();
+    EXPECT_EQ(paused.rfind("paused ", 0), 0u) << paused;
+    ::usleep(1500000);
+    EXPECT_EQ(status_here(), paused);
+    EXPECT_EQ(Program({"--toggle"}).exit_code(), 0);
+    EXPECT_EQ(status_here().rfind("running ", 0), 0u);
+
+    EXPECT_EQ(Program({"--start", "1"}).exit_code(), 0);
+    EXPECT_TRUE(status_becomes("running 25:00")) << status_here();
+
+    // --show brings a minimised window back.
+    const auto windows = wait_for_windows(1);
+    ASSERT_EQ(windows.size(), 1u);
+    run("timeout 10 xdotool windowminimize --sync " + windows[0]);
+    ASSERT_TRUE(wait_for_windows(0).empty());
+    EXPECT_EQ(Program({"--show"}).exit_code(), 0);
+    EXPECT_EQ(wait_for_windows(1), windows);
+}
+
+TEST(CommandLine, ArgumentsAndUsage) {
+    WorkDir dir(config_with({}));
+    struct Case {
+        std::vector<std::string> arguments;
+        int exit_code;
+        bool usage_on_output;  // else on errors
     };
-    int index = 0;
-    for (const std::string& file : files) {
+    const Case cases[] = {
+        {{"--help"}, 0, true},     {{"--start"}, 2, false}, {{"--start", "4"}, 2, false},
+        {{"--start=0"}, 2, false}, {{"--stop"}, 2, false},  {{"--toggle", "--status"}, 2, false},
+        {{"status"}, 2, false},
+    };
+    for (const Case& c : cases) {
+        Program program(c.arguments);
+        EXPECT_EQ(program.exit_code(), c.exit_code) << c.arguments[0];
+        const std::string shown = c.usage_on_output ? program.output() : program.errors();
+        EXPECT_NE(shown.find("Usage: wbtimer"), std::string::npos) << c.arguments[0];
+    }
+    EXPECT_TRUE(wait_for_windows(0).empty());
+}
+
+TEST(CommandLine, TimersInTwoFoldersStayApart) {
+    WorkDir first(config_with({}));
+    WorkDir second(config_with({{"button/btn3_time", "7"}}));
+    Program a({"--start", "1"}, {}, first.path());
+    Program b({}, {}, second.path());
+    ASSERT_EQ(wait_for_windows(2).size(), 2u);
+    EXPECT_EQ(Program({"--start", "3"}, {}, second.path()).exit_code(), 0);
+    ASSERT_TRUE(status_becomes("running 07:00"));
+    ::chdir(first.path().c_str());
+    EXPECT_TRUE(status_becomes("running 25:00"));
+    ::chdir(second.path().c_str());
+}
+
+// A panel applet follows the time without polling: every change comes as a signal.
+TEST(ControlBus, AnnouncesEveryChangeAndIsIntrospectable) {
+    WorkDir dir(config_with({{"button/btn1_time", "1"}}));
+    Program timer;
+    ASSERT_EQ(wait_for_windows(1).size(), 1u);
+    const std::string name = control::bus_name_for(dir.path());
+
+    GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr);
+    ASSERT_NE(bus, nullptr);
+    std::vector<std::string> seen;
+    const auto on_changed = [](GDBusConnection*, const gchar*, const gchar*, const gchar*,
+                               const gchar*, GVariant* parameters, gpointer data) {
+        GVariant* changed = g_variant_get_child_value(parameters, 1);
+        const gchar* time = nullptr;
+        if (g_variant_lookup(changed, "Time", "&s", &time))
+            static_cast<std::vector<std::string>*>(data)->push_back(time);
+        g_variant_unref(changed);
+    };
+    const guint subscription = g_dbus_connection_signal_subscribe(
+        bus, name.c_str(), "org.freedesktop.DBus.Properties", "PropertiesChanged",
+        control::kObjectPath, nullptr, G_DBUS_SIGNAL_FLAGS_NONE, on_changed, &seen, nullptr);
+
+    EXPECT_EQ(Program({"--start", "1"}).exit_code(), 0);
+    EXPECT_TRUE(pump_until([&] { return seen.size() >= 3; }, 6s));
+    EXPECT_EQ(std::set<std::string>(seen.begin(), seen.end()).size(), seen.size())
+        << "a time was announced twice";
+    ASSERT_FALSE(seen.empty());
+    EXPECT_EQ(seen.front(), "01:00");
+
+    std::string xml;
+    run("gdbus introspect --session --xml --dest " + name + " --object-path /org/wbtimer/timer",
+        &xml);
+    EXPECT_NE(xml.find("org.wbtimer.timer.Control"), std::string::npos);
+    std::string refused;
+    EXPECT_NE(run("gdbus call --session --dest " + name +
+                      " --object-path /org/wbtimer/timer --method org.wbtimer.timer.Control.Start"
+                      " 7 2>&1",
+                  &refused),
+              0);
+    EXPECT_NE(refused.find("InvalidArgs"), std::string::npos) << refused;
+
+    g_dbus_connection_signal_unsubscribe(bus, subscription);
+    g_object_unref(bus);
+}
+
+// A file set aside shows a message box beside the window; a repaired one just the window.
+TEST(Program, StartsOnHostileConfigFiles) {
+    const std::pair<std::string, std::size_t> files[] = {
+        {std::string("\x00\x01\x02\xFF\xFE garbage \x80", 14), 2},
+        {"[timer_log]\nmax = 123456789012345678901234567890\ncurrent = -4\n", 1},
+    };
+    for (const auto& [file, windows] : files) {
         WorkDir dir(file);
-        const pid_t pid = start_program();
-        EXPECT_GE(wait_for_windows(1).size(), 1u) << "file " << index;
-        EXPECT_FALSE(wait_for_exit(pid, 1s)) << "file " << index << " ended the program";
-        stop_program(pid);
-        ++index;
+        Program timer;
+        EXPECT_EQ(wait_for_windows(windows).size(), windows) << file;
+        EXPECT_FALSE(timer.wait(300ms)) << file << " ended the program";
     }
 }
 

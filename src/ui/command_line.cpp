@@ -1,0 +1,63 @@
+#include "command_line.h"
+
+namespace {
+
+ParsedCommand invalid(std::string error) {
+    ParsedCommand parsed;
+    parsed.command = Command::Invalid;
+    parsed.error = std::move(error);
+    return parsed;
+}
+
+}  // namespace
+
+ParsedCommand parse_command_line(const std::vector<std::string>& arguments) {
+    ParsedCommand parsed;
+    bool have_command = false;
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const std::string& argument = arguments[i];
+        ParsedCommand next;
+        if (argument == "--toggle") {
+            next.command = Command::Toggle;
+        } else if (argument == "--show") {
+            next.command = Command::Show;
+        } else if (argument == "--status") {
+            next.command = Command::Status;
+        } else if (argument == "--help" || argument == "-h") {
+            next.command = Command::Help;
+        } else if (argument == "--start" || argument.rfind("--start=", 0) == 0) {
+            std::string preset;
+            if (argument == "--start") {
+                if (i + 1 == arguments.size()) return invalid("--start needs a preset: 1, 2 or 3");
+                preset = arguments[++i];
+            } else {
+                preset = argument.substr(8);
+            }
+            if (preset != "1" && preset != "2" && preset != "3")
+                return invalid("--start takes 1, 2 or 3, not '" + preset + "'");
+            next.command = Command::Start;
+            next.preset = preset[0] - '0';
+        } else {
+            return invalid("unknown argument '" + argument + "'");
+        }
+        if (have_command) return invalid("give one command at a time");
+        have_command = true;
+        parsed = next;
+    }
+    return parsed;
+}
+
+std::string usage_text() {
+    return "使い方 / Usage: wbtimer [--start 1|2|3 | --toggle | --show | --status | --help]\n"
+           "  (なし / none)   "
+           "タイマーを起動します。このフォルダーで動いていればそのウィンドウを表示します\n"
+           "                  start the timer, or show the one running in this folder\n"
+           "  --start N       プリセット N（1、2、3）のタイマーを開始します / start preset N\n"
+           "  --toggle        一時停止・再開します / pause or resume\n"
+           "  --show          ウィンドウを表示します / show the window\n"
+           "  --status        状態と残り時間を表示します / print STATE MM:SS\n"
+           "                  (STATE: idle, running, paused, finished)\n"
+           "  --help          この説明を表示します / print this help\n"
+           "The timer of the current folder is controlled. --toggle and --status exit with 1 when\n"
+           "none runs there; --start and --show start it.\n";
+}

@@ -1,0 +1,31 @@
+// What the program is asked to do by its arguments. Parsing only: no bus, no windows.
+#pragma once
+
+#include <string>
+#include <vector>
+
+enum class Command {
+    Run,      // no arguments: start the timer, or show the copy that runs in this folder
+    Start,    // --start N: what preset button N does
+    Toggle,   // --toggle: what the pause button does
+    Show,     // --show: show and raise the main window, creating it if it was closed
+    Status,   // --status: print "STATE MM:SS"
+    Help,     // --help: print the usage
+    Invalid,  // anything else: the usage on standard error, exit 2
+};
+
+struct ParsedCommand {
+    Command command = Command::Run;
+    int preset = 0;     // 1..3 with Start
+    std::string error;  // with Invalid: what was wrong
+};
+
+ParsedCommand parse_command_line(const std::vector<std::string>& arguments);
+
+// The usage text, ending in a line feed.
+std::string usage_text();
+
+// Exit statuses of the command line.
+inline constexpr int kExitOk = 0;
+inline constexpr int kExitNoTimer = 1;  // nothing runs in this folder, or it cannot be reached
+inline constexpr int kExitUsage = 2;

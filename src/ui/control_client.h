@@ -1,0 +1,37 @@
+// The command line's side of the control interface: asks the timer of a folder to act.
+#pragma once
+
+#include <chrono>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "command_line.h"
+
+class ControlClient {
+public:
+    // Connects to the session bus at once; connected() says whether that worked.
+    explicit ControlClient(const std::string& folder);
+    ~ControlClient();
+    ControlClient(const ControlClient&) = delete;
+    ControlClient& operator=(const ControlClient&) = delete;
+
+    bool connected() const;
+    const std::string& error() const { return error_; }
+
+    // Whether a timer serves this folder now.
+    bool timer_present() const;
+    // Waits until a timer serves this folder (it may be starting up), for at most timeout and
+    // while keep_waiting() holds.
+    bool wait_for_timer(std::chrono::milliseconds timeout,
+                        const std::function<bool()>& keep_waiting);
+
+    // Sends Start, Toggle, Show or Status. The status line ("running 24:59") for Status, an empty
+    // text for the others; nothing on failure, with error() saying why.
+    std::optional<std::string> send(Command command, int preset);
+
+private:
+    std::string bus_name_;
+    std::string error_;
+    struct _GDBusConnection* connection_ = nullptr;
+};

@@ -1,0 +1,161 @@
+#include "control_service.h"
+
+#include <gio/gio.h>
+
+#include <cstdio>
+
+#include "control_interface.h"
+#include "timer_control.h"
+
+struct ControlService::Impl {
+    TimerControl& control;
+    std::string folder;
+    std::string state = "idle";
+    std::string time = "00:00";
+
+    GCancellable* cancellable = g_cancellable_new();
+    GDBusConnection* connection = nullptr;
+    GDBusNodeInfo* node = nullptr;
+    guint object_id = 0;
+    guint name_id = 0;
+
+    Impl(TimerControl& c, std::string f) : control(c), folder(std::move(f)) {}
+
+    ~Impl() {
+        g_cancellable_cancel(cancellable);
+        g_object_unref(cancellable);
+        if (name_id != 0) g_bus_unown_name(name_id);
+        if (object_id != 0) g_dbus_connection_unregister_object(connection, object_id);
+        if (node != nullptr) g_dbus_node_info_unref(node);
+        if (connection != nullptr) g_object_unref(connection);
+    }
+
+    // What the connection callback needs, owned by the callback: the service may be gone by the
+    // time it runs, which its cancelled cancellable tells.
+    struct Pending {
+        GCancellable* cancellable;
+        Impl* impl;
+        ~Pending() { g_object_unref(cancellable); }
+    };
+
+    static void connected(GObject*, GAsyncResult* result, gpointer data) {
+        const std::unique_ptr<Pending> pending(static_cast<Pending*>(data));
+        GError* error = nullptr;
+        GDBusConnection* connection = g_bus_get_finish(result, &error);
+        if (g_cancellable_is_cancelled(pending->cancellable)) {
+            if (connection != nullptr) g_object_unref(connection);
+            if (error != nullptr) g_error_free(error);
+            return;
+        }
+        if (connection == nullptr) {
+            // The timer works without a session bus; only control from outside is lost.
+            std::fprintf(stderr, "wbtimer: no session bus, so no control from outside: %s\n",
+                         error->message);
+            g_error_free(error);
+            return;
+        }
+        pending->impl->serve(connection);
+    }
+
+    void serve(GDBusConnection* bus) {
+        connection = bus;
+        node = g_dbus_node_info_new_for_xml(control::kIntrospection, nullptr);
+        static const GDBusInterfaceVTable vtable = {
+            &Impl::method_called, &Impl::property_read, nullptr, {}};
+        GError* error = nullptr;
+        object_id = g_dbus_connection_register_object(
+            connection, control::kObjectPath, node->interfaces[0], &vtable, this, nullptr, &error);
+        if (object_id == 0) {
+            std::fprintf(stderr, "wbtimer: cannot serve the control interface: %s\n",
+                         error->message);
+            g_error_free(error);
+            return;
+        }
+        // Not queued: while another process holds this folder's name (which the folder lock
+        // rules out for timers), waiting in line would only mislead the command line.
+        name_id = g_bus_own_name_on_connection(connection, control::bus_name_for(folder).c_str(),
+                                               G_BUS_NAME_OWNER_FLAGS_DO_NOT_QUEUE, nullptr,
+                                               &Impl::name_lost, this, nullptr);
+    }
+
+    static void name_lost(GDBusConnection*, const gchar* name, gpointer) {
+        std::fprintf(stderr,
+                     "wbtimer: the bus name %s is taken; the timer cannot be controlled "
+                     "from outside\n",
+                     name);
+    }
+
+    static void method_called(GDBusConnection*, const gchar*, const gchar*, const gchar*,
+                              const gchar* method, GVariant* parameters,
+                              GDBusMethodInvocation* invocation, gpointer data) {
+        auto* self = static_cast<Impl*>(data);
+        const std::string name = method;
+        if (name == "Start") {
+            guint32 preset = 0;
+            g_variant_get(parameters, "(u)", &preset);
+            if (preset < 1 || preset > 3) {
+                g_dbus_method_invocation_return_error(invocation, G_DBUS_ERROR,
+                                                      G_DBUS_ERROR_INVALID_ARGS,
+                                                      "the preset is 1, 2 or 3, not %u", preset);
+                return;
+            }
+            // Answered before acting: the end of a countdown can hold the thread for a sound.
+            g_dbus_method_invocation_return_value(invocation, nullptr);
+            self->control.start_preset(static_cast<int>(preset));
+        } else if (name == "Toggle") {
+            g_dbus_method_invocation_return_value(invocation, nullptr);
+            self->control.toggle_pause();
+        } else if (name == "Show") {
+            g_dbus_method_invocation_return_value(invocation, nullptr);
+            self->control.show_main_window();
+        } else if (name == "Status") {
+            g_dbus_method_invocation_return_value(
+                invocation, g_variant_new("(ss)", self->state.c_str(), self->time.c_str()));
+        } else {
+            g_dbus_method_invocation_return_error(
+                invocation, G_DBUS_ERROR, G_DBUS_ERROR_UNKNOWN_METHOD, "no method %s", method);
+        }
+    }
+
+    static GVariant* property_read(GDBusConnection*, const gchar*, const gchar*, const gchar*,
+                                   const gchar* property, GError** error, gpointer data) {
+        const auto* self = static_cast<Impl*>(data);
+        const std::string name = property;
+        if (name == "State") return g_variant_new_string(self->state.c_str());
+        if (name == "Time") return g_variant_new_string(self->time.c_str());
+        if (name == "Folder") return g_variant_new_string(self->folder.c_str());
+        g_set_error(error, G_DBUS_ERROR, G_DBUS_ERROR_UNKNOWN_PROPERTY, "no property %s", property);
+        return nullptr;
+    }
+
+    void announce(bool state_changed, bool time_changed) {
+        if (object_id == 0) return;
+        GVariantBuilder changed;
+        g_variant_builder_init(&changed, G_VARIANT_TYPE("a{sv}"));
+        if (state_changed)
+            g_variant_builder_add(&changed, "{sv}", "State", g_variant_new_string(state.c_str()));
+        if (time_changed)
+            g_variant_builder_add(&changed, "{sv}", "Time", g_variant_new_string(time.c_str()));
+        g_dbus_connection_emit_signal(
+            connection, nullptr, control::kObjectPath, "org.freedesktop.DBus.Properties",
+            "PropertiesChanged",
+            g_variant_new("(sa{sv}as)", control::kInterface, &changed, nullptr), nullptr);
+    }
+};
+
+ControlService::ControlService(TimerControl& control, std::string folder)
+    : impl_(std::make_unique<Impl>(control, std::move(folder))) {
+    auto* pending = new Impl::Pending{G_CANCELLABLE(g_object_ref(impl_->cancellable)), impl_.get()};
+    g_bus_get(G_BUS_TYPE_SESSION, impl_->cancellable, &Impl::connected, pending);
+}
+
+ControlService::~ControlService() = default;
+
+void ControlService::publish(const std::string& state, const std::string& time) {
+    const bool state_changed = state != impl_->state;
+    const bool time_changed = time != impl_->time;
+    if (!state_changed && !time_changed) return;
+    impl_->state = state;
+    impl_->time = time;
+    impl_->announce(state_changed, time_changed);
+}

@@ -1,0 +1,72 @@
+#include "timer_app.h"
+
+#include <gdk/gdk.h>
+#include <wx/image.h>
+
+#include <csignal>
+
+#include "control_interface.h"
+#include "control_service.h"
+#include "folder_lock.h"
+
+TimerApp::TimerApp(std::unique_ptr<FolderLock> lock, ParsedCommand first)
+    : lock_(std::move(lock)), first_(std::move(first)) {}
+
+TimerApp::~TimerApp() = default;
+
+bool TimerApp::Initialize(int& argc, wxChar** argv) {
+    // Hot keys are grabbed through X11; on a Wayland desktop the program runs through XWayland.
+    // Must be chosen before the toolkit opens its display.
+    gdk_set_allowed_backends("x11");
+    // A full disk must make a write fail, not end the program.
+    std::signal(SIGXFSZ, SIG_IGN);
+    return wxApp::Initialize(argc, argv);
+}
+
+bool TimerApp::OnInit() {
+    wxImage::AddHandler(new wxPNGHandler);
+    wxImage::AddHandler(new wxICOHandler);
+    MainWindow* window = open_main_window();
+    if (first_.command == Command::Start) window->start_preset(first_.preset);
+    TimerControl& control = *this;
+    control_ = std::make_unique<ControlService>(control, control::current_folder());
+    return true;
+}
+
+int TimerApp::OnExit() {
+    control_.reset();
+    return wxApp::OnExit();
+}
+
+MainWindow* TimerApp::open_main_window() {
+    if (main_window_ == nullptr) {
+        main_window_ = new MainWindow(this);
+        main_window_->Centre();
+    }
+    main_window_->Show();
+    return main_window_;
+}
+
+void TimerApp::start_preset(int preset) { open_main_window()->start_preset(preset); }
+
+void TimerApp::toggle_pause() {
+    // A closed window took its countdown with it: there is nothing to pause.
+    if (main_window_ != nullptr) main_window_->toggle_pause();
+}
+
+void TimerApp::show_main_window() {
+    MainWindow* window = open_main_window();
+    if (window->IsIconized()) window->Iconize(false);
+    window->Raise();
+}
+
+void TimerApp::countdown_changed(const Countdown& countdown) {
+    if (control_) control_->publish(state_word(countdown.state()), countdown.shown_time());
+}
+
+void TimerApp::presets_changed(const std::array<std::string, 3>&) {}
+
+void TimerApp::main_window_closed() {
+    main_window_ = nullptr;
+    if (control_) control_->publish(state_word(CountdownState::Idle), "00:00");
+}

@@ -1,0 +1,45 @@
+// The running timer of one folder: the toolkit's application object. It holds the folder, serves
+// the control interface and keeps the main window, opening a new one when asked after it closed.
+#pragma once
+
+#include <wx/app.h>
+
+#include <memory>
+#include <string>
+
+#include "command_line.h"
+#include "main_window.h"
+#include "timer_control.h"
+
+class ControlService;
+class FolderLock;
+
+class TimerApp : public wxApp, private TimerControl, private MainWindowListener {
+public:
+    // first: what the command line asked for (Run, Start or Show). lock may be one that could not
+    // be taken (a folder without locks): the timer then runs unguarded.
+    TimerApp(std::unique_ptr<FolderLock> lock, ParsedCommand first);
+    ~TimerApp() override;
+
+    bool Initialize(int& argc, wxChar** argv) override;
+    bool OnInit() override;
+    int OnExit() override;
+
+private:
+    MainWindow* open_main_window();
+
+    // TimerControl
+    void start_preset(int preset) override;
+    void toggle_pause() override;
+    void show_main_window() override;
+
+    // MainWindowListener
+    void countdown_changed(const Countdown& countdown) override;
+    void presets_changed(const std::array<std::string, 3>& labels) override;
+    void main_window_closed() override;
+
+    std::unique_ptr<FolderLock> lock_;
+    ParsedCommand first_;
+    MainWindow* main_window_ = nullptr;  // cleared as the window goes
+    std::unique_ptr<ControlService> control_;
+};

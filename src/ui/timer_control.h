@@ -1,0 +1,12 @@
+// What the command line, the session bus and the panel can ask of the running timer. Each does
+// what the matching button does.
+#pragma once
+
+class TimerControl {
+public:
+    virtual ~TimerControl() = default;
+    virtual void start_preset(int preset) = 0;  // 1..3
+    virtual void toggle_pause() = 0;
+    // Shows and raises the main window, opening a new one if it was closed.
+    virtual void show_main_window() = 0;
+};
