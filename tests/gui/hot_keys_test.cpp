@@ -214,8 +214,8 @@ protected:
     // Ctrl+Alt with the digit as the id, and the end marker.
     void grab_ctrl_alt(int digit) {
         const unsigned ctrl_alt = hotkey::kControl | hotkey::kAlt;
-        ASSERT_TRUE(keys_->register_key(digit, ctrl_alt, '0' + digit));
         ASSERT_TRUE(keys_->register_key(kDone, ctrl_alt, '0' + kDone));
+        EXPECT_TRUE(keys_->register_key(digit, ctrl_alt, '0' + digit));
         pressed_code_ = XKeysymToKeycode(x_display(), XK_0 + digit);
     }
 
