@@ -191,7 +191,7 @@ TEST_F(HotKeys, GrabsAreReleasedWithTheWindow) {
 
 // The hot keys alone, counting what each key does, and how often the server delivered a press
 // of the key under test (repeats included) before the hot keys saw it.
-class GrabbedKeys : public ::testing::Test {
+class HotKeysAlone : public ::testing::Test {
 protected:
     static constexpr int kDone = 2;  // Ctrl+Alt+2 marks the end of a script
 
@@ -228,7 +228,7 @@ protected:
     }
 
     static GdkFilterReturn count_presses(GdkXEvent* xevent, GdkEvent*, gpointer data) {
-        auto* self = static_cast<GrabbedKeys*>(data);
+        auto* self = static_cast<HotKeysAlone*>(data);
         const auto* event = static_cast<XEvent*>(xevent);
         if (event->type == KeyPress && event->xkey.keycode == self->pressed_code_)
             ++self->presses_seen_;
@@ -262,9 +262,9 @@ const HoldCase kHoldCases[] = {
      true},
 };
 
-class HeldKeyTable : public GrabbedKeys, public ::testing::WithParamInterface<HoldCase> {};
+class HotKeysHeld : public HotKeysAlone, public ::testing::WithParamInterface<HoldCase> {};
 
-TEST_P(HeldKeyTable, OnePressOneAction) {
+TEST_P(HotKeysHeld, OnePressOneAction) {
     const HoldCase& c = GetParam();
     grab_ctrl_alt(9);
     if (c.repeats_as_pairs) {
@@ -280,10 +280,10 @@ TEST_P(HeldKeyTable, OnePressOneAction) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, HeldKeyTable, ::testing::ValuesIn(kHoldCases),
+INSTANTIATE_TEST_SUITE_P(Cases, HotKeysHeld, ::testing::ValuesIn(kHoldCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(GrabbedKeys, AKeyWhoseReleaseWentElsewhereActsOnItsNextPress) {
+TEST_F(HotKeysAlone, AKeyWhoseReleaseWentElsewhereActsOnItsNextPress) {
     grab_ctrl_alt(9);
     // No repeats: a repeated press would start the grab afresh and bring the release back.
     XAutoRepeatOff(x_display());
@@ -316,7 +316,7 @@ const LockCase kLockCases[] = {
     {"num_and_caps_lock", true, true, 1},
 };
 
-class OneVariantHeldElsewhere : public GrabbedKeys, public ::testing::WithParamInterface<LockCase> {
+class HotKeysOneVariantTaken : public HotKeysAlone, public ::testing::WithParamInterface<LockCase> {
 protected:
     // Another client holds Ctrl+Alt+1 only with Num Lock on.
     void hold_num_lock_variant() {
@@ -328,7 +328,7 @@ protected:
     std::unique_ptr<ChildProcess> holder_;
 };
 
-TEST_P(OneVariantHeldElsewhere, LeavesTheOtherLockStatesWorking) {
+TEST_P(HotKeysOneVariantTaken, LeavesTheOtherLockStatesWorking) {
     const LockCase& c = GetParam();
     hold_num_lock_variant();
     grab_ctrl_alt(1);
@@ -337,10 +337,10 @@ TEST_P(OneVariantHeldElsewhere, LeavesTheOtherLockStatesWorking) {
     EXPECT_EQ(acted_[1], c.acts);
 }
 
-INSTANTIATE_TEST_SUITE_P(Locks, OneVariantHeldElsewhere, ::testing::ValuesIn(kLockCases),
+INSTANTIATE_TEST_SUITE_P(Locks, HotKeysOneVariantTaken, ::testing::ValuesIn(kLockCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(OneVariantHeldElsewhere, ReleasesOnlyWhatItWasGranted) {
+TEST_F(HotKeysOneVariantTaken, ReleasesOnlyWhatItWasGranted) {
     hold_num_lock_variant();
     grab_ctrl_alt(1);
     keys_->unregister_key(1);
