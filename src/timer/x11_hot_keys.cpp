@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <optional>
 
+#include "held_keys.h"
+
 namespace {
 
 struct ModifierBits {
@@ -16,7 +18,6 @@ struct ModifierBits {
     unsigned super = Mod4Mask;
     unsigned num_lock = Mod2Mask;
     unsigned scroll_lock = 0;
-    unsigned locks() const { return LockMask | num_lock | scroll_lock; }
 };
 
 // The bits of Alt, Super and the locks depend on the keyboard map; read them from it.
@@ -43,6 +44,10 @@ std::optional<KeySym> keysym_for(int virtual_key, bool* keypad) {
     return std::nullopt;
 }
 
+// While a hot key is down, how often the server is asked whether it still is: one look after a
+// tap, a few a second only while a key is held.
+constexpr guint kHeldKeyCheckMs = 250;
+
 }  // namespace
 
 struct X11HotKeys::Impl {
@@ -52,7 +57,7 @@ struct X11HotKeys::Impl {
         KeyCode code = 0;
         bool keypad = false;
         unsigned state = 0;             // X modifier state to match, lock bits removed
-        std::vector<unsigned> grabbed;  // the X states grabbed; empty when refused
+        std::vector<unsigned> grabbed;  // the X states granted: the lock variants not refused
     };
 
     Callback on_key;
@@ -64,6 +69,8 @@ struct X11HotKeys::Impl {
     gulong keymap_handler = 0;
     ModifierBits bits;
     std::map<int, Key> keys;
+    HeldKeys held;
+    guint held_check = 0;  // the GLib source looking for releases that never came; 0 when none
 
     unsigned x_state_for(unsigned modifiers) const {
         unsigned state = 0;
@@ -96,9 +103,10 @@ struct X11HotKeys::Impl {
         return states;
     }
 
-    // Grabs every variant; if any is refused (another client holds it), releases them all, which
-    // leaves the other client's grab alone. One error trap per key keeps start-up to a few round
-    // trips to the X server.
+    // Grabs every variant and keeps those granted: another client holding one variant (say with
+    // Num Lock on) must not take the key away in the other lock states. One error trap for all
+    // variants keeps start-up to one round trip per key; only when something was refused are the
+    // variants tried one by one to learn which.
     bool grab(Key& key) {
         bool keypad = false;
         const auto sym = keysym_for(key.virtual_key, &keypad);
@@ -107,16 +115,25 @@ struct X11HotKeys::Impl {
         key.code = XKeysymToKeycode(display, *sym);
         if (key.code == 0) return false;
         key.state = x_state_for(key.modifiers);
-        key.grabbed = variants(key);
+        const std::vector<unsigned> wanted = variants(key);
         gdk_x11_display_error_trap_push(gdk_display);
-        for (const unsigned state : key.grabbed) {
-            XGrabKey(display, key.code, state, root, False, GrabModeAsync, GrabModeAsync);
+        for (const unsigned state : wanted) grab_variant(key.code, state);
+        if (gdk_x11_display_error_trap_pop(gdk_display) == 0) {
+            key.grabbed = wanted;
+            return true;
         }
-        if (gdk_x11_display_error_trap_pop(gdk_display) != 0) {
-            ungrab(key);
-            return false;
+        // Grabbing again what this client already holds is granted and changes nothing.
+        key.grabbed.clear();
+        for (const unsigned state : wanted) {
+            gdk_x11_display_error_trap_push(gdk_display);
+            grab_variant(key.code, state);
+            if (gdk_x11_display_error_trap_pop(gdk_display) == 0) key.grabbed.push_back(state);
         }
-        return true;
+        return !key.grabbed.empty();
+    }
+
+    void grab_variant(KeyCode code, unsigned state) const {
+        XGrabKey(display, code, state, root, False, GrabModeAsync, GrabModeAsync);
     }
 
     void ungrab(Key& key) {
@@ -132,25 +149,56 @@ struct X11HotKeys::Impl {
         for (auto& [id, key] : keys) grab(key);
     }
 
+    // Only a granted variant counts: a variant another client holds is that client's key.
     std::optional<int> match(const XKeyEvent& event) const {
         const unsigned relevant = ShiftMask | ControlMask | Mod1Mask | Mod2Mask | Mod3Mask |
                                   Mod4Mask | Mod5Mask | LockMask;
         const unsigned state = event.state & relevant;
         for (const auto& [id, key] : keys) {
-            if (key.grabbed.empty() || key.code != event.keycode) continue;
-            if (key.keypad && !(state & bits.num_lock)) continue;
-            if ((state & ~bits.locks()) == key.state) return id;
+            if (key.code != event.keycode) continue;
+            if (std::find(key.grabbed.begin(), key.grabbed.end(), state) != key.grabbed.end())
+                return id;
         }
         return std::nullopt;
+    }
+
+    bool is_down(KeyCode code) const {
+        char down[32] = {};
+        XQueryKeymap(display, down);
+        return (down[code / 8] >> (code % 8)) & 1;
+    }
+
+    // A grab ended early (by this program's own keyboard grab, or the server) sends the key's
+    // release elsewhere; asking the server while a key is down keeps such a key from staying dead.
+    void watch_held_keys() {
+        if (held_check == 0) held_check = g_timeout_add(kHeldKeyCheckMs, &Impl::check_held, this);
+    }
+
+    static gboolean check_held(gpointer data) {
+        auto* self = static_cast<Impl*>(data);
+        self->held.forget_released(
+            [self](HeldKeys::KeyCode code) { return self->is_down(static_cast<KeyCode>(code)); });
+        if (self->held.any_down()) return G_SOURCE_CONTINUE;
+        self->held_check = 0;
+        return G_SOURCE_REMOVE;
     }
 
     static GdkFilterReturn filter(GdkXEvent* xevent, GdkEvent*, gpointer data) {
         auto* self = static_cast<Impl*>(data);
         const auto* event = static_cast<XEvent*>(xevent);
+        if (event->type == KeyRelease) {
+            // Whatever the modifiers are by now: they may have been let go first.
+            self->held.release(event->xkey.keycode, static_cast<HeldKeys::Time>(event->xkey.time));
+            return GDK_FILTER_CONTINUE;
+        }
         if (event->type != KeyPress) return GDK_FILTER_CONTINUE;
         const auto id = self->match(event->xkey);
         if (!id) return GDK_FILTER_CONTINUE;
-        self->on_key(*id);
+        // A held key repeats; only its first press acts.
+        if (self->held.press(event->xkey.keycode, static_cast<HeldKeys::Time>(event->xkey.time))) {
+            self->watch_held_keys();
+            self->on_key(*id);
+        }
         return GDK_FILTER_REMOVE;
     }
 
@@ -167,6 +215,10 @@ X11HotKeys::X11HotKeys(Callback on_key) {
     impl_->root = DefaultRootWindow(impl_->display);
     impl_->gdk_root = gdk_get_default_root_window();
     impl_->bits = read_modifier_bits(impl_->display);
+    // Repeats as bare presses, which tell a held key best; the toolkit usually asks for this
+    // already. Where the server cannot, repeats come as release-press pairs, also recognised.
+    Bool supported = False;
+    XkbSetDetectableAutoRepeat(impl_->display, True, &supported);
     gdk_window_add_filter(impl_->gdk_root, &Impl::filter, impl_.get());
     impl_->keymap = gdk_keymap_get_for_display(gdk_display);
     impl_->keymap_handler = g_signal_connect(impl_->keymap, "keys-changed",
@@ -176,6 +228,7 @@ X11HotKeys::X11HotKeys(Callback on_key) {
 X11HotKeys::~X11HotKeys() {
     if (!impl_) return;
     for (auto& [id, key] : impl_->keys) impl_->ungrab(key);
+    if (impl_->held_check != 0) g_source_remove(impl_->held_check);
     g_signal_handler_disconnect(impl_->keymap, impl_->keymap_handler);
     gdk_window_remove_filter(impl_->gdk_root, &Impl::filter, impl_.get());
     XFlush(impl_->display);
