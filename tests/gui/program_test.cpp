@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <set>
 
 #include "control_interface.h"
@@ -29,9 +30,12 @@ std::string status_here() {
     return line;
 }
 
-bool status_becomes(const std::string& expected) {
-    for (int i = 0; i < 50; ++i, ::usleep(100000)) {
-        if (status_here() == expected) return true;
+// Waits (generously: each look starts a process) until the status matches the pattern. A
+// running countdown moves on, so patterns allow for the seconds that pass meanwhile.
+bool status_becomes(const std::string& pattern) {
+    const std::regex expected(pattern);
+    for (int i = 0; i < 150; ++i, ::usleep(100000)) {
+        if (std::regex_match(status_here(), expected)) return true;
     }
     return false;
 }
@@ -127,7 +131,7 @@ TEST(CommandLine, ControlsTheTimerOfItsFolder) {
 
     // --start starts the program, then the preset.
     Program timer({"--start", "2"});
-    ASSERT_TRUE(status_becomes("running 05:00")) << status_here();
+    ASSERT_TRUE(status_becomes("running (05:00|04:[45].)")) << status_here();
     EXPECT_FALSE(timer.wait(0ms));
 
     EXPECT_EQ(Program({"--toggle"}).exit_code(), 0);
@@ -139,7 +143,7 @@ TEST(CommandLine, ControlsTheTimerOfItsFolder) {
     EXPECT_EQ(status_here().rfind("running ", 0), 0u);
 
     EXPECT_EQ(Program({"--start", "1"}).exit_code(), 0);
-    EXPECT_TRUE(status_becomes("running 25:00")) << status_here();
+    EXPECT_TRUE(status_becomes("running (25:00|24:[45].)")) << status_here();
 
     // --show brings a minimised window back.
     const auto windows = wait_for_windows(1);
@@ -178,9 +182,9 @@ TEST(CommandLine, TimersInTwoFoldersStayApart) {
     Program b({}, {}, second.path());
     ASSERT_EQ(wait_for_windows(2).size(), 2u);
     EXPECT_EQ(Program({"--start", "3"}, {}, second.path()).exit_code(), 0);
-    ASSERT_TRUE(status_becomes("running 07:00"));
+    ASSERT_TRUE(status_becomes("running (07:00|06:[45].)"));
     ::chdir(first.path().c_str());
-    EXPECT_TRUE(status_becomes("running 25:00"));
+    EXPECT_TRUE(status_becomes("running (25:00|24:[45].)"));
     ::chdir(second.path().c_str());
 }
 
