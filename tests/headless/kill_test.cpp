@@ -27,7 +27,9 @@ TEST(KillDuringWrite, AlwaysLeavesAWholeFile) {
     TestDir dir;
     // A small ring, so that kills land on both first writes and replacements of a slot.
     constexpr long kSlots = 5;
-    write_file("config.ini", "[timer_log]\nmax = 5\ncurrent = 1\n");
+    // Already in the form a write gives, so a kill before the helper's first write finds a whole
+    // file too, however slowly the helper starts.
+    write_file("config.ini", "[timer_log]\nmax = 5\ncurrent = 1\n\n");
     std::mt19937 random(20261215);
     std::uniform_int_distribution<int> delay_us(2000, 40000);
     long last = 0;
@@ -39,8 +41,7 @@ TEST(KillDuringWrite, AlwaysLeavesAWholeFile) {
             ::execl(APPEND_LOOP_PATH, APPEND_LOOP_PATH, static_cast<char*>(nullptr));
             ::_exit(127);
         }
-        // The first round waits for the file to exist before it is judged.
-        ::usleep(static_cast<useconds_t>(delay_us(random) + (round == 0 ? 200000 : 0)));
+        ::usleep(static_cast<useconds_t>(delay_us(random)));
         ::kill(pid, SIGKILL);
         int status = 0;
         ::waitpid(pid, &status, 0);
