@@ -2,20 +2,18 @@
 
 #include <wx/bmpbuttn.h>
 #include <wx/button.h>
-#include <wx/filename.h>
 #include <wx/gbsizer.h>
-#include <wx/log.h>
 #include <wx/msgdlg.h>
 #include <wx/panel.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
-#include <wx/utils.h>
 
 #include <chrono>
 
 #include "config_repair.h"
 #include "end_notice.h"
 #include "end_popup.h"
+#include "help_page.h"
 #include "images.h"
 #include "log_window.h"
 #include "settings_window.h"
@@ -288,11 +286,4 @@ void MainWindow::on_settings_clicked(wxCommandEvent&) {
     (new SettingsWindow(this, settings_, [this] { apply_saved_settings(); }))->Show();
 }
 
-void MainWindow::on_help_clicked(wxCommandEvent&) {
-    const wxString page = wxFileName("help.html").GetAbsolutePath();
-    // Not through a shell: the path is passed as one argument whatever it holds.
-    const wxLogNull quiet;
-    const wxScopedCharBuffer path = page.utf8_str();
-    const char* const argv[] = {"xdg-open", path.data(), nullptr};
-    wxExecute(argv, wxEXEC_ASYNC);
-}
+void MainWindow::on_help_clicked(wxCommandEvent&) { open_help_page(this); }

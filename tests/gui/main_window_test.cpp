@@ -265,18 +265,51 @@ TEST_F(MainWindowTest, MissingSoundFileFallsBackToThePopup) {
     EXPECT_TRUE(pump_until([] { return !open_windows<EndPopup>().empty(); }, 4s));
 }
 
+// An xdg-open of the test's own: it records its arguments and ends with the given status.
+void stub_xdg_open(const WorkDir& dir, int status) {
+    const std::string stub_dir = dir.file("stub");
+    std::filesystem::create_directories(stub_dir);
+    write_file(stub_dir + "/xdg-open", "#!/bin/sh\nprintf '%s\\n' \"$@\" > \"" +
+                                           dir.file("opened") + "\"\nexit " +
+                                           std::to_string(status) + "\n");
+    std::filesystem::permissions(stub_dir + "/xdg-open", std::filesystem::perms::owner_all);
+}
+
 TEST_F(MainWindowTest, HelpOpensTheAbsolutePathWithXdgOpen) {
     WorkDir dir(config_with({}));
-    const std::string stub_dir = dir.file("stub");
-    std::filesystem::create_directory(stub_dir);
-    write_file(stub_dir + "/xdg-open",
-               "#!/bin/sh\nprintf '%s\\n' \"$@\" > \"" + dir.file("opened") + "\"\n");
-    std::filesystem::permissions(stub_dir + "/xdg-open", std::filesystem::perms::owner_all);
-    ScopedEnv path("PATH", stub_dir + ":" + std::getenv("PATH"));
+    stub_xdg_open(dir, 0);
+    ScopedEnv path("PATH", dir.file("stub") + ":" + std::getenv("PATH"));
+    DialogRecorder dialogs;
     MainWindow* w = open_main();
     click(small_button(w, MainWindow::kHelpName));
     ASSERT_TRUE(pump_until([&] { return !read_file(dir.file("opened")).empty(); }));
     EXPECT_EQ(read_file(dir.file("opened")), dir.path() + "/help.html\n");
+    pump_for(300ms);
+    EXPECT_TRUE(dialogs.shown.empty());
+}
+
+TEST_F(MainWindowTest, HelpThatCannotBeOpenedSaysWhereItWasLookedFor) {
+    WorkDir dir(config_with({}));
+    ScopedEnv path("PATH", dir.file("stub") + ":" + std::getenv("PATH"));
+    DialogRecorder dialogs;
+    MainWindow* w = open_main();
+
+    // No browser: the opener fails, and says so only once it has ended.
+    stub_xdg_open(dir, 3);
+    click(small_button(w, MainWindow::kHelpName));
+    ASSERT_TRUE(pump_until([&] { return dialogs.shown.size() == 1; }));
+    EXPECT_NE(dialogs.shown[0].message.find(dir.path() + "/help.html"), std::string::npos)
+        << dialogs.shown[0].message;
+    EXPECT_FALSE(read_file(dir.file("opened")).empty());
+
+    // No page: nothing is launched.
+    std::filesystem::remove(dir.file("opened"));
+    std::filesystem::remove(dir.file("help.html"));
+    click(small_button(w, MainWindow::kHelpName));
+    ASSERT_TRUE(pump_until([&] { return dialogs.shown.size() == 2; }));
+    EXPECT_NE(dialogs.shown[1].message.find(dir.path() + "/help.html"), std::string::npos);
+    pump_for(300ms);
+    EXPECT_FALSE(std::filesystem::exists(dir.file("opened")));
 }
 
 TEST_F(MainWindowTest, StartsWithoutImages) {

@@ -14,6 +14,11 @@ was_installed=$(dpkg-query -W -f='${Status}' wbtimer 2>/dev/null | grep -c 'inst
 
 (cd "$build" && cpack -G DEB >/dev/null)
 deb=$(ls "$build"/wbtimer_*_amd64.deb | head -n 1)
+depends=$(dpkg-deb -f "$deb" Depends)
+case "$depends" in
+    *"fonts-noto-cjk | fonts-ipafont-gothic | fonts-vlgothic"*) ;;
+    *) echo "FAIL: the package does not depend on a Japanese font: $depends"; exit 1 ;;
+esac
 $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "$deb" >/dev/null
 
 home=$(mktemp -d)
