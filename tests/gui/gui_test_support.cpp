@@ -30,6 +30,11 @@ bool pump_until(const std::function<bool()>& done, std::chrono::milliseconds tim
     }
 }
 
+void move_to(wxWindow* window, int x, int y) {
+    window->Move(x, y);
+    pump_until([&] { return window->GetScreenPosition().x == x || window->GetPosition().x == x; });
+}
+
 void click(wxWindow* window) {
     pump_until([window] { return window->IsShownOnScreen(); });
     pump_for(std::chrono::milliseconds(50));

@@ -22,6 +22,10 @@ void pump_for(std::chrono::milliseconds duration);
 bool pump_until(const std::function<bool()>& done,
                 std::chrono::milliseconds timeout = std::chrono::seconds(5));
 
+// Moves a top-level window and waits until the X server has it there, so that a click that
+// follows lands where the test means it to.
+void move_to(wxWindow* window, int x, int y);
+
 // A real mouse click in the middle of the window (through the X server).
 void click(wxWindow* window);
 

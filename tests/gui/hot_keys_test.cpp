@@ -164,7 +164,7 @@ TEST_F(HotKeys, ReRegistrationReplacesTheModifierSet) {
         click(named<wxWindow>(w, MainWindow::kSettingsName));
         ASSERT_TRUE(pump_until([] { return open_windows<SettingsWindow>().size() == 1; }));
         SettingsWindow* settings = open_windows<SettingsWindow>().front();
-        settings->Move(300, 300);  // away from the main window's buttons
+        move_to(settings, 300, 300);  // away from the main window's buttons
         named<wxCheckBox>(settings, SettingsWindow::kModifierNames[0])->SetValue(false);
         named<wxCheckBox>(settings, SettingsWindow::kModifierNames[2])->SetValue(true);
         click(named<wxWindow>(settings, SettingsWindow::kSaveName));

@@ -207,9 +207,8 @@ TEST_F(MainWindowTest, FailedLogWriteKeepsTheNoticeAndTellsTheUserOnce) {
     ASSERT_TRUE(pump_until([] { return open_windows<EndPopup>().size() == 1; }, 4s));
     ASSERT_TRUE(pump_until([&] { return dialogs.shown.size() == 1; }));
     EXPECT_NE(dialogs.shown[0].message.find("config.ini"), std::string::npos);
-    open_windows<EndPopup>().front()->Move(0, 0);  // off the pause button
-    pump_for(100ms);
-    click(pause_button(w));  // completes once more
+    move_to(open_windows<EndPopup>().front(), 0, 0);  // off the pause button
+    click(pause_button(w));                           // completes once more
     ASSERT_TRUE(pump_until([] { return open_windows<EndPopup>().size() == 2; }, 4s));
     pump_for(200ms);
     EXPECT_EQ(dialogs.shown.size(), 1u);
@@ -218,8 +217,7 @@ TEST_F(MainWindowTest, FailedLogWriteKeepsTheNoticeAndTellsTheUserOnce) {
 
     // Once the file can be written again, the next completion stores every entry.
     std::filesystem::remove("config.ini");
-    for (EndPopup* popup : open_windows<EndPopup>()) popup->Move(0, 0);
-    pump_for(100ms);
+    for (EndPopup* popup : open_windows<EndPopup>()) move_to(popup, 0, 0);
     click(pause_button(w));
     ASSERT_TRUE(pump_until([] { return std::filesystem::is_regular_file("config.ini"); }, 4s));
     IniFile disk;

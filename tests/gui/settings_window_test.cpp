@@ -221,11 +221,9 @@ TEST_F(Settings, CancelChangesNothing) {
 TEST_F(Settings, TwoWindowsAtOnceTheLastSaveWins) {
     open_main();
     SettingsWindow* first = open_settings();
-    first->Move(0, 620);  // out of the way of the main window's buttons
-    pump_for(100ms);
+    move_to(first, 0, 620);  // out of the way of the main window's buttons
     SettingsWindow* second = open_settings();
-    second->Move(0, 0);
-    pump_for(100ms);
+    move_to(second, 0, 0);
     ASSERT_NE(first, second);
     minutes_field(first, 1)->ChangeValue("11");
     minutes_field(second, 1)->ChangeValue("22");
