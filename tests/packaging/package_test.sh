@@ -31,7 +31,7 @@ cleanup() {
 trap cleanup EXIT
 
 desktop=/usr/share/applications/org.wbtimer.timer.desktop
-command=$(sed -n 's/^Exec=//p' "$desktop")
+command=$(sed -n '/^\[Desktop Entry\]/,/^\[/s/^Exec=//p' "$desktop")
 [ -x "$(command -v "$command")" ] || { echo "FAIL: the menu entry's command $command is not on PATH"; exit 1; }
 appstreamcli validate --no-net /usr/share/metainfo/org.wbtimer.timer.metainfo.xml >/dev/null
 desktop-file-validate "$desktop"
@@ -50,4 +50,21 @@ for item in img/pause.png sound/sound1.wav help.html; do
     [ -e "$folder/$item" ] || { echo "FAIL: $item is missing from the user's folder"; exit 1; }
 done
 kill -0 "$pid" || { echo "FAIL: the program ended"; exit 1; }
+
+# The menu entry's actions reach the running timer through the launcher.
+action() { sed -n "/^\[Desktop Action $1\]/,/^\[/s/^Exec=//p" "$desktop"; }
+for id in start-1 start-2 start-3 toggle; do
+    [ -n "$(action $id)" ] || { echo "FAIL: the menu entry has no action $id"; exit 1; }
+done
+env -u XDG_DATA_HOME HOME="$home" $(action start-2)
+status=""
+for _ in $(seq 1 50); do
+    status=$(env -u XDG_DATA_HOME HOME="$home" "$command" --status) || true
+    case "$status" in "running 05:00" | "running 04:5"*) break ;; esac
+    sleep 0.1
+done
+case "$status" in "running 05:00" | "running 04:5"*) ;; *) echo "FAIL: start-2 gave '$status'"; exit 1 ;; esac
+env -u XDG_DATA_HOME HOME="$home" $(action toggle)
+status=$(env -u XDG_DATA_HOME HOME="$home" "$command" --status)
+case "$status" in "paused "*) ;; *) echo "FAIL: toggle gave '$status'"; exit 1 ;; esac
 echo "package installed, menu entry opened the timer in $folder"
