@@ -33,6 +33,10 @@ trap cleanup EXIT
 desktop=/usr/share/applications/org.wbtimer.timer.desktop
 command=$(sed -n '/^\[Desktop Entry\]/,/^\[/s/^Exec=//p' "$desktop")
 [ -x "$(command -v "$command")" ] || { echo "FAIL: the menu entry's command $command is not on PATH"; exit 1; }
+grep -q "^License: MIT" /usr/share/doc/wbtimer/copyright ||
+    { echo "FAIL: no MIT licence in /usr/share/doc/wbtimer/copyright"; exit 1; }
+grep -q "<project_license>MIT</project_license>" /usr/share/metainfo/org.wbtimer.timer.metainfo.xml ||
+    { echo "FAIL: the metainfo does not say MIT"; exit 1; }
 appstreamcli validate --no-net /usr/share/metainfo/org.wbtimer.timer.metainfo.xml >/dev/null
 desktop-file-validate "$desktop"
 
