@@ -1,0 +1,262 @@
+#include "panel_indicator.h"
+
+#include <dlfcn.h>
+#include <gtk/gtk.h>
+#include <libayatana-appindicator/app-indicator.h>
+
+#include <filesystem>
+#include <utility>
+
+namespace {
+
+constexpr const char* kHostBusName = "org.kde.StatusNotifierWatcher";
+constexpr const char* kProgramName = "なぎタイマー";
+// The item's id: hosts remember an item's place and visibility by it.
+constexpr const char* kItemId = "wbtimer";
+// The icon the package installs into the icon theme; used when the given file is missing.
+constexpr const char* kThemeIcon = "wbtimer";
+// Panels that show labels keep this much room, so the item does not jitter as digits change.
+constexpr const char* kLabelGuide = "00:00";
+
+// The indicator library and what it pulls in (the menu exporter and its widgets) are loaded when
+// the first panel host appears: a desktop without one never maps them. RTLD_NODELETE keeps them
+// mapped for the process's life, as the types they register stay registered.
+class IndicatorLibrary {
+public:
+    IndicatorLibrary()
+        : handle_(dlopen("libayatana-appindicator3.so.1", RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE)) {
+        ok_ = handle_ != nullptr && load(get_type, "app_indicator_get_type") &&
+              load(set_menu, "app_indicator_set_menu");
+    }
+    ~IndicatorLibrary() {
+        if (handle_ != nullptr) dlclose(handle_);
+    }
+    IndicatorLibrary(const IndicatorLibrary&) = delete;
+    IndicatorLibrary& operator=(const IndicatorLibrary&) = delete;
+    bool ok() const { return ok_; }
+
+    decltype(&app_indicator_get_type) get_type = nullptr;
+    decltype(&app_indicator_set_menu) set_menu = nullptr;
+
+private:
+    template <typename F>
+    bool load(F& function, const char* name) {
+        function = reinterpret_cast<F>(dlsym(handle_, name));
+        return function != nullptr;
+    }
+    void* handle_;
+    bool ok_ = false;
+};
+
+// The library's indicator without its fallback: when the panel host goes away it would put up an
+// old-style tray icon of its own. This program shows its item in a panel or not at all.
+GType item_type(GType indicator_type) {
+    constexpr const char* kName = "WbtimerPanelItem";
+    if (const GType known = g_type_from_name(kName)) return known;
+    GTypeQuery query;
+    g_type_query(indicator_type, &query);
+    const GClassInitFunc no_fallback = [](gpointer type_class, gpointer) {
+        auto* indicator_class = static_cast<AppIndicatorClass*>(type_class);
+        indicator_class->fallback = nullptr;
+        indicator_class->unfallback = nullptr;
+    };
+    return g_type_register_static_simple(indicator_type, kName, query.class_size, no_fallback,
+                                         query.instance_size, nullptr, GTypeFlags{});
+}
+
+struct Unref {
+    void operator()(void* object) const { g_object_unref(object); }
+};
+template <typename T>
+using Owned = std::unique_ptr<T, Unref>;
+
+// A file's absolute path, or a theme icon's name as given.
+std::string icon_for_host(const std::string& icon) {
+    if (icon.find('/') == std::string::npos) return icon;
+    namespace fs = std::filesystem;
+    std::error_code error;
+    const fs::path path = fs::absolute(icon, error).lexically_normal();
+    if (!error && fs::is_regular_file(path, error)) return path.string();
+    return kThemeIcon;
+}
+
+}  // namespace
+
+// The library's object and its menu.
+class PanelIndicator::Item {
+public:
+    static std::unique_ptr<Item> create(PanelIndicator& owner) {
+        auto library = std::make_unique<IndicatorLibrary>();
+        if (!library->ok()) return nullptr;
+        return std::unique_ptr<Item>(new Item(std::move(library), owner));
+    }
+
+    ~Item() {
+        for (std::size_t i = 0; i < entries_.size(); ++i) {
+            g_signal_handlers_disconnect_by_data(entry_widgets_[i], &entries_[i]);
+        }
+    }
+    Item(const Item&) = delete;
+    Item& operator=(const Item&) = delete;
+
+    // Sets only what changed: each change is a message to the panel.
+    void show(const Look& look) {
+        if (look.title != shown_.title) {
+            g_object_set(indicator_.get(), "title", look.title.c_str(), nullptr);
+        }
+        if (look.label != shown_.label) {
+            g_object_set(indicator_.get(), "label", look.label.c_str(), nullptr);
+        }
+        for (std::size_t i = 0; i < look.preset_labels.size(); ++i) {
+            if (look.preset_labels[i] != shown_.preset_labels[i]) {
+                gtk_menu_item_set_label(GTK_MENU_ITEM(entry_widgets_[i]),
+                                        look.preset_labels[i].c_str());
+            }
+        }
+        if (look.can_toggle != shown_.can_toggle) {
+            gtk_widget_set_sensitive(entry_widgets_[kToggleEntry], look.can_toggle);
+        }
+        shown_ = look;
+    }
+
+private:
+    static constexpr std::size_t kToggleEntry = 3;
+
+    struct Entry {
+        PanelIndicator* owner;
+        Command command;
+    };
+
+    Item(std::unique_ptr<IndicatorLibrary> library, PanelIndicator& owner)
+        : library_(std::move(library)),
+          entries_{{{&owner, Command::Preset1},
+                    {&owner, Command::Preset2},
+                    {&owner, Command::Preset3},
+                    {&owner, Command::Toggle},
+                    {&owner, Command::ShowWindow},
+                    {&owner, Command::Quit}}},
+          shown_(owner.look_) {
+        menu_.reset(GTK_WIDGET(g_object_ref_sink(gtk_menu_new())));
+        const char* const texts[] = {shown_.preset_labels[0].c_str(),
+                                     shown_.preset_labels[1].c_str(),
+                                     shown_.preset_labels[2].c_str(),
+                                     "一時停止・再開",
+                                     "ウィンドウを表示",
+                                     "終了"};
+        for (std::size_t i = 0; i < entries_.size(); ++i) {
+            // Presets, then the running countdown, then the program.
+            if (i == kToggleEntry || i == entries_.size() - 1)
+                append(gtk_separator_menu_item_new());
+            entry_widgets_[i] = gtk_menu_item_new_with_label(texts[i]);
+            g_signal_connect(entry_widgets_[i], "activate", G_CALLBACK(on_activate), &entries_[i]);
+            append(entry_widgets_[i]);
+        }
+        gtk_widget_set_sensitive(entry_widgets_[kToggleEntry], shown_.can_toggle);
+
+        const std::string icon = icon_for_host(owner.icon_);
+        indicator_.reset(static_cast<AppIndicator*>(g_object_new(
+            item_type(library_->get_type()), "id", kItemId, "category", "ApplicationStatus",
+            "icon-name", icon.c_str(), "icon-desc", kProgramName, "title", shown_.title.c_str(),
+            "label", shown_.label.c_str(), "label-guide", kLabelGuide, nullptr)));
+        // The item goes on the bus once it has a menu.
+        library_->set_menu(indicator_.get(), GTK_MENU(menu_.get()));
+        g_object_set(indicator_.get(), "status", "Active", nullptr);
+    }
+
+    void append(GtkWidget* widget) {
+        gtk_widget_show(widget);
+        gtk_menu_shell_append(GTK_MENU_SHELL(menu_.get()), widget);
+    }
+
+    static void on_activate(GtkMenuItem* widget, gpointer data) {
+        // A panel may send a click to a greyed entry.
+        if (!gtk_widget_is_sensitive(GTK_WIDGET(widget))) return;
+        const auto* entry = static_cast<const Entry*>(data);
+        entry->owner->queue(entry->command);
+    }
+
+    std::unique_ptr<IndicatorLibrary> library_;
+    std::array<Entry, 6> entries_;
+    std::array<GtkWidget*, 6> entry_widgets_{};
+    Owned<GtkWidget> menu_;
+    Owned<AppIndicator> indicator_;
+    Look shown_;
+};
+
+PanelIndicator::PanelIndicator(std::string icon, PanelActions actions)
+    : icon_(std::move(icon)), actions_(std::move(actions)) {
+    look_.title = kProgramName;
+    const GBusNameAppearedCallback appeared = [](GDBusConnection*, const gchar*, const gchar*,
+                                                 gpointer self) {
+        static_cast<PanelIndicator*>(self)->publish();
+    };
+    host_watch_ = g_bus_watch_name(G_BUS_TYPE_SESSION, kHostBusName, G_BUS_NAME_WATCHER_FLAGS_NONE,
+                                   appeared, nullptr, this, nullptr);
+}
+
+PanelIndicator::~PanelIndicator() {
+    if (host_watch_ != 0) g_bus_unwatch_name(host_watch_);
+    if (pending_source_ != 0) g_source_remove(pending_source_);
+}
+
+void PanelIndicator::show_status(bool counting, bool can_toggle, const std::string& remaining) {
+    look_.label = counting ? remaining : std::string();
+    look_.title = counting ? remaining + " - " + kProgramName : std::string(kProgramName);
+    look_.can_toggle = can_toggle;
+    update();
+}
+
+void PanelIndicator::set_preset_labels(const std::array<std::string, 3>& labels) {
+    look_.preset_labels = labels;
+    update();
+}
+
+void PanelIndicator::update() {
+    if (item_) item_->show(look_);
+}
+
+void PanelIndicator::publish() {
+    // From here on the library follows the host itself, and puts the item back whenever a host
+    // comes again.
+    g_bus_unwatch_name(host_watch_);
+    host_watch_ = 0;
+    item_ = Item::create(*this);
+}
+
+void PanelIndicator::queue(Command command) {
+    pending_.push_back(command);
+    if (pending_source_ == 0) pending_source_ = g_idle_add(run_next_command, this);
+}
+
+int PanelIndicator::run_next_command(void* data) {
+    auto* self = static_cast<PanelIndicator*>(data);
+    const Command command = self->pending_.front();
+    self->pending_.pop_front();
+    self->pending_source_ = self->pending_.empty() ? 0 : g_idle_add(run_next_command, self);
+
+    std::function<void()> action;
+    const PanelActions& actions = self->actions_;
+    switch (command) {
+        case Command::Preset1:
+        case Command::Preset2:
+        case Command::Preset3:
+            if (actions.start_preset) {
+                const int preset =
+                    1 + static_cast<int>(command) - static_cast<int>(Command::Preset1);
+                action = [start = actions.start_preset, preset] { start(preset); };
+            }
+            break;
+        case Command::Toggle:
+            action = actions.toggle;
+            break;
+        case Command::ShowWindow:
+            action = actions.show_window;
+            break;
+        case Command::Quit:
+            action = actions.quit;
+            break;
+    }
+    // The action may destroy the indicator: nothing of it is touched after this.
+    if (action) action();
+    return G_SOURCE_REMOVE;
+}

@@ -1,0 +1,64 @@
+// The timer's item in the desktop's panel (a StatusNotifierItem): the program's icon, the
+// remaining time as its label and title, and a menu with the presets, pause and resume, the
+// window and quit. Nothing is shown, and nothing is loaded, until a panel host is on the session
+// bus; the item appears whenever one comes.
+#pragma once
+
+#include <array>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <string>
+
+// What the menu entries do. Each runs from the main loop after the click has been handled, so
+// an action may destroy the indicator.
+struct PanelActions {
+    std::function<void(int preset)> start_preset;  // 1, 2 or 3
+    std::function<void()> toggle;
+    std::function<void()> show_window;
+    std::function<void()> quit;
+};
+
+class PanelIndicator {
+public:
+    // icon: an image file (a relative path is taken from the working directory) or the name of
+    // an icon in the desktop's icon theme.
+    PanelIndicator(std::string icon, PanelActions actions);
+    ~PanelIndicator();
+    PanelIndicator(const PanelIndicator&) = delete;
+    PanelIndicator& operator=(const PanelIndicator&) = delete;
+
+    // counting: a countdown runs or is paused, and remaining is its "MM:SS"; otherwise the item
+    // shows only the icon. can_toggle: pause and resume would do something now.
+    void show_status(bool counting, bool can_toggle, const std::string& remaining);
+
+    // The three preset entries' texts, such as "25分".
+    void set_preset_labels(const std::array<std::string, 3>& labels);
+
+    // Whether the item exists on the session bus: a panel host has been seen.
+    bool is_published() const { return item_ != nullptr; }
+
+private:
+    // What the item shows; the menu's entries carry preset_labels and can_toggle.
+    struct Look {
+        std::string label;  // empty: none
+        std::string title;
+        bool can_toggle = false;
+        std::array<std::string, 3> preset_labels;
+    };
+    class Item;
+    enum class Command { Preset1, Preset2, Preset3, Toggle, ShowWindow, Quit };
+
+    void publish();
+    void update();
+    void queue(Command command);
+    static int run_next_command(void* self);
+
+    std::string icon_;
+    PanelActions actions_;
+    Look look_;
+    std::unique_ptr<Item> item_;
+    unsigned host_watch_ = 0;
+    std::deque<Command> pending_;
+    unsigned pending_source_ = 0;
+};
