@@ -1,11 +1,18 @@
 // The reference for start-up and memory: the smallest wxWidgets frame that looks like the timer
-// (three buttons and a 30 pt label), built with the same toolkit.
+// (three buttons and a 30 pt label), built with the same toolkit. Built a second time with
+// WITH_PANEL_INDICATOR, it also puts up the panel item, to show what that adds.
 #include <wx/app.h>
 #include <wx/button.h>
 #include <wx/frame.h>
 #include <wx/panel.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
+
+#ifdef WITH_PANEL_INDICATOR
+#include <memory>
+
+#include "panel_indicator.h"
+#endif
 
 class ReferenceApp : public wxApp {
 public:
@@ -23,8 +30,25 @@ public:
         sizer->Fit(frame);
         frame->Centre();
         frame->Show();
+#ifdef WITH_PANEL_INDICATOR
+        indicator_ = std::make_unique<PanelIndicator>(
+            SOURCE_DIR "/packaging/icons/32x32/wbtimer.png",
+            PanelActions{nullptr, nullptr, nullptr, [frame] { frame->Close(); }});
+        indicator_->set_preset_labels({"25分", "5分", "15分"});
+        indicator_->show_status(false, false, "00:00");
+#endif
         return true;
     }
+
+#ifdef WITH_PANEL_INDICATOR
+    int OnExit() override {
+        indicator_.reset();
+        return wxApp::OnExit();
+    }
+
+private:
+    std::unique_ptr<PanelIndicator> indicator_;
+#endif
 };
 
 wxIMPLEMENT_APP(ReferenceApp);
