@@ -7,9 +7,11 @@
 #include <gtk/gtkx.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <stdexcept>
 
 #include "gui_test_support.h"
 #include "panel_watcher.h"
@@ -25,30 +27,37 @@ const std::string kIcon = std::string(SOURCE_DIR) + "/packaging/icons/32x32/wbti
 // holds.
 class CapturedStderr {
 public:
-    CapturedStderr() : saved_(::dup(STDERR_FILENO)), file_(dir_.file("stderr")) {
-        const int fd = ::open(file_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        ::dup2(fd, STDERR_FILENO);
-        ::close(fd);
+    CapturedStderr() : file_(std::tmpfile()), saved_(::dup(STDERR_FILENO)) {
+        std::fflush(stderr);
+        ::dup2(::fileno(file_), STDERR_FILENO);
     }
-    ~CapturedStderr() { restore(); }
+    ~CapturedStderr() {
+        restore();
+        std::fclose(file_);
+    }
     CapturedStderr(const CapturedStderr&) = delete;
     CapturedStderr& operator=(const CapturedStderr&) = delete;
 
     std::string text() {
         restore();
-        return read_file(file_);
+        std::string text;
+        std::rewind(file_);
+        char buffer[4096];
+        std::size_t n;
+        while ((n = std::fread(buffer, 1, sizeof buffer, file_)) > 0) text.append(buffer, n);
+        return text;
     }
 
 private:
     void restore() {
         if (saved_ < 0) return;
+        std::fflush(stderr);
         ::dup2(saved_, STDERR_FILENO);
         ::close(saved_);
         saved_ = -1;
     }
-    TestDir dir_;
+    std::FILE* file_;
     int saved_;
-    std::string file_;
 };
 
 class ScopedEnv {
