@@ -197,6 +197,12 @@ PanelIndicator::PanelIndicator(std::string icon, PanelActions actions)
 PanelIndicator::~PanelIndicator() {
     if (host_watch_ != 0) g_bus_unwatch_name(host_watch_);
     if (pending_source_ != 0) g_source_remove(pending_source_);
+    if (!item_) return;
+    // The program may end right after this (its quit entry): the answer to that click and the
+    // item's farewell still reach the panel.
+    const Owned<GDBusConnection> bus(g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr));
+    item_.reset();
+    if (bus) g_dbus_connection_flush_sync(bus.get(), nullptr, nullptr);
 }
 
 void PanelIndicator::show_status(bool counting, bool can_toggle, const std::string& remaining) {

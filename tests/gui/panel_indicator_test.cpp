@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <gtk/gtkx.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -95,14 +96,6 @@ bool tray_icon_shown() {
     }
     g_list_free(windows);
     return found;
-}
-
-// Waits until the item's property reads as expected; returns what it read last.
-std::optional<std::string> wait_for_text(const PanelItem& item, const std::string& property,
-                                         const std::string& expected) {
-    std::optional<std::string> seen;
-    pump_until([&] { return (seen = item.text(property)) == expected; }, 10s);
-    return seen;
 }
 
 std::vector<std::string> entry_labels(const PanelItem& item) {
@@ -224,7 +217,7 @@ TEST_F(PanelIndicatorTest, LabelAndTitleFollowTheCountdown) {
     };
     for (const auto& c : cases) {
         indicator->show_status(c.counting, c.counting, c.remaining);
-        EXPECT_EQ(wait_for_text(item, "XAyatanaLabel", c.label), c.label) << c.remaining;
+        EXPECT_EQ(item.wait_for_text("XAyatanaLabel", c.label), c.label) << c.remaining;
         EXPECT_EQ(item.text("Title"), c.title) << c.remaining;
     }
     EXPECT_EQ(item.text("Status"), "Active");
@@ -357,11 +350,29 @@ TEST_F(PanelIndicatorTest, IconIsAFileOrAThemeName) {
     for (const auto& c : cases) {
         create(c.given);
         const PanelItem item = published();
-        EXPECT_EQ(wait_for_text(item, "IconName", c.shown), c.shown) << c.given;
+        EXPECT_EQ(item.wait_for_text("IconName", c.shown), c.shown) << c.given;
         // A fresh panel for each: the next item may come on another connection.
         indicator.reset();
         watcher.reset();
     }
+}
+
+// The stand-in panel as the program's tests use it: the item lives in another process, which the
+// quit entry ends.
+TEST_F(PanelIndicatorTest, StandInPanelDrivesAnItemInAnotherProcess) {
+    watcher = std::make_unique<PanelWatcher>();
+    Process holder({TEST_BIN_DIR "/panel_item_holder", "12:34"});
+    const auto item = watcher->wait_for_item();
+    ASSERT_TRUE(item);
+    EXPECT_EQ(item->wait_for_text("XAyatanaLabel", "12:34"), "12:34");
+    EXPECT_EQ(item->text("Title"), "12:34 - なぎタイマー");
+    const auto quit = item->entry("終了");
+    ASSERT_TRUE(quit);
+    EXPECT_TRUE(item->click(quit->id));
+    EXPECT_EQ(holder.exit_code(10s), 0) << "the quit entry did not end the process";
+    EXPECT_EQ(holder.errors(), "");
+    // The panel forgets an item whose process has gone.
+    EXPECT_TRUE(pump_until([&] { return watcher->items().empty(); }, 10s));
 }
 
 }  // namespace

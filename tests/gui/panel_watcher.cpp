@@ -133,6 +133,14 @@ std::optional<std::string> PanelItem::text(const std::string& property) const {
     return std::string(g_variant_get_string(value, nullptr));
 }
 
+std::optional<std::string> PanelItem::wait_for_text(const std::string& property,
+                                                    const std::string& expected,
+                                                    std::chrono::milliseconds timeout) const {
+    std::optional<std::string> seen;
+    run_until([&] { return (seen = text(property)) == expected; }, timeout);
+    return seen;
+}
+
 std::vector<PanelMenuEntry> PanelItem::menu() const {
     std::vector<PanelMenuEntry> entries;
     const auto menu_path = text("Menu");

@@ -46,6 +46,10 @@ public:
     // A string or object-path property of org.kde.StatusNotifierItem; nothing if the item has no
     // such property or does not answer.
     std::optional<std::string> text(const std::string& property) const;
+    // Reads the property until it is as expected or the time is up; what it read last.
+    std::optional<std::string> wait_for_text(
+        const std::string& property, const std::string& expected,
+        std::chrono::milliseconds timeout = std::chrono::seconds(10)) const;
     // The menu's top-level entries, from com.canonical.dbusmenu GetLayout.
     std::vector<PanelMenuEntry> menu() const;
     // The first top-level entry with this label.
