@@ -1,5 +1,6 @@
 // The running timer of one folder: the toolkit's application object. It holds the folder, serves
-// the control interface and keeps the main window, opening a new one when asked after it closed.
+// the control interface, keeps the item in the desktop's panel and keeps the main window, opening
+// a new one when asked after it closed.
 #pragma once
 
 #include <wx/app.h>
@@ -13,6 +14,7 @@
 
 class ControlService;
 class FolderLock;
+class PanelIndicator;
 
 class TimerApp : public wxApp, private TimerControl, private MainWindowListener {
 public:
@@ -27,6 +29,7 @@ public:
 
 private:
     MainWindow* open_main_window();
+    void show_in_panel(const Countdown& countdown);
 
     // TimerControl
     void start_preset(int preset) override;
@@ -42,4 +45,5 @@ private:
     ParsedCommand first_;
     MainWindow* main_window_ = nullptr;  // cleared as the window goes
     std::unique_ptr<ControlService> control_;
+    std::unique_ptr<PanelIndicator> panel_;
 };
