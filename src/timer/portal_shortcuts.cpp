@@ -87,22 +87,24 @@ GVariant* shortcuts_variant(const std::vector<PortalShortcut>& shortcuts) {
     return g_variant_builder_end(&list);
 }
 
-// The shortcuts listed in a response, as ours; nothing when the response has no list.
+// The shortcuts listed in a response that are ours, in our order; nothing when the response
+// has no list.
 std::optional<std::vector<PortalBinding>> listed_bindings(
     GVariant* results, const std::vector<PortalShortcut>& offered) {
     Variant list(g_variant_lookup_value(results, "shortcuts", G_VARIANT_TYPE("a(sa{sv})")));
     if (!list) return std::nullopt;
     std::vector<PortalBinding> bindings;
-    GVariantIter iter;
-    g_variant_iter_init(&iter, list.get());
-    const gchar* id = nullptr;
-    GVariant* details = nullptr;
-    while (g_variant_iter_loop(&iter, "(&s@a{sv})", &id, &details)) {
-        const auto action = portal_shortcut_action(offered, id);
-        if (!action) continue;
-        const gchar* trigger = "";
-        g_variant_lookup(details, "trigger_description", "&s", &trigger);
-        bindings.push_back({*action, trigger});
+    for (const auto& shortcut : offered) {
+        GVariantIter iter;
+        g_variant_iter_init(&iter, list.get());
+        const gchar* id = nullptr;
+        GVariant* details = nullptr;
+        while (g_variant_iter_loop(&iter, "(&s@a{sv})", &id, &details)) {
+            if (shortcut.id != id) continue;
+            const gchar* trigger = "";
+            g_variant_lookup(details, "trigger_description", "&s", &trigger);
+            bindings.push_back({shortcut.action, trigger});
+        }
     }
     return bindings;
 }
