@@ -125,8 +125,11 @@ struct PortalShortcuts::Impl : std::enable_shared_from_this<Impl> {
     std::string token_prefix;
     unsigned token_count = 0;
 
-    // Each bind() starts a generation; answers that belong to an earlier one are dropped.
+    // Each bind starts a generation; answers that belong to an earlier one are dropped. A bind
+    // asked for while one is under way waits for it, so that sessions never overlap.
     unsigned generation = 0;
+    bool busy = false;
+    std::optional<unsigned> queued;
     std::optional<unsigned> modifiers;
     std::vector<PortalShortcut> offered;
     std::string session_handle;  // empty when no session is open
@@ -137,6 +140,8 @@ struct PortalShortcuts::Impl : std::enable_shared_from_this<Impl> {
     unsigned request_serial = 0;
     guint response_subscription = 0;
     guint response_timeout = 0;
+    std::string response_path;
+    bool awaiting_session = false;  // the request waiting is CreateSession
     ResponseDone on_response;
 
     guint activated_subscription = 0;
@@ -183,6 +188,7 @@ struct PortalShortcuts::Impl : std::enable_shared_from_this<Impl> {
         shut_down = true;
         ++generation;
         g_cancellable_cancel(cancellable);
+        if (awaiting_session) close_session_when_created(bus, response_path);
         stop_waiting();
         for (guint* id : {&activated_subscription, &closed_subscription, &owner_subscription}) {
             if (*id != 0) g_dbus_connection_signal_unsubscribe(bus, *id);
@@ -250,6 +256,7 @@ struct PortalShortcuts::Impl : std::enable_shared_from_this<Impl> {
     }
 
     void watch_response(const std::string& path) {
+        response_path = path;
         if (response_subscription != 0)
             g_dbus_connection_signal_unsubscribe(bus, response_subscription);
         response_subscription = g_dbus_connection_signal_subscribe(
@@ -263,7 +270,55 @@ struct PortalShortcuts::Impl : std::enable_shared_from_this<Impl> {
         response_subscription = 0;
         if (response_timeout != 0) g_source_remove(response_timeout);
         response_timeout = 0;
+        response_path.clear();
+        awaiting_session = false;
         on_response = nullptr;
+    }
+
+    // A session the portal is still creating when the object goes would keep its keys for as
+    // long as the connection lives: it is closed when the portal's answer comes.
+    static void close_session_when_created(GDBusConnection* bus, const std::string& request) {
+        struct Watch {
+            GDBusConnection* bus;
+            guint subscription = 0;
+            guint timeout = 0;
+            void end() {
+                g_dbus_connection_signal_unsubscribe(bus, subscription);
+                if (timeout != 0) g_source_remove(timeout);
+                g_object_unref(bus);
+                delete this;
+            }
+        };
+        auto* watch = new Watch{G_DBUS_CONNECTION(g_object_ref(bus))};
+        watch->subscription = g_dbus_connection_signal_subscribe(
+            bus, kPortalName, kRequestInterface, "Response", request.c_str(), nullptr,
+            G_DBUS_SIGNAL_FLAGS_NONE,
+            [](GDBusConnection* connection, const gchar*, const gchar*, const gchar*, const gchar*,
+               GVariant* parameters, gpointer data) {
+                guint32 code = 2;
+                GVariant* results = nullptr;
+                const gchar* handle = nullptr;
+                if (g_variant_is_of_type(parameters, G_VARIANT_TYPE("(ua{sv})"))) {
+                    g_variant_get(parameters, "(u@a{sv})", &code, &results);
+                    if (code == 0 && g_variant_lookup(results, "session_handle", "&s", &handle)) {
+                        g_dbus_connection_call(connection, kPortalName, handle, kSessionInterface,
+                                               "Close", nullptr, nullptr, G_DBUS_CALL_FLAGS_NONE,
+                                               kCallTimeoutMs, nullptr, nullptr, nullptr);
+                    }
+                    g_variant_unref(results);
+                }
+                static_cast<Watch*>(data)->end();
+            },
+            watch, nullptr);
+        watch->timeout = g_timeout_add_seconds(
+            kSessionAnswerSeconds,
+            [](gpointer data) -> gboolean {
+                auto* watch = static_cast<Watch*>(data);
+                watch->timeout = 0;  // ends with the return below
+                watch->end();
+                return G_SOURCE_REMOVE;
+            },
+            watch);
     }
 
     static void response_arrived(GDBusConnection*, const gchar*, const gchar*, const gchar*,
@@ -303,6 +358,7 @@ struct PortalShortcuts::Impl : std::enable_shared_from_this<Impl> {
             report_later(PortalOutcome::Unavailable, "no session bus");
             return;
         }
+        busy = true;
         close_session([](Impl& self) {
             self.ensure_registered(self.ticket(), [](Impl& self) {
                 self.check_offered(self.ticket(),
@@ -391,6 +447,7 @@ struct PortalShortcuts::Impl : std::enable_shared_from_this<Impl> {
                     }
                     self.session_opened(results);
                 });
+        awaiting_session = true;
     }
 
     void session_opened(GVariant* results) {
@@ -446,6 +503,14 @@ struct PortalShortcuts::Impl : std::enable_shared_from_this<Impl> {
     void succeed(std::vector<PortalBinding> listed) {
         bound = true;
         bindings = std::move(listed);
+        busy = false;
+        if (queued) {
+            const unsigned next = *std::exchange(queued, std::nullopt);
+            if (next != modifiers) {
+                begin(next);
+                return;
+            }
+        }
         on_result(PortalResult{PortalOutcome::Bound, "", bindings});
     }
 
@@ -454,6 +519,12 @@ struct PortalShortcuts::Impl : std::enable_shared_from_this<Impl> {
     void finish(PortalOutcome outcome, const std::string& reason) {
         ++generation;
         stop_waiting();
+        busy = false;
+        if (queued) {
+            // The waiting bind closes the session itself, and waits for that.
+            begin(*std::exchange(queued, std::nullopt));
+            return;
+        }
         close_session_now();
         on_result(PortalResult{outcome, reason, {}});
     }
@@ -549,6 +620,10 @@ void PortalShortcuts::probe(ProbeCallback done) {
 }
 
 void PortalShortcuts::bind(unsigned modifiers) {
+    if (impl_->busy) {
+        impl_->queued = modifiers;
+        return;
+    }
     if (impl_->bound && impl_->modifiers == modifiers && !impl_->session_handle.empty()) {
         impl_->report_later(PortalOutcome::Bound, "");
         return;

@@ -55,8 +55,9 @@ public:
     void probe(ProbeCallback done);
 
     // Binds the four shortcuts with these hotkey::Modifier bits as the preference, after
-    // closing the session of an earlier bind; supersedes a bind still under way. Binding the
-    // modifier set that is bound now keeps the session and reports Bound again.
+    // closing the session of an earlier bind. Asked for while a bind is under way, it waits for
+    // that one and then binds the latest modifiers asked for; only that outcome is reported.
+    // Binding the modifier set that is bound now keeps the session and reports Bound again.
     void bind(unsigned modifiers);
 
     bool is_bound() const;
