@@ -234,11 +234,11 @@ struct PortalShortcuts::Impl : std::enable_shared_from_this<Impl> {
         stop_waiting();
         const unsigned serial = ++request_serial;
         on_response = std::move(done);
-        watch_response(request_path(token));
+        const std::string expected = request_path(token);
+        watch_response(expected);
         response_timeout = g_timeout_add_seconds_full(G_PRIORITY_DEFAULT, answer_seconds,
                                                       &Impl::response_timed_out,
                                                       new Ticket(ticket()), &free_ticket);
-        const std::string expected = request_path(token);
         call(kPortalPath, kShortcutsInterface, method, parameters, G_VARIANT_TYPE("(o)"), ticket(),
              [serial, expected, method](Impl& self, GVariant* reply, const GError* error) {
                  if (self.request_serial != serial || !self.on_response) return;
@@ -339,6 +339,7 @@ struct PortalShortcuts::Impl : std::enable_shared_from_this<Impl> {
         auto self = static_cast<Ticket*>(data)->claim();
         if (self) {
             self->response_timeout = 0;  // this source ends with the return below
+            if (self->awaiting_session) close_session_when_created(self->bus, self->response_path);
             self->stop_waiting();
             self->finish(PortalOutcome::Failed, "the desktop portal did not answer in time");
         }
@@ -570,9 +571,10 @@ struct PortalShortcuts::Impl : std::enable_shared_from_this<Impl> {
                               const gchar*, GVariant* parameters, gpointer data) {
         auto self = static_cast<Ticket*>(data)->claim();
         if (!self) return;
-        const gchar* new_owner = "";
-        g_variant_get(parameters, "(&s&s&s)", nullptr, nullptr, &new_owner);
-        if (new_owner[0] == '\0' && !self->session_handle.empty()) {
+        // The portal that held the session has gone, whether or not another took its place.
+        const gchar* old_owner = "";
+        g_variant_get(parameters, "(&s&s&s)", nullptr, &old_owner, nullptr);
+        if (old_owner[0] != '\0' && !self->session_handle.empty()) {
             self->lose("the desktop portal stopped");
         }
     }
