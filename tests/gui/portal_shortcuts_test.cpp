@@ -5,10 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <fstream>
 #include <optional>
-#include <sstream>
 
+#include "child_process.h"
 #include "gui_test_support.h"
 #include "portal_stack.h"
 
@@ -188,26 +187,14 @@ TEST_F(PortalKeys, DestroyingTheObjectReleasesTheKeys) {
         Client client(bus_);
         ASSERT_EQ(client.bind(hotkey::kControl | hotkey::kAlt)->outcome, PortalOutcome::Bound);
     }
-    // Another X client can now grab Ctrl+Alt+1: kglobalaccel let it go with the session.
-    char pattern[] = "/tmp/wbtimer-holder-XXXXXX";
-    const int fd = ::mkstemp(pattern);
-    ASSERT_GE(fd, 0);
-    ::close(fd);
-    const auto grabbed = [&] {
-        std::ifstream in(pattern);
-        std::stringstream text;
-        text << in.rdbuf();
-        return text.str().find("ready") != std::string::npos;
-    };
+    // Another X client can now grab Ctrl+Alt+1: kglobalaccel let it go with the session, a
+    // moment after the object is gone.
     bool released = false;
-    // The portal hears of the closed session a moment after the object is gone.
     for (int attempt = 0; attempt < 20 && !released; ++attempt) {
-        ChildProcess holder({TEST_BIN_DIR "/x_key_holder", "1", "0xC"}, {}, pattern);
-        pump_until([&] { return grabbed() || !holder.running(); }, 5s);
-        released = grabbed();
+        ChildProcess holder({TEST_BIN_DIR "/x_key_holder", "1", "0xC"});
+        released = holder.read_line(5s) == "ready";
         if (!released) pump_for(250ms);
     }
-    ::unlink(pattern);
     EXPECT_TRUE(released);
 }
 

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "child_process.h"
 #include "private_bus.h"
+#include "service_process.h"
 
 class PortalStack {
 public:
@@ -58,6 +58,6 @@ private:
     std::string log_path_;
     std::map<std::string, std::string> environment_;
     std::unique_ptr<PrivateBus> bus_;
-    std::vector<std::unique_ptr<ChildProcess>> parts_;
+    std::vector<std::unique_ptr<ServiceProcess>> parts_;
     std::string problem_;
 };

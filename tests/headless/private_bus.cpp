@@ -74,7 +74,7 @@ PrivateBus::PrivateBus(const Options& options) {
         problem_ = "no pipe";
         return;
     }
-    daemon_ = std::make_unique<ChildProcess>(
+    daemon_ = std::make_unique<ServiceProcess>(
         std::vector<std::string>{"/usr/bin/dbus-daemon", "--config-file=" + config, "--nofork",
                                  "--nopidfile", "--print-address=" + std::to_string(pipe_fds[1])},
         options.environment, options.log_path, pipe_fds[1]);

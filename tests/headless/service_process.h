@@ -1,5 +1,6 @@
-// A helper program run by a test, ended with the object: by its own process id, never by name,
-// since other tests run the same programs at the same time.
+// A background service a test runs (a bus daemon, a desktop service) with an environment of its
+// own and its output in a log file, ended with the object: by its own process id, never by
+// name, since other tests run the same programs at the same time.
 #pragma once
 
 #include <sys/types.h>
@@ -9,18 +10,18 @@
 #include <string>
 #include <vector>
 
-class ChildProcess {
+class ServiceProcess {
 public:
     // Starts argv[0] (a full path) with this process's environment plus the given variables
     // (an empty value unsets one); its output goes to the end of log_path, or is dropped when
     // log_path is empty. extra_fd, when not -1, stays open in the child under the same number.
-    ChildProcess(const std::vector<std::string>& argv,
-                 const std::map<std::string, std::string>& environment,
-                 const std::string& log_path = "", int extra_fd = -1);
+    ServiceProcess(const std::vector<std::string>& argv,
+                   const std::map<std::string, std::string>& environment,
+                   const std::string& log_path = "", int extra_fd = -1);
     // Stops it, as stop() does.
-    ~ChildProcess();
-    ChildProcess(const ChildProcess&) = delete;
-    ChildProcess& operator=(const ChildProcess&) = delete;
+    ~ServiceProcess();
+    ServiceProcess(const ServiceProcess&) = delete;
+    ServiceProcess& operator=(const ServiceProcess&) = delete;
 
     pid_t pid() const { return pid_; }
     bool running();

@@ -1,4 +1,4 @@
-#include "child_process.h"
+#include "service_process.h"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -51,9 +51,9 @@ bool gone(pid_t pid) {
 
 }  // namespace
 
-ChildProcess::ChildProcess(const std::vector<std::string>& argv,
-                           const std::map<std::string, std::string>& environment,
-                           const std::string& log_path, int extra_fd) {
+ServiceProcess::ServiceProcess(const std::vector<std::string>& argv,
+                               const std::map<std::string, std::string>& environment,
+                               const std::string& log_path, int extra_fd) {
     std::vector<std::string> args = argv;
     std::vector<std::string> env = merged_environment(environment);
     std::vector<char*> arg_pointers = pointers(args);
@@ -76,16 +76,16 @@ ChildProcess::ChildProcess(const std::vector<std::string>& argv,
     if (null_in >= 0) ::close(null_in);
 }
 
-ChildProcess::~ChildProcess() { stop(); }
+ServiceProcess::~ServiceProcess() { stop(); }
 
-bool ChildProcess::running() {
+bool ServiceProcess::running() {
     if (pid_ <= 0 || reaped_) return false;
     if (::waitpid(pid_, nullptr, WNOHANG) == 0) return true;
     reaped_ = true;
     return false;
 }
 
-void ChildProcess::stop(std::chrono::milliseconds grace) {
+void ServiceProcess::stop(std::chrono::milliseconds grace) {
     if (!running()) return;
     ::kill(pid_, SIGTERM);
     const auto end = std::chrono::steady_clock::now() + grace;
