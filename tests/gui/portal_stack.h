@@ -33,6 +33,9 @@ public:
     bool ok() const { return problem_.empty(); }
     const std::string& problem() const { return problem_; }
 
+    // The stack's XDG_RUNTIME_DIR, where the document portal mounts its file system.
+    std::string runtime_directory() const { return directory_ + "/run"; }
+
     // DBUS_SESSION_BUS_ADDRESS for a client of the stack.
     const std::string& bus_address() const { return bus_->address(); }
     // A new connection to the stack's bus (the caller unrefs it), or nullptr.
