@@ -10,9 +10,8 @@ unsigned hot_key_modifiers(const IniFile& ini) {
     return mask;
 }
 
-void register_hot_keys(HotKeyBackend& backend, const IniFile& ini) {
+void register_hot_keys(HotKeyBackend& backend, unsigned modifiers) {
     for (const auto& key : kHotKeys) backend.unregister_key(key.id);
-    const unsigned modifiers = hot_key_modifiers(ini);
     for (const auto& key : kHotKeys) backend.register_key(key.id, modifiers, key.virtual_key);
 }
 

@@ -50,6 +50,6 @@ inline constexpr std::array<HotKeyBinding, 8> kHotKeys{{
 unsigned hot_key_modifiers(const IniFile& ini);
 
 // Unregisters all eight, then registers all eight with the modifiers read now.
-void register_hot_keys(HotKeyBackend& backend, const IniFile& ini);
+void register_hot_keys(HotKeyBackend& backend, unsigned modifiers);
 
 std::optional<HotKeyAction> hot_key_action(int id);

@@ -20,7 +20,6 @@
 #include "sound_player.h"
 #include "time_text.h"
 #include "wx_text.h"
-#include "x11_hot_keys.h"
 
 namespace {
 
@@ -253,14 +252,15 @@ void MainWindow::show_pause_image(const char* path) {
 // --- hot keys ---
 
 void MainWindow::register_hot_keys() {
-    if (!hot_keys_) hot_keys_ = std::make_unique<X11HotKeys>([this](int id) { on_hot_key(id); });
-    ::register_hot_keys(*hot_keys_, settings_);
+    if (!hot_keys_) {
+        hot_keys_ =
+            std::make_unique<DesktopHotKeys>([this](HotKeyAction action) { on_hot_key(action); });
+    }
+    hot_keys_->bind(settings_);
 }
 
-void MainWindow::on_hot_key(int id) {
-    const auto action = hot_key_action(id);
-    if (!action) return;
-    switch (*action) {
+void MainWindow::on_hot_key(HotKeyAction action) {
+    switch (action) {
         case HotKeyAction::StartPreset1:
             return start_preset(1);
         case HotKeyAction::StartPreset2:
@@ -283,7 +283,9 @@ void MainWindow::on_log_clicked(wxCommandEvent&) {
 
 void MainWindow::on_settings_clicked(wxCommandEvent&) {
     // Owned by this window, so it never outlives the settings it edits.
-    (new SettingsWindow(this, settings_, [this] { apply_saved_settings(); }))->Show();
+    (new SettingsWindow(this, settings_, hot_keys_->desktop_decides(), [this] {
+        apply_saved_settings();
+    }))->Show();
 }
 
 void MainWindow::on_help_clicked(wxCommandEvent&) { open_help_page(this); }

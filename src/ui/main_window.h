@@ -9,7 +9,7 @@
 #include <string>
 
 #include "countdown.h"
-#include "hot_keys.h"
+#include "desktop_hot_keys.h"
 #include "ini_file.h"
 #include "tick_timer.h"
 
@@ -69,7 +69,7 @@ private:
     void log_finished_run();
     void give_end_notice();
     void show_pause_image(const char* path);
-    void on_hot_key(int id);
+    void on_hot_key(HotKeyAction action);
     void report_countdown();
 
     void on_minimise_clicked(wxCommandEvent& event);
@@ -91,6 +91,6 @@ private:
     wxBitmapButton* settings_button_ = nullptr;
 
     std::unique_ptr<TickTimer> tick_timer_;
-    std::unique_ptr<HotKeyBackend> hot_keys_;
+    std::unique_ptr<DesktopHotKeys> hot_keys_;
     bool told_log_write_failure_ = false;
 };

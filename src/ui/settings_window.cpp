@@ -42,12 +42,13 @@ void limit_length(wxTextCtrl* field, unsigned long max) {
 
 }  // namespace
 
-SettingsWindow::SettingsWindow(wxWindow* owner, IniFile& settings, std::function<void()> on_saved)
+SettingsWindow::SettingsWindow(wxWindow* owner, IniFile& settings, bool desktop_decides_keys,
+                               std::function<void()> on_saved)
     : wxFrame(owner, wxID_ANY, L"設定", wxPoint(100, 100), wxSize(400, 350),
               wxRESIZE_BORDER | wxSYSTEM_MENU | wxCAPTION | wxCLIP_CHILDREN),
       settings_(settings),
       on_saved_(std::move(on_saved)) {
-    build_controls();
+    build_controls(desktop_decides_keys);
     show_form(read_form(settings_));
     enable_for_end_action();
 
@@ -58,7 +59,7 @@ SettingsWindow::SettingsWindow(wxWindow* owner, IniFile& settings, std::function
     Bind(wxEVT_CLOSE_WINDOW, &SettingsWindow::on_close, this);
 }
 
-void SettingsWindow::build_controls() {
+void SettingsWindow::build_controls(bool desktop_decides_keys) {
     auto* panel = new wxPanel(this);
     auto* grid = new wxGridBagSizer(0, 0);
     const auto add = [grid](wxObject* item, int row, int column, int columns, int border) {
@@ -124,12 +125,22 @@ void SettingsWindow::build_controls() {
     }
     add(keys_box, 8, 0, 4, 5);
 
+    int buttons_row = 9;
+    if (desktop_decides_keys) {
+        // Where the desktop holds the keys, the boxes above are only a wish: say where they live.
+        // Broken by hand, since wrapping needs spaces, which Japanese text does not have.
+        auto* note = label(panel,
+                           L"このデスクトップでは、ショートカットキーはデスクトップの設定で\n"
+                           L"決まります。上で選んだキーは候補として伝えられます。",
+                           kDesktopKeysNoteName);
+        add(note, buttons_row++, 0, 4, 5);
+    }
     cancel_button_ = new wxButton(panel, wxID_ANY, L"キャンセル", wxDefaultPosition, wxDefaultSize,
                                   0, wxDefaultValidator, kCancelName);
-    add(cancel_button_, 9, 0, 1, 5);
+    add(cancel_button_, buttons_row, 0, 1, 5);
     save_button_ = new wxButton(panel, wxID_ANY, L"保存", wxDefaultPosition, wxDefaultSize, 0,
                                 wxDefaultValidator, kSaveName);
-    add(save_button_, 9, 1, 1, 5);
+    add(save_button_, buttons_row, 1, 1, 5);
 
     panel->SetSizer(grid);
     SetClientSize(grid->GetMinSize());

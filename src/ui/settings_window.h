@@ -30,15 +30,18 @@ public:
     static constexpr const char* kSoundName = "sound";
     static constexpr const char* kEndMessageName = "end_message";
     static constexpr const char* kModifierNames[4] = {"alt", "ctrl", "shift", "windows"};
+    static constexpr const char* kDesktopKeysNoteName = "desktop_keys_note";
     static constexpr const char* kCancelName = "cancel";
     static constexpr const char* kSaveName = "save";
 
-    // settings must outlive the window: the owner holds both. on_saved runs after the new values
-    // were stored in settings (and, if possible, written to config.ini).
-    SettingsWindow(wxWindow* owner, IniFile& settings, std::function<void()> on_saved);
+    // settings must outlive the window: the owner holds both. desktop_decides_keys: the desktop
+    // holds the hot keys, and the window says so. on_saved runs after the new values were stored
+    // in settings (and, if possible, written to config.ini).
+    SettingsWindow(wxWindow* owner, IniFile& settings, bool desktop_decides_keys,
+                   std::function<void()> on_saved);
 
 private:
-    void build_controls();
+    void build_controls(bool desktop_decides_keys);
     void show_form(const SettingsForm& form);
     SettingsForm form_from_controls() const;
     void enable_for_end_action();

@@ -76,8 +76,8 @@ void TimerApp::show_in_panel(const Countdown& countdown) {
     if (!panel_) return;
     // Only a countdown that runs or is paused has a time worth a place in the panel, and only
     // then is there something to pause or resume.
-    const bool counting = countdown.state() == CountdownState::Running ||
-                          countdown.state() == CountdownState::Paused;
+    const bool counting =
+        countdown.state() == CountdownState::Running || countdown.state() == CountdownState::Paused;
     panel_->show_status(counting, counting, countdown.shown_time());
 }
 

@@ -27,7 +27,7 @@ IniFile flags(const char* alt, const char* ctrl, const char* shift, const char* 
 
 TEST(HotKeys, UnregistersAllEightThenRegistersInTableOrder) {
     RecordingBackend backend;
-    register_hot_keys(backend, flags("True", "True", "False", "False"));
+    register_hot_keys(backend, hot_key_modifiers(flags("True", "True", "False", "False")));
     const std::vector<std::string> expected = {
         "-1001",      "-1002",      "-1003",      "-1999",       "-2001",      "-2002",
         "-2003",      "-2999",      "+1001/3/49", "+1002/3/50",  "+1003/3/51", "+1999/3/57",

@@ -1,0 +1,121 @@
+// The timer on a desktop whose keys go through the GlobalShortcuts portal: KDE's real stack on the
+// test's display, the main window in this process and the real program beside it.
+#include <gtest/gtest.h>
+#include <wx/checkbox.h>
+#include <wx/stattext.h>
+
+#include <cstdlib>
+
+#include "gui_test_support.h"
+#include "main_window.h"
+#include "portal_stack.h"
+#include "settings_window.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+class PortalDesktop : public ::testing::Test {
+protected:
+    void SetUp() override {
+        stack_ = std::make_unique<PortalStack>();
+        ASSERT_TRUE(stack_->ok()) << stack_->problem();
+    }
+    void TearDown() override {
+        close_all_windows();
+        stack_.reset();
+    }
+
+    // Whether kglobalaccel holds keys for the timer's session: they went through the portal.
+    bool keys_held_by_portal() const {
+        for (const auto& path : stack_->components()) {
+            const auto list = stack_->shortcuts(path);
+            if (!list.empty() && list.front().component.find("wbtimer") != std::string::npos)
+                return true;
+        }
+        return false;
+    }
+
+    std::map<std::string, std::string> environment() const {
+        return {{"DBUS_SESSION_BUS_ADDRESS", stack_->bus_address()},
+                {"WBTIMER_HOT_KEYS", "portal"}};
+    }
+
+    std::unique_ptr<PortalStack> stack_;
+};
+
+// The window's keys through the portal, and a save that binds them again with new modifiers.
+TEST_F(PortalDesktop, TheMainWindowsKeysFollowASave) {
+    WorkDir dir(config_with({{"button/btn1_time", "1"}, {"button/btn2_time", "2"}}));
+    // Before anything in this process reaches for the session bus.
+    for (const auto& [name, value] : environment()) ::setenv(name.c_str(), value.c_str(), 1);
+    auto* w = new MainWindow();
+    w->Show();
+    ASSERT_TRUE(pump_until([&] { return keys_held_by_portal(); }, 20s)) << stack_->log();
+
+    press("ctrl+alt", "2");
+    ASSERT_TRUE(pump_until([&] { return w->countdown().minutes_text() == "2"; }, 5s));
+    press("ctrl+alt", "9");
+    ASSERT_TRUE(pump_until([&] { return w->countdown().state() == CountdownState::Paused; }, 5s));
+    pump_for(300ms);
+    EXPECT_EQ(w->countdown().state(), CountdownState::Paused) << "one press acted twice";
+
+    // The settings window says that the desktop decides; a save binds Alt instead of Ctrl+Alt.
+    click(named<wxWindow>(w, MainWindow::kSettingsName));
+    ASSERT_TRUE(pump_until([] { return open_windows<SettingsWindow>().size() == 1; }));
+    SettingsWindow* settings = open_windows<SettingsWindow>().front();
+    const std::string note = named<wxStaticText>(settings, SettingsWindow::kDesktopKeysNoteName)
+                                 ->GetLabel()
+                                 .utf8_string();
+    EXPECT_NE(note.find("ショートカットキーはデスクトップの設定で\n決まります"), std::string::npos) << note;
+    screenshot("settings_window_portal");
+    named<wxCheckBox>(settings, SettingsWindow::kModifierNames[1])->SetValue(false);
+    move_to(settings, 300, 300);
+    click(named<wxWindow>(settings, SettingsWindow::kSaveName));
+    ASSERT_TRUE(pump_until([] { return open_windows<SettingsWindow>().empty(); }));
+
+    ASSERT_TRUE(pump_until(
+        [&] {
+            press("alt", "1");
+            return pump_until([&] { return w->countdown().minutes_text() == "1"; }, 1s);
+        },
+        15s));
+    ::unsetenv("WBTIMER_HOT_KEYS");
+}
+
+// The real program with no window of it focused, driven through the portal and asked over the bus.
+TEST_F(PortalDesktop, TheProgramHearsItsKeysThroughThePortal) {
+    WorkDir dir(config_with({{"button/btn3_time", "3"}}));
+    Program timer({}, environment());
+    ASSERT_EQ(wait_for_windows(1).size(), 1u);
+    ASSERT_TRUE(pump_until([&] { return keys_held_by_portal(); }, 20s)) << stack_->log();
+    press("ctrl+alt", "3");
+    std::string status;
+    for (int i = 0; i < 50 && status.rfind("running", 0) != 0; ++i, ::usleep(100000)) {
+        Program ask({"--status"}, environment());
+        ask.exit_code();
+        status = ask.output();
+    }
+    EXPECT_EQ(status.rfind("running", 0), 0u) << status;
+    EXPECT_EQ(timer.errors().find("using X11 grabs"), std::string::npos) << timer.errors();
+}
+
+// Asked for the portal where the bus has none: the keys fall back to X11 grabs and still work.
+TEST(PortalMissing, TheKeysFallBackToX11Grabs) {
+    WorkDir dir(config_with({{"button/btn1_time", "1"}}));
+    ::setenv("WBTIMER_HOT_KEYS", "portal", 1);
+    auto* w = new MainWindow();
+    w->Show();
+    const bool worked = pump_until(
+        [&] {
+            press("ctrl+alt", "1");
+            return pump_until([&] { return w->countdown().state() == CountdownState::Running; },
+                              1s);
+        },
+        20s);
+    EXPECT_TRUE(worked);
+    ::unsetenv("WBTIMER_HOT_KEYS");
+    close_all_windows();
+}
+
+}  // namespace
