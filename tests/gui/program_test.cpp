@@ -49,10 +49,13 @@ TEST(Program, ASecondStartShowsTheFirstAndEnds) {
     run("timeout 10 xdotool windowminimize --sync " + windows[0]);
     ASSERT_TRUE(wait_for_windows(0).empty());
 
-    Program second;
+    // Started with another home folder, it is still the same folder's timer.
+    TestDir home;
+    Program second({}, {{"HOME", home.path()}}, dir.path());
     EXPECT_EQ(second.exit_code(), 0);
     // The first copy's window is shown again.
     EXPECT_EQ(wait_for_windows(1), windows);
+    ::chdir(dir.path().c_str());
 
     // A copy in another folder runs beside it.
     WorkDir other(config_with({}));

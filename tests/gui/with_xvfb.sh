@@ -9,6 +9,7 @@ child=""
 cleanup() {
     [ -n "$child" ] && kill -TERM -- "-$child" 2>/dev/null
     kill "$xvfb" 2>/dev/null
+    wait "$xvfb" 2>/dev/null
 }
 trap 'cleanup; exit 143' TERM INT HUP
 for _ in $(seq 1 200); do
