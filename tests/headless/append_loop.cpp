@@ -1,5 +1,9 @@
 // Starts on config.ini as the program does, then appends numbered log entries through the real
-// settings object as fast as it can until it is killed. Entry n ends in ",n".
+// settings object as fast as it can until it is killed. Entry n ends in ",n". Writes one byte to
+// standard output once started, so that a slow start (a sanitizer build) does not eat the time
+// the test gives it before the kill.
+#include <unistd.h>
+
 #include <algorithm>
 #include <string>
 
@@ -16,5 +20,6 @@ int main() {
                 n = std::max(n, std::stol(value.substr(value.rfind(',') + 1)));
         }
     }
+    (void)!::write(1, "r", 1);
     for (;;) ini.append_log("25分,2026/12/15 09:00:00," + std::to_string(++n));
 }

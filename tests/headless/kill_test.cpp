@@ -36,11 +36,18 @@ TEST(KillDuringWrite, AlwaysLeavesAWholeFile) {
     int kills = 0;
     int mid_write = 0;  // kills that left a temporary file: they landed inside a write
     for (int round = 0; round < 220; ++round) {
+        int started[2];
+        ASSERT_EQ(::pipe(started), 0);
         const pid_t pid = ::fork();
         if (pid == 0) {
+            ::dup2(started[1], 1);
             ::execl(APPEND_LOOP_PATH, APPEND_LOOP_PATH, static_cast<char*>(nullptr));
             ::_exit(127);
         }
+        ::close(started[1]);
+        char byte = 0;
+        ASSERT_EQ(::read(started[0], &byte, 1), 1) << "the helper did not start";
+        ::close(started[0]);
         ::usleep(static_cast<useconds_t>(delay_us(random)));
         ::kill(pid, SIGKILL);
         int status = 0;
