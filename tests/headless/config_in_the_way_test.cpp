@@ -71,7 +71,7 @@ TEST_P(ConfigInTheWay, RunsOnDefaultsAndLeavesItAlone) {
     c.make();
     const auto before = snapshot(dir.path());
     // In a child: a reader that blocks on the FIFO or reads /dev/zero forever ends there.
-    EXPECT_TRUE(passes_in_child([&] {
+    const auto start_and_save = [&] {
         ConfigStartup s = prepare_config("config.ini", "stamp");
         EXPECT_EQ(s.status, c.status);
         EXPECT_TRUE(s.left_alone());
@@ -86,7 +86,8 @@ TEST_P(ConfigInTheWay, RunsOnDefaultsAndLeavesItAlone) {
         EXPECT_FALSE(s.ini.append_log("25分,2026/12/15 09:00:00,2026/12/15 09:25:00"));
         EXPECT_FALSE(s.ini.write("config.ini"));
         EXPECT_EQ(snapshot(dir.path()), before);
-    }));
+    };
+    EXPECT_TRUE(passes_in_child(start_and_save));
     EXPECT_EQ(snapshot(dir.path()), before);
 }
 

@@ -44,13 +44,12 @@ TEST_P(Reader, ReturnsTheBytesOrTheReason) {
     ::chmod(dir.path().c_str(), 0755);  // reachable for the unprivileged case
     const std::string path = dir.file("f");
     c.make(path);
-    EXPECT_TRUE(passes_in_child(
-        [&] {
-            const FileBytes file = read_regular_file(path, c.cap);
-            EXPECT_EQ(file.status, c.status);
-            EXPECT_EQ(file.bytes, c.status == ReadStatus::Read ? c.bytes : "");
-        },
-        c.privileges));
+    const auto read_it = [&] {
+        const FileBytes file = read_regular_file(path, c.cap);
+        EXPECT_EQ(file.status, c.status);
+        EXPECT_EQ(file.bytes, c.status == ReadStatus::Read ? c.bytes : "");
+    };
+    EXPECT_TRUE(passes_in_child(read_it, c.privileges));
 }
 
 INSTANTIATE_TEST_SUITE_P(

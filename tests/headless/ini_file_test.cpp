@@ -173,14 +173,13 @@ TEST(IniFile, WriteOnAFullDiskFailsAndLeavesTheOldFile) {
     write_file("config.ini", old);
     ::chmod(dir.path().c_str(), 0777);  // only the size limit may stop the write
     const IniFile ini = parsed("[s]\nk = " + std::string(100000, 'x') + "\n");
-    EXPECT_TRUE(passes_in_child(
-        [&] {
-            ::signal(SIGXFSZ, SIG_IGN);
-            const rlimit limit{4096, 4096};
-            ::setrlimit(RLIMIT_FSIZE, &limit);
-            EXPECT_FALSE(ini.write("config.ini"));
-        },
-        Privileges::Drop));
+    const auto write_on_full_disk = [&] {
+        ::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{4096, 4096};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        EXPECT_FALSE(ini.write("config.ini"));
+    };
+    EXPECT_TRUE(passes_in_child(write_on_full_disk, Privileges::Drop));
     EXPECT_EQ(read_file("config.ini"), old);
     int files = 0;
     for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dir.path()))

@@ -126,14 +126,13 @@ TEST(SaveInFolder, InPlaceOnAFullDiskLeavesTheOldFile) {
     ::chown("config.ini", kUnprivilegedUid, kUnprivilegedUid);
     ::chmod(dir.path().c_str(), 0555);
     const IniFile ini = parsed("[s]\nk = " + std::string(100000, 'x') + "\n");
-    EXPECT_TRUE(passes_in_child(
-        [&] {
-            ::signal(SIGXFSZ, SIG_IGN);
-            const rlimit limit{4096, 4096};
-            ::setrlimit(RLIMIT_FSIZE, &limit);
-            EXPECT_FALSE(ini.write("config.ini"));
-        },
-        Privileges::Drop));
+    const auto write_on_full_disk = [&] {
+        ::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{4096, 4096};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        EXPECT_FALSE(ini.write("config.ini"));
+    };
+    EXPECT_TRUE(passes_in_child(write_on_full_disk, Privileges::Drop));
     EXPECT_EQ(read_file("config.ini"), kOld);
     EXPECT_EQ(files_in(dir.path()), 1);
 }
