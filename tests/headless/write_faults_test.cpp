@@ -80,6 +80,19 @@ CallCounts count_calls(const std::string& log) {
     return counts;
 }
 
+// Whether the log shows an injected failure of a call whose name starts with name.
+bool injected(const std::string& log, const std::string& name) {
+    std::istringstream lines(log);
+    for (std::string line; std::getline(lines, line);) {
+        const std::size_t i = line.find_first_not_of("0123456789 ");
+        if (i != std::string::npos && line.compare(i, name.size(), name) == 0 &&
+            line.find("(INJECTED)") != std::string::npos) {
+            return true;
+        }
+    }
+    return false;
+}
+
 int temporary_files(const std::string& folder) {
     int count = 0;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
@@ -151,6 +164,7 @@ TEST_P(WriteFaults, LeaveTheOldOrTheNewFileAndTellWhich) {
     std::map<int, int> outcomes;  // exit status -> runs
     std::set<std::string> hit;
     int points = 0;
+    int cleanups_failed = 0;
     const auto run_and_check = [&](const std::vector<std::string>& options,
                                    const std::string& where) -> int {
         reset();
@@ -181,29 +195,34 @@ TEST_P(WriteFaults, LeaveTheOldOrTheNewFileAndTellWhich) {
             const std::string where = name + " #" + std::to_string(n - before);
             const std::string inject = "inject=" + name + ":error=EIO:when=" + std::to_string(n);
             const int status = run_and_check({"-e", inject}, where);
-            if (read_file(log).find("(INJECTED)") == std::string::npos) continue;
+            if (!injected(read_file(log), name)) continue;
             ++points;
             ++outcomes[status];
             hit.insert(name);
             // The clean-up of a failed write fails as well: what it leaves, the next start
             // removes.
-            if (status == kWriteOnceFailed) {
-                run_and_check({"-e", inject, "-e", "inject=/^unlink(at)?$/:error=EIO"},
-                              where + " and every unlink");
+            if (status == kWriteOnceFailed && !c.read_only_folder) {
+                run_and_check({"-e", inject, "-e", "inject=/^unlink:error=EIO"},
+                              where + " and its unlink");
+                EXPECT_TRUE(injected(read_file(log), "unlink")) << where;
                 ++points;
+                ++cleanups_failed;
             }
         }
     }
     ::unlink(log.c_str());
 
     std::cout << c.name << ": " << points << " injection points over " << hit.size()
-              << " system calls; outcomes:";
+              << " system calls, " << cleanups_failed << " with a failed clean-up; outcomes:";
     for (const auto& [status, runs] : outcomes) std::cout << " status " << status << " x" << runs;
     std::cout << "\n";
     for (const std::string& name : c.must_hit) {
         EXPECT_TRUE(hit.count(name)) << name << " never failed";
     }
     EXPECT_GT(outcomes[kWriteOnceFailed], 0);
+    if (!c.read_only_folder) {
+        EXPECT_GT(cleanups_failed, 0);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
