@@ -122,16 +122,10 @@ INSTANTIATE_TEST_SUITE_P(
                                  }}),
     [](const auto& info) { return info.param.name; });
 
-// The same loaders still read the real files.
-TEST(MediaFiles, RealFilesStillLoad) {
+// The same loaders still read the real pictures (the real sounds: the main window's tests).
+TEST(MediaFiles, RealPicturesStillLoad) {
     EXPECT_TRUE(load_png(SOURCE_DIR "/img/play.png").IsOk());
     EXPECT_TRUE(load_ico(SOURCE_DIR "/img/timer.ico").IsOk());
-    TestDir dir;
-    ::setenv("SDL_AUDIODRIVER", "disk", 1);
-    ::setenv("SDL_DISKAUDIOFILE", dir.file("played.raw").c_str(), 1);
-    EXPECT_EQ(play_wav_to_end(SOURCE_DIR "/sound/sound1.wav"), PlayResult::Played);
-    ::unsetenv("SDL_AUDIODRIVER");
-    ::unsetenv("SDL_DISKAUDIOFILE");
 }
 
 }  // namespace
