@@ -180,5 +180,10 @@ bool write_file_atomically(const std::string& path, std::string_view contents) {
 void remove_stale_temporaries(const std::string& path) {
     remove_temporaries_beside(path);
     const auto target = final_link_target(path);
-    if (target && *target != path) remove_temporaries_beside(*target);
+    if (!target || *target == path) return;
+    // Only where a write could have made them: beside a regular file or where one is to be.
+    struct stat st {};
+    if (::lstat(target->c_str(), &st) == 0 ? S_ISREG(st.st_mode) : errno == ENOENT) {
+        remove_temporaries_beside(*target);
+    }
 }
