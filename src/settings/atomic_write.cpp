@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "descriptor.h"
 #include "file_reader.h"
 #include "link_target.h"
 
@@ -16,26 +17,6 @@ namespace {
 
 constexpr const char* kTempSuffix = ".tmp-";
 constexpr std::size_t kTempRandomLength = 6;  // mkostemp's XXXXXX
-
-class Descriptor {
-public:
-    explicit Descriptor(int fd) : fd_(fd) {}
-    ~Descriptor() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    int get() const { return fd_; }
-    // Closes now and reports the result, which for a written file can be a late write error.
-    bool close() {
-        const int fd = fd_;
-        fd_ = -1;
-        return ::close(fd) == 0;
-    }
-
-private:
-    int fd_;
-};
 
 bool write_all(int fd, std::string_view data) {
     while (!data.empty()) {
