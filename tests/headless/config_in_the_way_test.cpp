@@ -13,9 +13,9 @@
 #include <map>
 #include <tuple>
 
-#include "child_process.h"
 #include "config_repair.h"
 #include "file_reader.h"
+#include "in_child.h"
 #include "test_dir.h"
 
 namespace {

@@ -11,7 +11,7 @@
 
 #include <cstring>
 
-#include "child_process.h"
+#include "in_child.h"
 #include "test_dir.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <tuple>
 
-#include "child_process.h"
+#include "in_child.h"
 #include "test_dir.h"
 
 namespace {

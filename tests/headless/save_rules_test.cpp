@@ -8,7 +8,7 @@
 #include <csignal>
 #include <filesystem>
 
-#include "child_process.h"
+#include "in_child.h"
 #include "ini_file.h"
 #include "test_dir.h"
 

@@ -16,8 +16,8 @@
 #include <string>
 #include <vector>
 
-#include "child_process.h"
 #include "config_repair.h"
+#include "in_child.h"
 #include "test_dir.h"
 #include "write_once.h"
 

@@ -1,4 +1,4 @@
-#include "child_process.h"
+#include "in_child.h"
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
