@@ -25,6 +25,10 @@ namespace {
 
 constexpr const char* kMarker = "write_once: begin";
 
+const std::set<std::string> kNotTheWritePath = {
+    "exit_group", "execve", "mmap", "munmap", "mremap", "mprotect", "madvise", "brk",
+};
+
 // Runs write_once under strace with the given options; the exit status strace passes on from
 // it, or 128 + the signal that ended it.
 int run_traced(const std::vector<std::string>& options, const std::string& log,
@@ -189,7 +193,9 @@ TEST_P(WriteFaults, LeaveTheOldOrTheNewFileAndTellWhich) {
     };
 
     for (const auto& [name, total] : counts.total) {
-        if (name == "exit_group" || name == "execve") continue;
+        // Memory mapping is the allocator's (the sanitizers' allocator maps as it goes): a
+        // failure there ends the program before it could touch a file differently.
+        if (kNotTheWritePath.count(name) != 0) continue;
         const int before = counts.before.count(name) ? counts.before.at(name) : 0;
         for (int n = before + 1; n <= total; ++n) {
             const std::string where = name + " #" + std::to_string(n - before);
@@ -216,6 +222,8 @@ TEST_P(WriteFaults, LeaveTheOldOrTheNewFileAndTellWhich) {
     std::cout << c.name << ": " << points << " injection points over " << hit.size()
               << " system calls, " << cleanups_failed << " with a failed clean-up; outcomes:";
     for (const auto& [status, runs] : outcomes) std::cout << " status " << status << " x" << runs;
+    std::cout << "; calls:";
+    for (const std::string& name : hit) std::cout << " " << name;
     std::cout << "\n";
     for (const std::string& name : c.must_hit) {
         EXPECT_TRUE(hit.count(name)) << name << " never failed";
