@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "atomic_write.h"
+#include "link_target.h"
 
 namespace {
 
@@ -77,15 +78,27 @@ bool repair_settings(IniFile& ini) {
 ConfigStartup prepare_config(const std::string& path, const std::string& stamp) {
     remove_stale_temporaries(path);
     ConfigStartup result;
+    result.path = path;
     result.ini.load(path);
     const LoadStatus status = result.ini.load_status();
+    result.status = status;
     result.created = status == LoadStatus::Missing;
 
+    if (result.left_alone()) {
+        // It may be the user's (a folder, a pipe another program feeds, a huge file put there by
+        // mistake): nothing here is entitled to move or replace it.
+        repair_settings(result.ini);
+        return result;
+    }
+
     if (status == LoadStatus::NotUtf8 || status == LoadStatus::Unreadable) {
-        std::string aside = path + ".broken-" + stamp;
+        // Through a link, the file it points at is moved, so that the link stays and the
+        // repaired file is written where it pointed.
+        const std::string broken = final_link_target(path).value_or(path);
+        std::string aside = broken + ".broken-" + stamp;
         for (int n = 2; file_exists(aside); ++n)
-            aside = path + ".broken-" + stamp + "-" + std::to_string(n);
-        if (std::rename(path.c_str(), aside.c_str()) == 0) {
+            aside = broken + ".broken-" + stamp + "-" + std::to_string(n);
+        if (std::rename(broken.c_str(), aside.c_str()) == 0) {
             result.set_aside_path = aside;
         } else {
             result.set_aside_failed = true;

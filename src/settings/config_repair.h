@@ -14,13 +14,23 @@ bool repair_settings(IniFile& ini);
 
 struct ConfigStartup {
     IniFile ini;
-    bool created = false;        // there was no file; a default one was written
-    std::string set_aside_path;  // where an unreadable file was moved, when it was
+    std::string path;                         // the file read, as given
+    LoadStatus status = LoadStatus::Missing;  // how reading it went
+    bool created = false;                     // there was no file; a default one was written
+    std::string set_aside_path;               // where an unreadable file was moved, when it was
     bool set_aside_failed = false;
     bool write_failed = false;  // the repaired settings could not be stored
+
+    // Something that is not a regular file, or a file too large to read, stands at path: the
+    // program runs on the defaults in memory and leaves it alone (later writes fail).
+    bool left_alone() const {
+        return status == LoadStatus::NotRegular || status == LoadStatus::TooLarge;
+    }
 };
 
 // Removes what killed writes left behind, loads path, moves a file that is not UTF-8 or cannot be
-// read aside (path + ".broken-" + stamp), repairs what was read and writes the result back when
-// anything changed. stamp names the set-aside copy, e.g. "20261215-093000".
+// read aside (path + ".broken-" + stamp; for a symbolic link, the file it points at is moved),
+// repairs what was read and writes the result back when anything changed. stamp names the
+// set-aside copy, e.g. "20261215-093000". What is not a regular file or is too large to read is
+// never moved, replaced or written: the settings are then the defaults, in memory only.
 ConfigStartup prepare_config(const std::string& path, const std::string& stamp);

@@ -8,8 +8,9 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <fstream>
 #include <sstream>
+
+#include "file_reader.h"
 
 FolderLock::FolderLock(const std::string& folder) {
     // O_CLOEXEC: a program the timer launches (the help browser) must not inherit the lock.
@@ -43,7 +44,8 @@ std::optional<long> FolderLock::holder() const {
     std::snprintf(id, sizeof id, "%02x:%02x:%llu", major(st.st_dev), minor(st.st_dev),
                   static_cast<unsigned long long>(st.st_ino));
     // Lines read "1: FLOCK  ADVISORY  WRITE 1234 fe:00:56789 0 EOF".
-    std::ifstream locks("/proc/locks");
+    // The kernel gives the table's size as 0: the reader reads to the end, whatever it says.
+    std::istringstream locks(read_regular_file("/proc/locks", kFileSizeCap).bytes);
     std::string line;
     while (std::getline(locks, line)) {
         std::istringstream fields(line);

@@ -1,12 +1,12 @@
 #include "ini_file.h"
 
-#include <unistd.h>
+#include <sys/stat.h>
 
 #include <algorithm>
-#include <fstream>
 #include <iterator>
 
 #include "atomic_write.h"
+#include "file_reader.h"
 #include "percent_codec.h"
 #include "unicode_text.h"
 
@@ -115,29 +115,46 @@ std::string IniFile::get(const std::string& section, const std::string& key) con
     return k == keys.end() ? std::string() : sections_[it->second].entries[k->second].second;
 }
 
+bool IniFile::storable(const std::string& section, const std::string& key,
+                       const std::string& value) const {
+    if (!has_section(section)) return false;
+    // Asking the reader itself covers every rule of the format, present and future.
+    IniFile probe;
+    probe.add_section(section);
+    probe.set_in(0, text::to_lower(key), value);
+    IniFile back;
+    back.parse(probe.serialize());
+    return back.load_status() == LoadStatus::Loaded && back.sections().size() == 1 &&
+           back.has(section, key) && back.get(section, key) == value;
+}
+
 bool IniFile::set(const std::string& section, const std::string& key, const std::string& value) {
-    const auto it = section_index_.find(section);
-    if (it == section_index_.end()) return false;
-    set_in(it->second, text::to_lower(key), value);
+    if (!storable(section, key, value)) return false;
+    set_in(section_index_.at(section), text::to_lower(key), value);
     return true;
 }
 
 bool IniFile::load(const std::string& path) {
     *this = IniFile();
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        status_ =
-            (::access(path.c_str(), F_OK) == 0) ? LoadStatus::Unreadable : LoadStatus::Missing;
-        return false;
+    FileBytes file = read_regular_file(path, kFileSizeCap);
+    switch (file.status) {
+        case ReadStatus::Read:
+            parse(file.bytes);
+            return true;
+        case ReadStatus::Missing:
+            status_ = LoadStatus::Missing;
+            break;
+        case ReadStatus::NotRegular:
+            status_ = LoadStatus::NotRegular;
+            break;
+        case ReadStatus::TooLarge:
+            status_ = LoadStatus::TooLarge;
+            break;
+        case ReadStatus::Unreadable:
+            status_ = LoadStatus::Unreadable;
+            break;
     }
-    std::string contents((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) {
-        *this = IniFile();
-        status_ = LoadStatus::Unreadable;
-        return false;
-    }
-    parse(contents);
-    return true;
+    return false;
 }
 
 void IniFile::parse(std::string_view raw) {
@@ -233,13 +250,20 @@ std::string IniFile::serialize() const {
 }
 
 bool IniFile::write(const std::string& path) const {
+    // A file too large to have been read was never loaded, so writing would replace it with
+    // settings that hold none of it. (What is not a regular file the writer refuses itself.)
+    struct stat st {};
+    if (::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+        static_cast<unsigned long long>(st.st_size) > kFileSizeCap) {
+        return false;
+    }
     return write_file_atomically(path, serialize());
 }
 
 bool IniFile::append_log(const std::string& entry) {
     add_section(kLogSection);
     const std::string stored = get(kLogSection, "current");
-    set(kLogSection, "log" + stored, entry);
+    if (!set(kLogSection, "log" + stored, entry)) return false;
     long c = number(stored).value_or(0);
     const auto max = number(get(kLogSection, "max"));
     if (!max || c >= *max) c = 0;

@@ -15,6 +15,8 @@ enum class LoadStatus {
     Missing,     // no file at that path
     Unreadable,  // exists but could not be read
     NotUtf8,     // read, but invalid sequences were replaced with U+FFFD
+    NotRegular,  // a directory, FIFO, device, socket or link loop: never read
+    TooLarge,    // a regular file beyond kFileSizeCap: never read
 };
 
 class IniFile {
@@ -28,12 +30,19 @@ public:
         const std::string& path);  // false if the file cannot be opened; the object is then empty
     bool has(const std::string& section, const std::string& key) const;
     std::string get(const std::string& section, const std::string& key) const;  // "" when absent
-    bool set(const std::string& section, const std::string& key,
-             const std::string& value);         // false: no such section
-    bool write(const std::string& path) const;  // false on failure
-    bool append_log(
-        const std::string& entry);  // the ring append, including the write of "config.ini"
-    std::string list_log() const;   // the ring listing, header line first
+    // Stores the value unless the file could not give it back as it is (a line break other than
+    // LF, white space at either end of a line, a line that would read as a comment, text that is
+    // not UTF-8, ...) or the section does not exist: then returns false and changes nothing.
+    bool set(const std::string& section, const std::string& key, const std::string& value);
+    // Whether set would store the value: written and loaded again, it reads back the same.
+    bool storable(const std::string& section, const std::string& key,
+                  const std::string& value) const;
+    // false on failure, and without writing when path holds something load refuses to read.
+    bool write(const std::string& path) const;
+    // The ring append, including the write of "config.ini"; false, with nothing changed, for an
+    // entry the file cannot hold.
+    bool append_log(const std::string& entry);
+    std::string list_log() const;  // the ring listing, header line first
 
     // Parses text as the contents of a file (what load does after reading).
     void parse(std::string_view contents);

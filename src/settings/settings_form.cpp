@@ -62,17 +62,52 @@ std::string validate_form(const SettingsForm& form) {
     return lines;
 }
 
-void store_form(IniFile& ini, const SettingsForm& form) {
+std::string normalize_end_message(std::string_view message) {
+    static constexpr std::string_view kBreaks[] = {
+        "\r\n", "\r", "\n", "\u2028", "\u2029", "\u0085",
+    };
+    std::string joined;
+    joined.reserve(message.size());
+    while (!message.empty()) {
+        bool was_break = false;
+        for (const std::string_view line_break : kBreaks) {
+            if (message.substr(0, line_break.size()) == line_break) {
+                joined += ' ';
+                message.remove_prefix(line_break.size());
+                was_break = true;
+                break;
+            }
+        }
+        if (was_break) continue;
+        joined += message.front();
+        message.remove_prefix(1);
+    }
+    return std::string(text::trim(joined));
+}
+
+bool store_form(IniFile& ini, const SettingsForm& form) {
     const auto word = [](bool on) { return on ? "True" : "False"; };
-    ini.set("button", "btn1_time", form.time1);
-    ini.set("button", "btn2_time", form.time2);
-    ini.set("button", "btn3_time", form.time3);
-    ini.set("timer_log", "max", form.log_max);
-    ini.set("timer", "end_type", std::to_string(form.end_type_choice + 1));
-    ini.set("timer", "sound", std::to_string(form.sound_choice + 1));
-    ini.set("timer", "short_alt", word(form.alt));
-    ini.set("timer", "short_ctrl", word(form.ctrl));
-    ini.set("timer", "short_shift", word(form.shift));
-    ini.set("timer", "short_windows", word(form.windows));
-    ini.set("timer", "end_message", form.end_message);
+    const struct {
+        const char* section;
+        const char* key;
+        std::string value;
+    } values[] = {
+        {"button", "btn1_time", form.time1},
+        {"button", "btn2_time", form.time2},
+        {"button", "btn3_time", form.time3},
+        {"timer_log", "max", form.log_max},
+        {"timer", "end_type", std::to_string(form.end_type_choice + 1)},
+        {"timer", "sound", std::to_string(form.sound_choice + 1)},
+        {"timer", "short_alt", word(form.alt)},
+        {"timer", "short_ctrl", word(form.ctrl)},
+        {"timer", "short_shift", word(form.shift)},
+        {"timer", "short_windows", word(form.windows)},
+        {"timer", "end_message", form.end_message},
+    };
+    // Half a save would mix old and new settings; check everything before changing anything.
+    for (const auto& v : values) {
+        if (!ini.storable(v.section, v.key, v.value)) return false;
+    }
+    for (const auto& v : values) ini.set(v.section, v.key, v.value);
+    return true;
 }

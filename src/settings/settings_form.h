@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "ini_file.h"
 
@@ -22,5 +23,12 @@ SettingsForm read_form(const IniFile& ini);
 // The error lines, each ending in a line feed, in the order the fields appear; empty when valid.
 std::string validate_form(const SettingsForm& form);
 
-// Sets every value of the form; the sections exist in any repaired settings object.
-void store_form(IniFile& ini, const SettingsForm& form);
+// The end message as it is kept: a message is one line in the file, and white space at its ends
+// would not survive it, so every line break (LF, CR, CRLF as one, U+2028, U+2029, U+0085) becomes
+// one space and white space at both ends is removed. Applied before validating and storing, so
+// that a saved message always reads back as shown.
+std::string normalize_end_message(std::string_view message);
+
+// Sets every value of the form, or, when any value could not be stored as it is (see
+// IniFile::set) or a section is missing, none of them. Returns whether it stored.
+bool store_form(IniFile& ini, const SettingsForm& form);

@@ -7,6 +7,8 @@
 #include <chrono>
 #include <thread>
 
+#include "file_reader.h"
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -21,7 +23,7 @@ public:
         ok_ =
             handle_ != nullptr && load(SetHint, "SDL_SetHint") &&
             load(InitSubSystem, "SDL_InitSubSystem") && load(QuitSubSystem, "SDL_QuitSubSystem") &&
-            load(RWFromFile, "SDL_RWFromFile") && load(LoadWAV_RW, "SDL_LoadWAV_RW") &&
+            load(RWFromConstMem, "SDL_RWFromConstMem") && load(LoadWAV_RW, "SDL_LoadWAV_RW") &&
             load(FreeWAV, "SDL_FreeWAV") && load(OpenAudioDevice, "SDL_OpenAudioDevice") &&
             load(CloseAudioDevice, "SDL_CloseAudioDevice") && load(QueueAudio, "SDL_QueueAudio") &&
             load(PauseAudioDevice, "SDL_PauseAudioDevice") &&
@@ -37,7 +39,7 @@ public:
     decltype(&SDL_SetHint) SetHint = nullptr;
     decltype(&SDL_InitSubSystem) InitSubSystem = nullptr;
     decltype(&SDL_QuitSubSystem) QuitSubSystem = nullptr;
-    decltype(&SDL_RWFromFile) RWFromFile = nullptr;
+    decltype(&SDL_RWFromConstMem) RWFromConstMem = nullptr;
     decltype(&SDL_LoadWAV_RW) LoadWAV_RW = nullptr;
     decltype(&SDL_FreeWAV) FreeWAV = nullptr;
     decltype(&SDL_OpenAudioDevice) OpenAudioDevice = nullptr;
@@ -79,9 +81,9 @@ private:
 
 class Wav {
 public:
-    Wav(const Sdl& sdl, const std::string& path) : sdl_(sdl) {
-        ok_ = sdl_.LoadWAV_RW(sdl_.RWFromFile(path.c_str(), "rb"), 1, &spec, &data, &length) !=
-              nullptr;
+    Wav(const Sdl& sdl, const std::string& bytes) : sdl_(sdl) {
+        ok_ = sdl_.LoadWAV_RW(sdl_.RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1,
+                              &spec, &data, &length) != nullptr;
     }
     ~Wav() {
         if (ok_) sdl_.FreeWAV(data);
@@ -121,12 +123,18 @@ constexpr std::chrono::milliseconds kPoll{5};
 }  // namespace
 
 PlayResult play_wav_to_end(const std::string& path) {
+    // Read before anything else: a FIFO or a device in the sound's place must not hold the
+    // caller, and a file that cannot be played needs no audio device to say so.
+    FileBytes file = read_regular_file(path, kFileSizeCap);
+    if (file.status != ReadStatus::Read) return PlayResult::Unplayable;
+
     const Sdl sdl;
     if (!sdl.ok()) return PlayResult::NoDevice;
     const AudioSubsystem audio(sdl);
     if (!audio.ok()) return PlayResult::NoDevice;
 
-    const Wav wav(sdl, path);
+    const Wav wav(sdl, file.bytes);
+    std::string().swap(file.bytes);  // SDL holds its own copy of the samples
     if (!wav.ok()) return PlayResult::Unplayable;
     const int frame_bytes = SDL_AUDIO_BITSIZE(wav.spec.format) / 8 * wav.spec.channels;
     if (frame_bytes <= 0 || wav.spec.freq <= 0) return PlayResult::Unplayable;

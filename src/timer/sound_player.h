@@ -6,7 +6,8 @@
 enum class PlayResult {
     Played,
     NoDevice,    // no audio output could be opened
-    Unplayable,  // the file is missing, unreadable or not a WAV SDL understands
+    Unplayable,  // the file is missing, not a regular file, beyond kFileSizeCap, unreadable or not
+                 // a WAV SDL understands
 };
 
 // Returns once the last sample has left the device, or at the latest when the sound's length

@@ -1,5 +1,6 @@
 // Images are read from img/ in the working directory at the moment of use. A missing or broken
-// file gives an empty image, never an error box: the timer still works without its pictures.
+// file, or anything that is not a regular file, gives an empty image at once, never an error box
+// or a wait: the timer still works without its pictures.
 #pragma once
 
 #include <wx/bitmap.h>

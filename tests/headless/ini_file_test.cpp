@@ -3,13 +3,13 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <csignal>
 #include <filesystem>
-#include <functional>
+#include <tuple>
 
+#include "in_child.h"
 #include "test_dir.h"
 
 namespace {
@@ -124,13 +124,15 @@ TEST(IniFile, WriteThenLoadGivesBackEveryValue) {
     const std::string tricky[] = {"",   "100%",           "%%", "%(k)s", "a\n\nb",
                                   "  ", "全角　スペース", "#x"};
     for (const std::string& message : tricky) {
-        ini.set("timer", "end_message", message);
+        // White space at the ends is not kept by the file format, so it is refused.
+        EXPECT_EQ(ini.set("timer", "end_message", message), message != "  ") << message;
         ASSERT_TRUE(ini.write("config.ini"));
         IniFile back;
         ASSERT_TRUE(back.load("config.ini"));
-        // White space at the ends is not kept by the file format.
-        const std::string expected = message == "  " ? "" : message;
-        EXPECT_EQ(back.get("timer", "end_message"), expected) << message;
+        EXPECT_EQ(back.get("timer", "end_message"), ini.get("timer", "end_message")) << message;
+        if (message != "  ") {
+            EXPECT_EQ(back.get("timer", "end_message"), message);
+        }
     }
 }
 
@@ -154,25 +156,13 @@ TEST(IniFile, InvalidUtf8IsReportedAndReplaced) {
     EXPECT_EQ(ini.get("s", "k"), "a\uFFFD\uFFFD b");
 }
 
-// Runs fn in a child process without root's right to ignore permissions; returns its result.
-bool in_unprivileged_child(const std::function<bool()>& fn) {
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(2);
-        ::_exit(fn() ? 0 : 1);
-    }
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
-
 TEST(IniFile, WriteIntoReadOnlyDirectoryFailsAndLeavesTheOldFile) {
     TestDir dir;
     write_file("config.ini", "[s]\nk = old\n");
     ::chmod("config.ini", 0644);
     ::chmod(dir.path().c_str(), 0555);
     const IniFile ini = parsed("[s]\nk = new\n");
-    EXPECT_TRUE(in_unprivileged_child([&] { return !ini.write("config.ini"); }));
+    EXPECT_TRUE(passes_in_child([&] { EXPECT_FALSE(ini.write("config.ini")); }, Privileges::Drop));
     ::chmod(dir.path().c_str(), 0700);
     EXPECT_EQ(read_file("config.ini"), "[s]\nk = old\n");
 }
@@ -183,12 +173,13 @@ TEST(IniFile, WriteOnAFullDiskFailsAndLeavesTheOldFile) {
     write_file("config.ini", old);
     ::chmod(dir.path().c_str(), 0777);  // only the size limit may stop the write
     const IniFile ini = parsed("[s]\nk = " + std::string(100000, 'x') + "\n");
-    EXPECT_TRUE(in_unprivileged_child([&] {
+    const auto write_on_full_disk = [&] {
         ::signal(SIGXFSZ, SIG_IGN);
         const rlimit limit{4096, 4096};
         ::setrlimit(RLIMIT_FSIZE, &limit);
-        return !ini.write("config.ini");
-    }));
+        EXPECT_FALSE(ini.write("config.ini"));
+    };
+    EXPECT_TRUE(passes_in_child(write_on_full_disk, Privileges::Drop));
     EXPECT_EQ(read_file("config.ini"), old);
     int files = 0;
     for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dir.path()))
@@ -214,6 +205,100 @@ TEST(IniFile, WriteKeepsFilePermissionsAndLeavesNoTemporaryFile) {
     for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dir.path()))
         ++files;
     EXPECT_EQ(files, 1);
+}
+
+// --- values that must survive the file ---
+
+struct AwkwardValue {
+    const char* name;
+    std::string value;
+    bool plain_kept;    // under an ordinary key
+    bool message_kept;  // as the end message, which goes through the percent codec
+};
+
+void PrintTo(const AwkwardValue& c, std::ostream* os) { *os << c.name; }
+
+class AwkwardValues : public ::testing::TestWithParam<AwkwardValue> {};
+
+// Either the value reads back exactly after a write and a load, or set refuses it and nothing
+// changes; never a value that comes back different.
+TEST_P(AwkwardValues, ReadBackAsSetOrAreRefused) {
+    const AwkwardValue& c = GetParam();
+    TestDir dir;
+    for (const auto& [section, key, kept] :
+         {std::tuple{"s", "k", c.plain_kept}, std::tuple{"timer", "end_message", c.message_kept}}) {
+        IniFile ini = parsed("[timer]\nsound = 2\nend_message = before\n[s]\nk = before\n");
+        const std::string unchanged = ini.serialize();
+        EXPECT_EQ(ini.storable(section, key, c.value), kept) << key;
+        const bool stored = ini.set(section, key, c.value);
+        EXPECT_EQ(stored, kept) << key;
+        if (!stored) {
+            EXPECT_EQ(ini.serialize(), unchanged) << key;
+            continue;
+        }
+        ASSERT_TRUE(ini.write("config.ini"));
+        IniFile back;
+        ASSERT_TRUE(back.load("config.ini"));
+        EXPECT_EQ(back.get(section, key), c.value) << key;
+        EXPECT_EQ(back.serialize(), ini.serialize()) << key;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, AwkwardValues,
+    ::testing::Values(AwkwardValue{"plain", "abc", true, true},
+                      AwkwardValue{"empty", "", true, true}, AwkwardValue{"lf", "a\nb", true, true},
+                      AwkwardValue{"blank_line_inside", "a\n\nb", true, true},
+                      AwkwardValue{"leading_lf", "\na", true, true},
+                      AwkwardValue{"trailing_lf", "a\n", false, false},
+                      AwkwardValue{"cr", "a\rb", false, false},
+                      AwkwardValue{"crlf", "a\r\nb", false, false},
+                      AwkwardValue{"tab_inside", "a\tb", true, true},
+                      AwkwardValue{"leading_tab", "\ta", false, false},
+                      AwkwardValue{"trailing_vertical_tab", "a\v", false, false},
+                      AwkwardValue{"other_control_characters", "a\x01\x1b\x1f\x7f b", true, true},
+                      AwkwardValue{"nul_inside", std::string("a\0b", 3), true, true},
+                      AwkwardValue{"leading_space", " a", false, false},
+                      AwkwardValue{"trailing_space", "a ", false, false},
+                      AwkwardValue{"only_spaces", "  ", false, false},
+                      AwkwardValue{"ideographic_space_leading", "\u3000a", false, false},
+                      AwkwardValue{"ideographic_space_trailing", "a\u3000", false, false},
+                      AwkwardValue{"ideographic_space_inside", "a\u3000b", true, true},
+                      AwkwardValue{"no_break_space_trailing", "a\u00a0", false, false},
+                      AwkwardValue{"indented_second_line", "a\n  b", false, false},
+                      AwkwardValue{"white_space_line_inside", "a\n \nb", false, false},
+                      AwkwardValue{"line_separator_inside", "a\u2028b", true, true},
+                      AwkwardValue{"next_line_inside", "a\u0085b", true, true},
+                      AwkwardValue{"starts_with_hash", "#a", true, true},
+                      AwkwardValue{"starts_with_semicolon", ";a", true, true},
+                      AwkwardValue{"starts_with_bracket", "[timer]", true, true},
+                      AwkwardValue{"second_line_hash", "a\n#b", false, false},
+                      AwkwardValue{"second_line_semicolon", "a\n;b", false, false},
+                      AwkwardValue{"second_line_section", "a\n[b]", true, true},
+                      AwkwardValue{"second_line_key", "a\nk = v", true, true},
+                      AwkwardValue{"equals", "a=b", true, true},
+                      AwkwardValue{"starts_with_equals", "=a", true, true},
+                      AwkwardValue{"colon", "a:b", true, true},
+                      AwkwardValue{"starts_with_colon", ":a", true, true},
+                      AwkwardValue{"percent", "100%", true, true},
+                      AwkwardValue{"double_percent", "%%", true, true},
+                      AwkwardValue{"percent_reference", "%(sound)s", true, true},
+                      AwkwardValue{"percent_unknown_reference", "%(x)s", true, true},
+                      AwkwardValue{"byte_order_mark_first", "\uFEFFa", true, true},
+                      AwkwardValue{"not_utf8",
+                                   "a\xFF"
+                                   "b",
+                                   false, false}),
+    [](const auto& info) { return info.param.name; });
+
+TEST(IniFile, SetRefusesKeysTheFileCannotHold) {
+    IniFile ini = parsed("[s]\n");
+    const std::string unchanged = ini.serialize();
+    for (const char* key : {"a=b", "a:b", " a", "a ", "#a", "[a]", "a\nb", ""}) {
+        EXPECT_FALSE(ini.set("s", key, "v")) << key;
+        EXPECT_EQ(ini.serialize(), unchanged) << key;
+    }
+    EXPECT_TRUE(ini.set("s", "Key_1", "v"));
 }
 
 // --- the log ring ---

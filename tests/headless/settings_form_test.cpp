@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "test_dir.h"
+
 namespace {
 
 SettingsForm valid_form() {
@@ -96,7 +98,7 @@ TEST(SettingsForm, ReadsAndStoresEveryValue) {
     form.shift = true;
     form.end_type_choice = 0;
     form.sound_choice = 1;
-    store_form(ini, form);
+    EXPECT_TRUE(store_form(ini, form));
     EXPECT_EQ(ini.get("timer", "short_alt"), "False");
     EXPECT_EQ(ini.get("timer", "short_shift"), "True");
     EXPECT_EQ(ini.get("timer", "short_windows"), "True");
@@ -115,6 +117,82 @@ TEST(SettingsForm, OutOfRangeChoicesSelectTheFirst) {
         EXPECT_EQ(form.sound_choice, expected_sound) << stored;
         EXPECT_EQ(form.end_type_choice, 0) << stored;
     }
+}
+
+TEST(EndMessage, NormalisationCases) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"おわり", "おわり"},
+        {"a\nb", "a b"},
+        {"a\rb", "a b"},
+        {"a\r\nb", "a b"},   // one break, one space
+        {"a\n\rb", "a  b"},  // LF then CR: two breaks
+        {"a\r\n\r\nb", "a  b"},
+        {"a\u2028b", "a b"},
+        {"a\u2029b", "a b"},
+        {"a\u0085b", "a b"},
+        {"a\tb", "a\tb"},  // white space inside stays
+        {"a\u3000b", "a\u3000b"},
+        {" \u3000a b\t\n", "a b"},
+        {"\n\r\n", ""},
+        {"\u3000\u3000", ""},
+        {"#a\n;b", "#a ;b"},
+        {"%(sound)s", "%(sound)s"},
+        {"時間です\r\nお疲れさま\u3000", "時間です お疲れさま"},
+    };
+    for (const auto& [typed, kept] : cases) EXPECT_EQ(normalize_end_message(typed), kept) << typed;
+}
+
+// Whatever is typed, the normalised message is stored and reads back as it is shown.
+TEST(EndMessage, NormalisedMessagesSurviveTheFile) {
+    TestDir dir;
+    const std::string typed[] = {
+        "a\rb",          "a\r\nb",     "a\n",    "\ta",     "a\v",   " a ",
+        "\u3000a\u3000", "a\u00a0",    "a\n  b", "a\n \nb", "a\n#b", "a\n;b",
+        "a\n[b]",        "=a",         ":a",     "%%",      "%(x)s", "a\u2028\u2029\u0085b",
+        "\r\n",          "x\x01\x1fy",
+    };
+    for (const std::string& message : typed) {
+        IniFile ini;
+        ini.parse("[button]\n[timer]\n[timer_log]\n");
+        SettingsForm form = valid_form();
+        form.end_message = normalize_end_message(message);
+        ASSERT_TRUE(store_form(ini, form)) << message;
+        ASSERT_TRUE(ini.write("config.ini"));
+        IniFile back;
+        ASSERT_TRUE(back.load("config.ini"));
+        EXPECT_EQ(back.get("timer", "end_message"), form.end_message) << message;
+        EXPECT_EQ(read_form(back).end_message, form.end_message) << message;
+    }
+}
+
+TEST(SettingsForm, StoresAllValuesOrNone) {
+    const std::string file =
+        "[button]\nbtn1_time = 25\nbtn2_time = 5\nbtn3_time = 15\n"
+        "[timer]\nend_type = 1\nsound = 1\nend_message = old\n[timer_log]\nmax = 200\n";
+    struct Case {
+        const char* name;
+        void (*edit)(SettingsForm&);
+    } refused[] = {
+        {"message with a CR", [](SettingsForm& f) { f.end_message = "a\rb"; }},
+        {"message with a trailing space", [](SettingsForm& f) { f.end_message = "a "; }},
+        {"first field with a leading space", [](SettingsForm& f) { f.time1 = " 25"; }},
+        {"last field not UTF-8", [](SettingsForm& f) { f.end_message = "\xFF"; }},
+    };
+    for (const auto& c : refused) {
+        IniFile ini;
+        ini.parse(file);
+        const std::string before = ini.serialize();
+        SettingsForm form = valid_form();
+        form.time2 = "7";  // a change that must not be stored alone
+        form.alt = true;
+        c.edit(form);
+        EXPECT_FALSE(store_form(ini, form)) << c.name;
+        EXPECT_EQ(ini.serialize(), before) << c.name;
+    }
+    IniFile missing_section;
+    missing_section.parse("[button]\n[timer]\n");
+    EXPECT_FALSE(store_form(missing_section, valid_form()));
+    EXPECT_EQ(missing_section.serialize(), "[button]\n\n[timer]\n\n");
 }
 
 }  // namespace
