@@ -2,6 +2,7 @@
 
 #include <wx/bmpbuttn.h>
 #include <wx/button.h>
+#include <wx/filename.h>
 #include <wx/gbsizer.h>
 #include <wx/msgdlg.h>
 #include <wx/panel.h>
@@ -136,21 +137,40 @@ void MainWindow::bind_events() {
 }
 
 void MainWindow::tell_about_startup(const ConfigStartup& startup) {
+    const auto absolute = [](const std::string& path) {
+        return wxFileName(from_utf8(path)).GetAbsolutePath();
+    };
+    const wxString file = absolute(startup.path);
     wxString text;
-    if (!startup.set_aside_path.empty()) {
+    if (startup.status == LoadStatus::NotRegular) {
         text = wxString::Format(
-            L"設定ファイル config.ini を読み込めなかったため、%s として保存し、"
+            L"設定ファイル %s は通常のファイルではないため読み込めません。"
+            L"初期設定で起動します。設定とログは保存されません。",
+            file);
+    } else if (startup.status == LoadStatus::TooLarge) {
+        text = wxString::Format(
+            L"設定ファイル %s は大きすぎる（64 MB を超える）ため読み込めません。"
+            L"初期設定で起動します。設定とログは保存されません。",
+            file);
+    } else if (!startup.set_aside_path.empty()) {
+        text = wxString::Format(
+            L"設定ファイル %s を読み込めなかったため、%s として保存し、"
             L"読み取れた設定と初期設定で起動しました。",
-            from_utf8(startup.set_aside_path));
+            file, absolute(startup.set_aside_path));
     } else if (startup.set_aside_failed) {
-        text =
-            L"設定ファイル config.ini を読み込めず、別名で残すこともできませんでした。"
-            L"初期設定で起動します。";
+        text = wxString::Format(
+            L"設定ファイル %s を読み込めず、別名で残すこともできませんでした。"
+            L"初期設定で起動します。",
+            file);
     } else if (startup.write_failed) {
-        text =
-            L"設定ファイル config.ini を書き込めませんでした（書き込み権限やディスクの空きを"
-            L"確認してください）。設定とログは、書き込めるようになったときに保存されます。";
+        text = wxString::Format(
+            L"設定ファイル %s を書き込めませんでした（書き込み権限やディスクの空きを"
+            L"確認してください）。設定とログは、書き込めるようになったときに保存されます。",
+            file);
     }
+    // Told here that nothing will be stored, the user need not hear it again at the first
+    // completion.
+    told_log_write_failure_ = startup.left_alone();
     if (text.empty()) return;
     // After the window is up, so the message has something to stand in front of.
     CallAfter([this, text] { wxMessageBox(text, L"なぎタイマー", wxOK | wxICON_WARNING, this); });

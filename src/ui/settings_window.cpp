@@ -198,13 +198,21 @@ void SettingsWindow::on_sound_changed(wxCommandEvent&) {
 }
 
 void SettingsWindow::on_save_clicked(wxCommandEvent&) {
-    const SettingsForm values = form_from_controls();
+    SettingsForm values = form_from_controls();
+    // A pasted line break cannot live in the one-line message, nor white space at its ends in
+    // the file: the field shows what will be stored.
+    values.end_message = normalize_end_message(values.end_message);
+    end_message_field_->ChangeValue(from_utf8(values.end_message));
     const std::string errors = validate_form(values);
     if (!errors.empty()) {
         wxMessageBox(from_utf8(errors), L"設定エラー", wxOK | wxCENTRE, this);
         return;
     }
-    store_form(settings_, values);
+    if (!store_form(settings_, values)) {
+        wxMessageBox(L"終了メッセージに保存できない文字が含まれています。", L"設定エラー",
+                     wxOK | wxCENTRE, this);
+        return;
+    }
     if (!settings_.write(kConfigPath)) {
         // The new settings still apply to this run; the next successful write stores them.
         wxMessageBox(wxString::Format(L"設定を %s に保存できませんでした。ディスクの空きや書き込み"

@@ -1,6 +1,7 @@
 #include "main_window.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <wx/bmpbuttn.h>
 #include <wx/button.h>
 #include <wx/panel.h>
@@ -11,9 +12,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "end_popup.h"
 #include "gui_test_support.h"
+#include "log_window.h"
+#include "settings_window.h"
 
 namespace {
 
@@ -346,6 +350,42 @@ TEST_F(MainWindowTest, BrokenConfigIsSetAsideAndTheUserIsToldOnce) {
         aside += entry.path().filename().string().rfind("config.ini.broken-", 0) == 0;
     }
     EXPECT_EQ(aside, 1);
+}
+
+// What stands at config.ini is not the user's settings file: it is left as it is, the timer runs on
+// the defaults, and the user hears of it once, with the path; the log and the settings windows
+// open, and a save fails without harm.
+TEST_F(MainWindowTest, SomethingThatIsNotAFileInPlaceOfTheConfigIsLeftAlone) {
+    namespace fs = std::filesystem;
+    const std::pair<const char*, std::function<void(const std::string&)>> cases[] = {
+        {"a folder", [](const std::string& path) { fs::create_directory(path); }},
+        {"a pipe", [](const std::string& path) { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); }},
+        {"a device", [](const std::string& path) { fs::create_symlink("/dev/zero", path); }},
+    };
+    for (const auto& [kind, make] : cases) {
+        SCOPED_TRACE(kind);
+        WorkDir dir(nullptr);
+        make(dir.file("config.ini"));
+        const auto type = fs::symlink_status(dir.file("config.ini")).type();
+        DialogRecorder dialogs;
+        MainWindow* w = open_main();
+        ASSERT_TRUE(pump_until([&] { return !dialogs.shown.empty(); }));
+        EXPECT_NE(dialogs.shown[0].message.find(dir.path() + "/config.ini"), std::string::npos)
+            << dialogs.shown[0].message;
+        EXPECT_EQ(preset(w, 1)->GetLabel().utf8_string(), "25分");
+
+        click(small_button(w, MainWindow::kLogName));
+        ASSERT_TRUE(pump_until([] { return open_windows<LogWindow>().size() == 1; }));
+        click(small_button(w, MainWindow::kSettingsName));
+        ASSERT_TRUE(pump_until([] { return open_windows<SettingsWindow>().size() == 1; }));
+        SettingsWindow* settings = open_windows<SettingsWindow>().front();
+        move_to(settings, 400, 400);
+        click(named<wxWindow>(settings, SettingsWindow::kSaveName));
+        ASSERT_TRUE(pump_until([] { return open_windows<SettingsWindow>().empty(); }));
+        EXPECT_EQ(dialogs.shown.size(), 2u) << "the failed save is reported";
+        EXPECT_EQ(fs::symlink_status(dir.file("config.ini")).type(), type);
+        close_all_windows();
+    }
 }
 
 TEST_F(MainWindowTest, MinimiseButtonIconisesTheWindow) {

@@ -67,7 +67,8 @@ TEST_F(PortalDesktop, TheMainWindowsKeysFollowASave) {
     const std::string note = named<wxStaticText>(settings, SettingsWindow::kDesktopKeysNoteName)
                                  ->GetLabel()
                                  .utf8_string();
-    EXPECT_NE(note.find("ショートカットキーはデスクトップの設定で\n決まります"), std::string::npos) << note;
+    EXPECT_NE(note.find("ショートカットキーはデスクトップの設定で\n決まります"), std::string::npos)
+        << note;
     screenshot("settings_window_portal");
     named<wxCheckBox>(settings, SettingsWindow::kModifierNames[1])->SetValue(false);
     move_to(settings, 300, 300);

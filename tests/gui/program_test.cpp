@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <gio/gio.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -234,6 +235,25 @@ TEST(ControlBus, AnnouncesEveryChangeAndIsIntrospectable) {
 
     g_dbus_connection_signal_unsubscribe(bus, subscription);
     g_object_unref(bus);
+}
+
+// Started on something that is no file in place of config.ini, it neither hangs nor ends: the
+// window and one message come up, and the thing is left as it was.
+TEST(Program, StartsBesideAFolderOrAPipeInPlaceOfTheConfig) {
+    for (const bool pipe : {false, true}) {
+        WorkDir dir(nullptr);
+        const std::string path = dir.file("config.ini");
+        if (pipe) {
+            ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+        } else {
+            std::filesystem::create_directory(path);
+        }
+        Program timer;
+        EXPECT_EQ(wait_for_windows(2).size(), 2u) << (pipe ? "pipe" : "folder");
+        EXPECT_FALSE(timer.wait(300ms));
+        EXPECT_EQ(std::filesystem::is_fifo(path), pipe);
+        EXPECT_EQ(std::filesystem::is_directory(path), !pipe);
+    }
 }
 
 // A file set aside shows a message box beside the window; a repaired one just the window.

@@ -180,6 +180,19 @@ TEST_F(Settings, ValidSaveAppliesEverywhere) {
     EXPECT_EQ(main_->countdown().minutes_text(), "25");
 }
 
+// A pasted line break would write a second line that reads back as a comment and is lost.
+TEST_F(Settings, LineBreaksInTheMessageBecomeSpacesAndItReadsBackAsShown) {
+    open_main({{"timer/end_type", "2"}});
+    SettingsWindow* f = open_settings();
+    message(f)->ChangeValue(L"\u3000休憩です\r\n# 水を飲む\u2028; 伸び\n");
+    click(save(f));
+    ASSERT_TRUE(pump_until([] { return open_windows<SettingsWindow>().empty(); }));
+    IniFile disk;
+    ASSERT_TRUE(disk.load("config.ini"));
+    EXPECT_EQ(disk.get("timer", "end_message"), "休憩です # 水を飲む ; 伸び");
+    EXPECT_EQ(main_->settings().get("timer", "end_message"), "休憩です # 水を飲む ; 伸び");
+}
+
 TEST_F(Settings, RefusedSaveReportsEveryFieldAndKeepsTheInput) {
     open_main();
     const std::string before = read_file("config.ini");
