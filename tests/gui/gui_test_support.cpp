@@ -105,64 +105,7 @@ std::vector<std::string> with_program(const std::vector<std::string>& arguments)
 
 Program::Program(const std::vector<std::string>& arguments,
                  const std::map<std::string, std::string>& environment, const std::string& folder)
-    : Process(with_program(arguments), environment, folder) {}
-
-Process::Process(const std::vector<std::string>& command,
-                 const std::map<std::string, std::string>& environment, const std::string& folder) {
-    static int count = 0;
-    const std::string stem =
-        std::filesystem::temp_directory_path() /
-        ("wbtimer-program-" + std::to_string(::getpid()) + "-" + std::to_string(++count));
-    output_path_ = stem + ".out";
-    errors_path_ = stem + ".err";
-    pid_ = ::fork();
-    if (pid_ == 0) {
-        if (!folder.empty() && ::chdir(folder.c_str()) != 0) ::_exit(126);
-        for (const auto& [name, value] : environment) ::setenv(name.c_str(), value.c_str(), 1);
-        const int out = ::open(output_path_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        const int err = ::open(errors_path_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        ::dup2(out, 1);
-        ::dup2(err, 2);
-        std::vector<char*> argv;
-        for (const std::string& part : command) argv.push_back(const_cast<char*>(part.c_str()));
-        argv.push_back(nullptr);
-        ::execvp(argv[0], argv.data());
-        ::_exit(127);
-    }
-}
-
-Process::~Process() {
-    kill(SIGKILL);
-    wait(std::chrono::seconds(5));
-    std::remove(output_path_.c_str());
-    std::remove(errors_path_.c_str());
-}
-
-std::optional<int> Process::wait(std::chrono::milliseconds timeout) {
-    const auto end = std::chrono::steady_clock::now() + timeout;
-    while (!status_) {
-        int status = 0;
-        if (::waitpid(pid_, &status, WNOHANG) == pid_) {
-            status_ = status;
-            break;
-        }
-        if (std::chrono::steady_clock::now() > end) break;
-        ::usleep(20000);
-    }
-    return status_;
-}
-
-int Process::exit_code(std::chrono::milliseconds timeout) {
-    const auto status = wait(timeout);
-    return status && WIFEXITED(*status) ? WEXITSTATUS(*status) : -1;
-}
-
-void Process::kill(int signal) {
-    if (!status_) ::kill(pid_, signal);
-}
-
-std::string Process::output() const { return read_file(output_path_); }
-std::string Process::errors() const { return read_file(errors_path_); }
+    : ChildProcess(with_program(arguments), Options{environment, folder, "", -1}) {}
 
 std::vector<std::string> visible_program_windows() {
     std::string ids;

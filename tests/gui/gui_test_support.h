@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "child_process.h"
 #include "test_dir.h"
 
 // Runs the event loop for the given time.
@@ -52,36 +53,8 @@ private:
     pid_t pid_;
 };
 
-// A child process with its standard output and error kept, started in folder (the current one
-// when empty) with extra environment. Killed (SIGKILL) when the object goes if it still runs, so
-// a failed assertion never leaves it behind.
-class Process {
-public:
-    Process(const std::vector<std::string>& command,
-            const std::map<std::string, std::string>& environment = {},
-            const std::string& folder = {});
-    ~Process();
-    Process(const Process&) = delete;
-    Process& operator=(const Process&) = delete;
-
-    pid_t pid() const { return pid_; }
-    // Waits for it to end: its wait status, or nothing if it still runs after the timeout.
-    std::optional<int> wait(std::chrono::milliseconds timeout);
-    // Its exit code once it has ended normally, -1 otherwise.
-    int exit_code(std::chrono::milliseconds timeout = std::chrono::seconds(15));
-    void kill(int signal);
-    std::string output() const;
-    std::string errors() const;
-
-private:
-    pid_t pid_ = -1;
-    std::optional<int> status_;
-    std::string output_path_;
-    std::string errors_path_;
-};
-
 // The real program with these arguments.
-class Program : public Process {
+class Program : public ChildProcess {
 public:
     explicit Program(const std::vector<std::string>& arguments = {},
                      const std::map<std::string, std::string>& environment = {},

@@ -135,8 +135,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, HotKeyTable, ::testing::ValuesIn(kKeyCases),
 
 TEST_F(HotKeys, WorkWhileAnotherClientHasTheFocus) {
     MainWindow* w = open_main("True", "True", "False", "False");
-    const ChildProcess other({"xmessage", "-name", "other-client", "another application"});
-    ASSERT_TRUE(other.started());
+    ChildProcess other({"xmessage", "-name", "other-client", "another application"});
     ASSERT_EQ(run("timeout 10 xdotool search --sync --classname other-client windowfocus --sync"),
               0);
     press("ctrl+alt", "3");

@@ -361,7 +361,7 @@ TEST_F(PanelIndicatorTest, IconIsAFileOrAThemeName) {
 // quit entry ends.
 TEST_F(PanelIndicatorTest, StandInPanelDrivesAnItemInAnotherProcess) {
     watcher = std::make_unique<PanelWatcher>();
-    Process holder({TEST_BIN_DIR "/panel_item_holder", "12:34"});
+    ChildProcess holder({TEST_BIN_DIR "/panel_item_holder", "12:34"});
     const auto item = watcher->wait_for_item();
     ASSERT_TRUE(item);
     EXPECT_EQ(item->wait_for_text("XAyatanaLabel", "12:34"), "12:34");

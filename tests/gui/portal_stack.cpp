@@ -68,8 +68,8 @@ PortalStack::PortalStack(const Options& options) {
 }
 
 bool PortalStack::start(const std::string& program, const std::string& bus_name) {
-    parts_.push_back(std::make_unique<ServiceProcess>(std::vector<std::string>{program},
-                                                      environment_, log_path_));
+    parts_.push_back(std::make_unique<ChildProcess>(
+        std::vector<std::string>{program}, ChildProcess::Options{environment_, "", log_path_, -1}));
     if (bus_->wait_for_name(bus_name, std::chrono::seconds(20))) return true;
     problem_ = program + " did not take " + bus_name + "; output:\n" + log();
     return false;
@@ -81,7 +81,7 @@ PortalStack::~PortalStack() {
     if (bus_) bus_->end_clients();
     const std::string documents = directory_ + "/run/doc";
     if (!directory_.empty() && mounted(documents)) {
-        ServiceProcess unmount({"/bin/fusermount3", "-u", "-z", documents}, {});
+        ChildProcess unmount({"/bin/fusermount3", "-u", "-z", documents});
         for (int i = 0; i < 300 && unmount.running(); ++i) ::usleep(10000);
         if (mounted(documents)) ::umount2(documents.c_str(), MNT_DETACH);
     }

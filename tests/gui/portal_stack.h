@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "private_bus.h"
-#include "service_process.h"
+#include "child_process.h"
 
 class PortalStack {
 public:
@@ -61,6 +61,6 @@ private:
     std::string log_path_;
     std::map<std::string, std::string> environment_;
     std::unique_ptr<PrivateBus> bus_;
-    std::vector<std::unique_ptr<ServiceProcess>> parts_;
+    std::vector<std::unique_ptr<ChildProcess>> parts_;
     std::string problem_;
 };

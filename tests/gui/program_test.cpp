@@ -83,9 +83,9 @@ TEST(Program, WithoutASessionBusASecondStartRaisesTheFirstThroughTheXServer) {
 // cannot show anything, and says so.
 TEST(Program, WhenNothingCanBeShownTheUserIsTold) {
     WorkDir dir(config_with({}));
-    Process holder({"flock", dir.path(), "sleep", "60"});
+    ChildProcess holder({"flock", dir.path(), "sleep", "60"});
     for (int i = 0; i < 100; ++i, ::usleep(20000)) {
-        if (Process({"flock", "-n", dir.path(), "true"}).exit_code() != 0) break;
+        if (ChildProcess({"flock", "-n", dir.path(), "true"}).exit_code() != 0) break;
     }
     Program start({}, kNoSessionBus);
     const auto box = wait_for_windows(1);
@@ -100,7 +100,7 @@ TEST(Program, WhenNothingCanBeShownTheUserIsTold) {
 TEST(Program, AHardKilledCopyDoesNotStopTheNextStart) {
     WorkDir dir(config_with({}));
     pid_t reused = 0;
-    std::unique_ptr<Process> impostor;
+    std::unique_ptr<ChildProcess> impostor;
     {
         Program first;
         ASSERT_EQ(wait_for_windows(1).size(), 1u);
@@ -114,7 +114,7 @@ TEST(Program, AHardKilledCopyDoesNotStopTheNextStart) {
     if (!last_pid) GTEST_SKIP() << "cannot choose process ids here (needs root)";
     for (int attempt = 0; attempt < 20 && (!impostor || impostor->pid() != reused); ++attempt) {
         std::ofstream("/proc/sys/kernel/ns_last_pid") << reused - 1;
-        impostor = std::make_unique<Process>(std::vector<std::string>{"sleep", "60"});
+        impostor = std::make_unique<ChildProcess>(std::vector<std::string>{"sleep", "60"});
     }
     ASSERT_EQ(impostor->pid(), reused) << "the process id was taken by another process";
 

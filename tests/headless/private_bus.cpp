@@ -74,10 +74,10 @@ PrivateBus::PrivateBus(const Options& options) {
         problem_ = "no pipe";
         return;
     }
-    daemon_ = std::make_unique<ServiceProcess>(
+    daemon_ = std::make_unique<ChildProcess>(
         std::vector<std::string>{"/usr/bin/dbus-daemon", "--config-file=" + config, "--nofork",
                                  "--nopidfile", "--print-address=" + std::to_string(pipe_fds[1])},
-        options.environment, options.log_path, pipe_fds[1]);
+        ChildProcess::Options{options.environment, "", options.log_path, pipe_fds[1]});
     ::close(pipe_fds[1]);
     const std::string address = read_line(pipe_fds[0], std::chrono::seconds(10));
     ::close(pipe_fds[0]);

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "service_process.h"
+#include "child_process.h"
 
 class PrivateBus {
 public:
@@ -53,6 +53,6 @@ private:
     std::string directory_;
     std::string address_;
     std::string problem_;
-    std::unique_ptr<ServiceProcess> daemon_;
+    std::unique_ptr<ChildProcess> daemon_;
     GDBusConnection* control_ = nullptr;  // the fixture's own queries
 };
