@@ -1,39 +1,34 @@
 #include "sound_player.h"
 
 #include <SDL.h>
-#include <dlfcn.h>
 
 #include <algorithm>
 #include <chrono>
 #include <thread>
 
 #include "file_reader.h"
+#include "loaded_library.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// SDL and the sound libraries it pulls in (PulseAudio, ALSA, codecs) are loaded at the first
-// sound, not at start-up: a timer that mostly sits idle starts faster and maps less without them.
-// RTLD_NODELETE keeps the library mapped after the first load, so later loads are cheap and no
-// library with running clean-up code is ever unmapped.
+// The SDL functions the player uses.
 class Sdl {
 public:
-    Sdl() : handle_(dlopen("libSDL2-2.0.so.0", RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE)) {
-        ok_ =
-            handle_ != nullptr && load(SetHint, "SDL_SetHint") &&
-            load(InitSubSystem, "SDL_InitSubSystem") && load(QuitSubSystem, "SDL_QuitSubSystem") &&
-            load(RWFromConstMem, "SDL_RWFromConstMem") && load(LoadWAV_RW, "SDL_LoadWAV_RW") &&
-            load(FreeWAV, "SDL_FreeWAV") && load(OpenAudioDevice, "SDL_OpenAudioDevice") &&
-            load(CloseAudioDevice, "SDL_CloseAudioDevice") && load(QueueAudio, "SDL_QueueAudio") &&
-            load(PauseAudioDevice, "SDL_PauseAudioDevice") &&
-            load(GetQueuedAudioSize, "SDL_GetQueuedAudioSize");
+    Sdl() {
+        ok_ = library_.load(SetHint, "SDL_SetHint") &&
+              library_.load(InitSubSystem, "SDL_InitSubSystem") &&
+              library_.load(QuitSubSystem, "SDL_QuitSubSystem") &&
+              library_.load(RWFromConstMem, "SDL_RWFromConstMem") &&
+              library_.load(LoadWAV_RW, "SDL_LoadWAV_RW") &&
+              library_.load(FreeWAV, "SDL_FreeWAV") &&
+              library_.load(OpenAudioDevice, "SDL_OpenAudioDevice") &&
+              library_.load(CloseAudioDevice, "SDL_CloseAudioDevice") &&
+              library_.load(QueueAudio, "SDL_QueueAudio") &&
+              library_.load(PauseAudioDevice, "SDL_PauseAudioDevice") &&
+              library_.load(GetQueuedAudioSize, "SDL_GetQueuedAudioSize");
     }
-    ~Sdl() {
-        if (handle_ != nullptr) dlclose(handle_);
-    }
-    Sdl(const Sdl&) = delete;
-    Sdl& operator=(const Sdl&) = delete;
     bool ok() const { return ok_; }
 
     decltype(&SDL_SetHint) SetHint = nullptr;
@@ -49,12 +44,9 @@ public:
     decltype(&SDL_GetQueuedAudioSize) GetQueuedAudioSize = nullptr;
 
 private:
-    template <typename F>
-    bool load(F& function, const char* name) {
-        function = reinterpret_cast<F>(dlsym(handle_, name));
-        return function != nullptr;
-    }
-    void* handle_;
+    // SDL and the sound libraries it pulls in (PulseAudio, ALSA, codecs) come with the first
+    // sound, not at start-up: a timer that mostly sits idle starts faster and maps less.
+    LoadedLibrary library_{"libSDL2-2.0.so.0"};
     bool ok_ = false;
 };
 

@@ -1,11 +1,12 @@
 #include "panel_indicator.h"
 
-#include <dlfcn.h>
 #include <gtk/gtk.h>
 #include <libayatana-appindicator/app-indicator.h>
 
 #include <filesystem>
 #include <utility>
+
+#include "loaded_library.h"
 
 namespace {
 
@@ -19,32 +20,20 @@ constexpr const char* kThemeIcon = "wbtimer";
 constexpr const char* kLabelGuide = "00:00";
 
 // The indicator library and what it pulls in (the menu exporter and its widgets) are loaded when
-// the first panel host appears: a desktop without one never maps them. RTLD_NODELETE keeps them
-// mapped for the process's life, as the types they register stay registered.
+// the first panel host appears: a desktop without one never maps them.
 class IndicatorLibrary {
 public:
-    IndicatorLibrary()
-        : handle_(dlopen("libayatana-appindicator3.so.1", RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE)) {
-        ok_ = handle_ != nullptr && load(get_type, "app_indicator_get_type") &&
-              load(set_menu, "app_indicator_set_menu");
+    IndicatorLibrary() {
+        ok_ = library_.load(get_type, "app_indicator_get_type") &&
+              library_.load(set_menu, "app_indicator_set_menu");
     }
-    ~IndicatorLibrary() {
-        if (handle_ != nullptr) dlclose(handle_);
-    }
-    IndicatorLibrary(const IndicatorLibrary&) = delete;
-    IndicatorLibrary& operator=(const IndicatorLibrary&) = delete;
     bool ok() const { return ok_; }
 
     decltype(&app_indicator_get_type) get_type = nullptr;
     decltype(&app_indicator_set_menu) set_menu = nullptr;
 
 private:
-    template <typename F>
-    bool load(F& function, const char* name) {
-        function = reinterpret_cast<F>(dlsym(handle_, name));
-        return function != nullptr;
-    }
-    void* handle_;
+    LoadedLibrary library_{"libayatana-appindicator3.so.1"};
     bool ok_ = false;
 };
 

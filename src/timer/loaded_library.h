@@ -1,0 +1,31 @@
+// A shared library loaded at the moment it is first needed rather than at start-up, so that a
+// timer that never plays a sound, or runs where no panel shows it, never maps it.
+#pragma once
+
+#include <dlfcn.h>
+
+class LoadedLibrary {
+public:
+    // RTLD_NODELETE keeps the library mapped after the last close: later loads are cheap, and no
+    // library whose types or threads are registered for the process is ever unmapped.
+    explicit LoadedLibrary(const char* name)
+        : handle_(dlopen(name, RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE)) {}
+    ~LoadedLibrary() {
+        if (handle_ != nullptr) dlclose(handle_);
+    }
+    LoadedLibrary(const LoadedLibrary&) = delete;
+    LoadedLibrary& operator=(const LoadedLibrary&) = delete;
+
+    bool loaded() const { return handle_ != nullptr; }
+
+    // Points function at the library's symbol of that name; false when there is none.
+    template <typename F>
+    bool load(F& function, const char* name) const {
+        if (handle_ == nullptr) return false;
+        function = reinterpret_cast<F>(dlsym(handle_, name));
+        return function != nullptr;
+    }
+
+private:
+    void* handle_;
+};
