@@ -1,28 +1,58 @@
-// Starts a program on the X display and measures it from outside:
-//   launch_probe WORKDIR PROGRAM IDLE_SECONDS [CLICK_X CLICK_Y]
-// prints startup_ms (exec to the first window mapped), rss_kb and peak_kb 2 s later, then CPU time
-// and voluntary context switches (wake-ups) of all its threads over IDLE_SECONDS, and, when a click
-// position inside the window is given, over the same time after clicking there.
+// Starts a program on the X display and measures it from outside, as a user would see it.
+//
+//   launch_probe hold
+//       stays connected to the display until ended, so that the server does not reset (and
+//       forget what its clients cached on it) between launches
+//   launch_probe start WORKDIR PROGRAM
+//       startup_ms: exec to its window mapped; rss_kb, peak_kb and libs (shared objects mapped)
+//       2 s later
+//   launch_probe run WORKDIR PROGRAM IDLE_S [KEYS TICKS]
+//       idle_cpu_ms, idle_wakeups: every thread's CPU time and context switches over IDLE_S
+//       seconds after the window settled. With KEYS (an xdotool key name such as ctrl+alt+1),
+//       presses them, waits for the window's pixels to change (the countdown started and
+//       ticked), then follows TICKS more repaints of the window: the CPU and wake-ups per tick
+//       between the first and the last, and when each repaint reached the X server.
+//
+// Exits non-zero, saying why on stderr, when the window never maps or the keys change nothing.
 #include <X11/Xlib.h>
-#include <dirent.h>
+#include <poll.h>
 #include <signal.h>
-#include <sys/select.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <sstream>
+#include <memory>
+#include <set>
 #include <string>
+#include <thread>
+#include <vector>
+
+#include "proc_usage.h"
+#include "window_damage.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
+using namespace std::chrono_literals;
 
-long status_value(const std::string& file, const std::string& key) {
-    std::ifstream in(file);
+double ms_between(Clock::time_point from, Clock::time_point to) {
+    return std::chrono::duration<double, std::milli>(to - from).count();
+}
+
+double median(std::vector<double> values) {
+    if (values.empty()) return 0;
+    std::sort(values.begin(), values.end());
+    const size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+long status_kb(pid_t pid, const std::string& key) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/status");
     std::string line;
     while (std::getline(in, line)) {
         if (line.rfind(key + ":", 0) == 0) return std::atol(line.c_str() + key.size() + 1);
@@ -30,103 +60,203 @@ long status_value(const std::string& file, const std::string& key) {
     return 0;
 }
 
-struct Usage {
-    double cpu_ms = 0;
-    long wakeups = 0;
-};
-
-// Summed over every thread of the process.
-Usage usage(pid_t pid) {
-    Usage u;
-    const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
-    DIR* dir = opendir(tasks.c_str());
-    if (dir == nullptr) return u;
-    while (const dirent* entry = readdir(dir)) {
-        if (entry->d_name[0] == '.') continue;
-        const std::string task = tasks + "/" + entry->d_name;
-        u.wakeups += status_value(task + "/status", "voluntary_ctxt_switches");
-        std::ifstream stat(task + "/stat");
-        std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
-        std::istringstream fields(text.substr(text.rfind(')') + 2));
-        std::string field;
-        long utime = 0, stime = 0;
-        for (int i = 3; i <= 15 && fields >> field; ++i) {
-            if (i == 14) utime = std::atol(field.c_str());
-            if (i == 15) stime = std::atol(field.c_str());
+size_t mapped_libraries(pid_t pid) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/maps");
+    std::set<std::string> files;
+    std::string line;
+    while (std::getline(in, line)) {
+        const auto slash = line.find('/');
+        if (slash != std::string::npos && line.find(".so", slash) != std::string::npos) {
+            files.insert(line.substr(slash));
         }
-        u.cpu_ms += (utime + stime) * 1000.0 / static_cast<double>(sysconf(_SC_CLK_TCK));
     }
-    closedir(dir);
-    return u;
+    return files.size();
 }
 
-bool wait_for_map(Display* d, Window* mapped, double timeout_s) {
-    const auto end = Clock::now() + std::chrono::duration<double>(timeout_s);
-    while (Clock::now() < end) {
-        while (XPending(d)) {
+// Reading a window that went away must not end the probe.
+int ignore_x_error(Display*, XErrorEvent*) { return 0; }
+
+// The program under test, ended with the probe.
+class Child {
+public:
+    Child(const char* workdir, const char* program) {
+        pid_ = fork();
+        if (pid_ == 0) {
+            if (chdir(workdir) != 0) _exit(126);
+            execl(program, program, static_cast<char*>(nullptr));
+            _exit(127);
+        }
+    }
+    ~Child() {
+        if (pid_ <= 0) return;
+        kill(pid_, SIGTERM);
+        for (int i = 0; i < 100; ++i) {
+            if (waitpid(pid_, nullptr, WNOHANG) == pid_) return;
+            std::this_thread::sleep_for(50ms);
+        }
+        kill(pid_, SIGKILL);
+        waitpid(pid_, nullptr, 0);
+    }
+    Child(const Child&) = delete;
+    Child& operator=(const Child&) = delete;
+
+    pid_t pid() const { return pid_; }
+
+private:
+    pid_t pid_;
+};
+
+// The first ordinary top-level window mapped after the root was watched.
+Window wait_for_map(Display* d, Clock::time_point deadline) {
+    while (Clock::now() < deadline) {
+        while (XPending(d) > 0) {
             XEvent e;
             XNextEvent(d, &e);
-            if (e.type == MapNotify) {
-                *mapped = e.xmap.window;
-                return true;
-            }
+            if (e.type == MapNotify && !e.xmap.override_redirect) return e.xmap.window;
         }
-        fd_set fds;
-        FD_ZERO(&fds);
-        FD_SET(ConnectionNumber(d), &fds);
-        timeval tv{0, 2000};
-        select(ConnectionNumber(d) + 1, &fds, nullptr, nullptr, &tv);
+        pollfd fd{ConnectionNumber(d), POLLIN, 0};
+        poll(&fd, 1, 2);
     }
-    return false;
+    return 0;
+}
+
+int fail(const char* why) {
+    std::fprintf(stderr, "launch_probe: %s\n", why);
+    return 1;
+}
+
+struct Launch {
+    std::unique_ptr<Child> child;
+    Window window = 0;
+    double startup_ms = 0;
+};
+
+bool launch(Display* d, const char* workdir, const char* program, Launch* out) {
+    XSelectInput(d, DefaultRootWindow(d), SubstructureNotifyMask);
+    XSync(d, False);
+    const auto start = Clock::now();
+    out->child = std::make_unique<Child>(workdir, program);
+    out->window = wait_for_map(d, start + 20s);
+    out->startup_ms = ms_between(start, Clock::now());
+    XSelectInput(d, DefaultRootWindow(d), NoEventMask);
+    return out->window != 0;
+}
+
+int run_start(Display* d, const char* workdir, const char* program) {
+    Launch l;
+    if (!launch(d, workdir, program, &l)) return fail("the window was never mapped");
+    std::this_thread::sleep_for(2s);
+    const pid_t pid = l.child->pid();
+    std::printf("startup_ms=%.1f rss_kb=%ld peak_kb=%ld libs=%zu\n", l.startup_ms,
+                status_kb(pid, "VmRSS"), status_kb(pid, "VmHWM"), mapped_libraries(pid));
+    return 0;
+}
+
+// The on-screen ticks: their error against a steady one-second rhythm, whose phase is the median
+// of theirs, and how far that rhythm drifts (least squares, per minute).
+void print_tick_timing(const std::vector<Clock::time_point>& ticks) {
+    std::vector<double> late;  // behind tick 0 plus k seconds
+    for (size_t k = 0; k < ticks.size(); ++k) {
+        late.push_back(ms_between(ticks[0], ticks[k]) - 1000.0 * static_cast<double>(k));
+    }
+    const double phase = median(late);
+    std::vector<double> sizes;
+    for (double e : late) sizes.push_back(std::fabs(e - phase));
+    double mean_k = 0, mean_e = 0;
+    for (size_t k = 0; k < late.size(); ++k) {
+        mean_k += static_cast<double>(k);
+        mean_e += late[k];
+    }
+    mean_k /= static_cast<double>(late.size());
+    mean_e /= static_cast<double>(late.size());
+    double sxy = 0, sxx = 0;
+    for (size_t k = 0; k < late.size(); ++k) {
+        sxy += (static_cast<double>(k) - mean_k) * (late[k] - mean_e);
+        sxx += (static_cast<double>(k) - mean_k) * (static_cast<double>(k) - mean_k);
+    }
+    std::printf(" screen_median_ms=%.2f screen_max_ms=%.2f screen_drift_ms_per_min=%.2f",
+                median(sizes), *std::max_element(sizes.begin(), sizes.end()),
+                sxx > 0 ? 60.0 * sxy / sxx : 0.0);
+}
+
+int run_costs(Display* d, const char* workdir, const char* program, double idle_s, const char* keys,
+              int ticks) {
+    Launch l;
+    if (!launch(d, workdir, program, &l)) return fail("the window was never mapped");
+    const pid_t pid = l.child->pid();
+    WindowDamage damage(d, l.window);
+    if (!damage.ok()) return fail("the X server has no DAMAGE extension");
+    std::this_thread::sleep_for(2s);  // whatever the program does after mapping
+
+    const ProcessUsage idle_start = read_usage(pid);
+    std::this_thread::sleep_for(std::chrono::duration<double>(idle_s));
+    const UsageDelta idle = usage_between(idle_start, read_usage(pid));
+    std::printf("idle_cpu_ms=%.2f idle_wakeups=%lld", idle.cpu_ms, idle.wakeups);
+    if (keys == nullptr) {
+        std::printf("\n");
+        return 0;
+    }
+
+    damage.discard_pending();
+    const std::vector<char> before = damage.capture();
+    if (before.empty()) return fail("the window cannot be read");
+    const std::string press = std::string("xdotool key ") + keys;
+    if (std::system(press.c_str()) != 0) return fail("xdotool failed");
+    // The first repaint that changes the window: the countdown's first tick. Repaints that
+    // change nothing (a button redrawn as it was) come before it.
+    std::optional<Repaint> first;
+    const auto give_up = Clock::now() + 5s;
+    while (!first) {
+        first = damage.next_repaint(give_up);
+        if (!first) return fail("the keys changed nothing in the window");
+        if (damage.capture() == before) first.reset();
+    }
+    const ProcessUsage run_start = read_usage(pid);
+    const std::vector<char> tick0 = damage.capture();
+    std::vector<Clock::time_point> times{first->time};
+    std::vector<double> areas;
+    int extra = 0;
+    while (static_cast<int>(times.size()) <= ticks) {
+        const auto repaint = damage.next_repaint(times.back() + 3s);
+        if (!repaint) return fail("the countdown stopped repainting");
+        // Anything else that repaints in between is not a tick.
+        if (repaint->time - times.back() < 500ms) {
+            ++extra;
+            continue;
+        }
+        times.push_back(repaint->time);
+        areas.push_back(static_cast<double>(repaint->area_px));
+    }
+    const UsageDelta run = usage_between(run_start, read_usage(pid));
+    if (damage.capture() == tick0) return fail("the label did not change while counting");
+    std::printf(" ticks=%d tick_cpu_ms=%.3f tick_wakeups=%.2f repaint_px=%.0f extra_repaints=%d",
+                ticks, run.cpu_ms / ticks, static_cast<double>(run.wakeups) / ticks, median(areas),
+                extra);
+    print_tick_timing(times);
+    std::printf(" threads_lost=%d\n", idle.threads_lost + run.threads_lost);
+    return 0;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 4 && argc != 6) return 2;
-    const double idle_s = std::atof(argv[3]);
+    const std::string mode = argc > 1 ? argv[1] : "";
     Display* d = XOpenDisplay(nullptr);
-    if (d == nullptr) return 1;
-    XSelectInput(d, DefaultRootWindow(d), SubstructureNotifyMask);
-    XSync(d, False);
-
-    const auto start = Clock::now();
-    const pid_t pid = fork();
-    if (pid == 0) {
-        if (chdir(argv[1]) != 0) _exit(126);
-        execl(argv[2], argv[2], static_cast<char*>(nullptr));
-        _exit(127);
+    if (d == nullptr) return fail("no X display");
+    XSetErrorHandler(ignore_x_error);
+    int status = 2;
+    if (mode == "hold" && argc == 2) {
+        pause();  // until a signal ends it
+    } else if (mode == "start" && argc == 4) {
+        status = run_start(d, argv[2], argv[3]);
+    } else if (mode == "run" && (argc == 5 || argc == 7)) {
+        status = run_costs(d, argv[2], argv[3], std::atof(argv[4]), argc == 7 ? argv[5] : nullptr,
+                           argc == 7 ? std::atoi(argv[6]) : 0);
+    } else {
+        std::fprintf(stderr,
+                     "usage: launch_probe hold | start WORKDIR PROGRAM | "
+                     "run WORKDIR PROGRAM IDLE_S [KEYS TICKS]\n");
     }
-    Window window = 0;
-    if (!wait_for_map(d, &window, 20)) {
-        kill(pid, SIGKILL);
-        return 1;
-    }
-    const double startup_ms =
-        std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-    sleep(2);
-    const std::string status = "/proc/" + std::to_string(pid) + "/status";
-    std::printf("startup_ms=%.1f rss_kb=%ld peak_kb=%ld", startup_ms, status_value(status, "VmRSS"),
-                status_value(status, "VmHWM"));
-
-    const auto measure = [&](const char* name) {
-        const Usage before = usage(pid);
-        usleep(static_cast<useconds_t>(idle_s * 1e6));
-        const Usage after = usage(pid);
-        std::printf(" %s_cpu_ms=%.0f %s_wakeups=%ld", name, after.cpu_ms - before.cpu_ms, name,
-                    after.wakeups - before.wakeups);
-    };
-    measure("idle");
-    if (argc == 6) {
-        const std::string click = "xdotool mousemove --window " + std::to_string(window) + " " +
-                                  argv[4] + " " + argv[5] + " click 1";
-        if (std::system(click.c_str()) != 0) return 1;
-        usleep(1500000);
-        measure("running");
-    }
-    std::printf("\n");
-    kill(pid, SIGTERM);
-    waitpid(pid, nullptr, 0);
     XCloseDisplay(d);
-    return 0;
+    return status;
 }

@@ -1,6 +1,8 @@
-// The reference for start-up and memory: the smallest wxWidgets frame that looks like the timer
-// (three buttons and a 30 pt label), built with the same toolkit. Built a second time with
-// WITH_PANEL_INDICATOR, it also puts up the panel item, to show what that adds.
+// The reference for start-up and memory: the smallest wxWidgets frame that looks like the timer,
+// built with the same toolkit. Its preset buttons carry Japanese labels in the timer's button
+// font and its time label the timer's large font, so that both load the same fonts: a reference
+// showing only ASCII would never open the Japanese one and would look cheaper than it is. Built a
+// second time with WITH_PANEL_INDICATOR, it also puts up the panel item, to show what that adds.
 #include <wx/app.h>
 #include <wx/button.h>
 #include <wx/frame.h>
@@ -17,15 +19,24 @@
 class ReferenceApp : public wxApp {
 public:
     bool OnInit() override {
-        auto* frame = new wxFrame(nullptr, wxID_ANY, "reference");
+        auto* frame = new wxFrame(nullptr, wxID_ANY, L"リファレンス");
         auto* panel = new wxPanel(frame);
+        panel->SetBackgroundColour(*wxWHITE);
         auto* sizer = new wxBoxSizer(wxVERTICAL);
         auto* row = new wxBoxSizer(wxHORIZONTAL);
-        for (const char* label : {"25", "5", "15"}) row->Add(new wxButton(panel, wxID_ANY, label));
+        const wxFont button_font(10, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL);
+        for (const wchar_t* label : {L"25分", L"5分", L"15分"}) {
+            auto* button = new wxButton(panel, wxID_ANY, label, wxDefaultPosition, wxSize(40, 25),
+                                        wxBORDER_NONE);
+            button->SetFont(button_font);
+            row->Add(button, 0, wxALL, 3);
+        }
         sizer->Add(row);
         auto* text = new wxStaticText(panel, wxID_ANY, "00:00");
         text->SetFont(wxFont(30, wxFONTFAMILY_DEFAULT, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL));
-        sizer->Add(text);
+        // GTK measures the label with its old font until it is shown.
+        text->SetMinSize(text->GetTextExtent(text->GetLabel()));
+        sizer->Add(text, 0, wxALL, 5);
         panel->SetSizer(sizer);
         sizer->Fit(frame);
         frame->Centre();
