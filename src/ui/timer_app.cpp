@@ -9,6 +9,7 @@
 #include "control_service.h"
 #include "folder_lock.h"
 #include "panel_indicator.h"
+#include "scoped_env.h"
 
 TimerApp::TimerApp(std::unique_ptr<FolderLock> lock, ParsedCommand first)
     : lock_(std::move(lock)), first_(std::move(first)) {}
@@ -21,6 +22,11 @@ bool TimerApp::Initialize(int& argc, wxChar** argv) {
     gdk_set_allowed_backends("x11");
     // A full disk must make a write fail, not end the program.
     std::signal(SIGXFSZ, SIG_IGN);
+    // Nothing here draws with OpenGL, yet on a display it has not seen before GTK opens it to
+    // choose a visual: libGL, the software renderer and LLVM, about 100 ms and 50 MB. GTK reads
+    // the variable only as it starts; what the timer launches later (the help browser) gets the
+    // environment as it was.
+    const ScopedEnv no_opengl("GDK_GL", "disable");
     return wxApp::Initialize(argc, argv);
 }
 

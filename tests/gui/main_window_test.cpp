@@ -18,6 +18,7 @@
 #include "gui_test_support.h"
 #include "log_window.h"
 #include "settings_window.h"
+#include "scoped_env.h"
 
 namespace {
 
@@ -46,26 +47,6 @@ bool shows_image(MainWindow* w, const char* path) {
            std::equal(shown.GetData(), shown.GetData() + 3 * file.GetWidth() * file.GetHeight(),
                       file.GetData());
 }
-
-// Environment variables set for one test, restored after it.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const std::string& value) : name_(name) {
-        if (const char* old = std::getenv(name)) old_ = old;
-        ::setenv(name, value.c_str(), 1);
-    }
-    ~ScopedEnv() {
-        if (old_) {
-            ::setenv(name_, old_->c_str(), 1);
-        } else {
-            ::unsetenv(name_);
-        }
-    }
-
-private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
 
 class MainWindowTest : public ::testing::Test {
 protected:

@@ -9,11 +9,13 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <regex>
 #include <set>
 
 #include "control_interface.h"
 #include "gui_test_support.h"
+#include "scoped_env.h"
 
 namespace {
 
@@ -267,6 +269,57 @@ TEST(Program, StartsOnHostileConfigFiles) {
         Program timer;
         EXPECT_EQ(wait_for_windows(windows).size(), windows) << file;
         EXPECT_FALSE(timer.wait(300ms)) << file << " ended the program";
+    }
+}
+
+// On a display new to GTK, where it would open OpenGL to pick a visual, the timer does not; nor
+// does it hand its way of avoiding that to what it launches.
+TEST(Program, LoadsNoOpenGLAndLaunchesHelpWithTheEnvironmentItWasGiven) {
+    const std::optional<std::string> given_values[] = {std::nullopt, "gles"};
+    for (const auto& given : given_values) {
+        SCOPED_TRACE(given.value_or("GDK_GL unset"));
+        WorkDir dir(config_with({}));
+        const std::string stub_dir = dir.file("stub");
+        std::filesystem::create_directory(stub_dir);
+        write_file(stub_dir + "/xdg-open", "#!/bin/sh\nenv > \"" + dir.file("env") + "\"\n");
+        std::filesystem::permissions(stub_dir + "/xdg-open", std::filesystem::perms::owner_all);
+        std::map<std::string, std::string> environment = {
+            {"PATH", stub_dir + ":" + std::getenv("PATH")}};
+        if (given) {
+            environment["GDK_GL"] = *given;
+        } else {
+            ::unsetenv("GDK_GL");
+        }
+
+        // What GTK (this test's own, too) caches on the display to skip the probe next time.
+        run("xprop -root -remove GDK_VISUALS");
+        Program timer({}, environment);
+        const auto windows = wait_for_windows(1);
+        ASSERT_EQ(windows.size(), 1u);
+        const std::string maps = read_file("/proc/" + std::to_string(timer.pid()) + "/maps");
+        for (const char* library : {"libGL", "libEGL", "_dri.so", "libLLVM"}) {
+            EXPECT_EQ(maps.find(library), std::string::npos) << library << " is loaded";
+        }
+
+        // The help button is the last of the four in the bottom row.
+        std::string geometry;
+        run("xdotool getwindowgeometry --shell " + windows[0], &geometry);
+        const auto value = [&](const std::string& name) {
+            return std::stoi(geometry.substr(geometry.find(name + "=") + name.size() + 1));
+        };
+        run("xdotool mousemove --window " + windows[0] + " " +
+            std::to_string(value("WIDTH") * 7 / 8) + " " + std::to_string(value("HEIGHT") - 13) +
+            " click 1");
+        std::string env;
+        for (int i = 0; i < 100 && env.find("\nPATH=") == std::string::npos; ++i, ::usleep(50000)) {
+            env = "\n" + read_file(dir.file("env"));
+        }
+        ASSERT_NE(env.find("\nPATH="), std::string::npos) << "help was not launched";
+        if (given) {
+            EXPECT_NE(env.find("\nGDK_GL=" + *given + "\n"), std::string::npos) << env;
+        } else {
+            EXPECT_EQ(env.find("\nGDK_GL="), std::string::npos) << env;
+        }
     }
 }
 
