@@ -6,10 +6,13 @@
 
 #include "file_reader.h"
 
+// Read through the same reader as the settings: a FIFO, a device or a folder in a picture's place
+// gives an empty image at once instead of holding the window. Decoded by wxWidgets' own handlers,
+// not by the toolkit's file loader: that one looks the format up in the MIME database and loads a
+// plug-in library for it (ICO), all at start-up.
+
 namespace {
 
-// Read through the same reader as the settings: a FIFO, a device or a folder in a picture's
-// place gives an empty image at once instead of holding the window.
 wxImage load_image(const char* path, wxBitmapType type) {
     const FileBytes file = read_regular_file(path, kFileSizeCap);
     if (file.status != ReadStatus::Read) return wxImage();
@@ -27,9 +30,10 @@ wxBitmap load_png(const char* path) {
     return image.IsOk() ? wxBitmap(image) : wxBitmap();
 }
 
-wxIcon load_ico(const char* path) {
-    const wxImage image = load_image(path, wxBITMAP_TYPE_ICO);
-    wxIcon icon;
-    if (image.IsOk()) icon.CopyFromBitmap(wxBitmap(image));
-    return icon.IsOk() ? icon : wxIcon();
+wxIconBundle load_icons(const char* path) {
+    const FileBytes file = read_regular_file(path, kFileSizeCap);
+    if (file.status != ReadStatus::Read) return wxIconBundle();
+    wxMemoryInputStream stream(file.bytes.data(), file.bytes.size());
+    const wxLogNull quiet;
+    return wxIconBundle(stream, wxBITMAP_TYPE_ICO);
 }

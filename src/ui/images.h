@@ -4,7 +4,8 @@
 #pragma once
 
 #include <wx/bitmap.h>
-#include <wx/icon.h>
+#include <wx/iconbndl.h>
 
 wxBitmap load_png(const char* path);
-wxIcon load_ico(const char* path);
+// Every size the icon file holds, so that each place the desktop shows it gets a fitting one.
+wxIconBundle load_icons(const char* path);

@@ -55,7 +55,7 @@ MainWindow::MainWindow(MainWindowListener* listener)
         prepare_config(kConfigPath, local_time_stamp(std::chrono::system_clock::now()));
     settings_ = std::move(startup.ini);
 
-    SetIcon(load_ico("img/timer.ico"));
+    SetIcons(load_icons("img/timer.ico"));
     SetBackgroundColour(*wxWHITE);
     build_controls();
     build_layout();

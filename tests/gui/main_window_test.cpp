@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <wx/bmpbuttn.h>
 #include <wx/button.h>
+#include <wx/iconbndl.h>
 #include <wx/panel.h>
 #include <wx/stattext.h>
 #include <wx/tooltip.h>
@@ -300,6 +301,37 @@ TEST_F(MainWindowTest, StartsWithoutImages) {
     std::filesystem::remove(dir.file("img"));
     DialogRecorder dialogs;
     MainWindow* w = open_main();
+    click(preset(w, 1));
+    EXPECT_TRUE(pump_until([&] { return remaining_text(w) == "01:00"; }, 3s));
+    EXPECT_TRUE(dialogs.shown.empty());
+}
+
+TEST_F(MainWindowTest, WindowIconHasEverySizeOfTheIconFile) {
+    WorkDir dir(config_with({}));
+    MainWindow* w = open_main();
+    const wxIconBundle& icons = w->GetIcons();
+    std::vector<int> sizes;
+    for (size_t i = 0; i < icons.GetIconCount(); ++i) {
+        const wxIcon icon = icons.GetIconByIndex(i);
+        EXPECT_EQ(icon.GetWidth(), icon.GetHeight());
+        sizes.push_back(icon.GetWidth());
+    }
+    EXPECT_EQ(sizes, (std::vector<int>{16, 32, 48}));
+}
+
+TEST_F(MainWindowTest, StartsWithBrokenImages) {
+    WorkDir dir(config_with({{"button/btn1_time", "1"}}));
+    std::filesystem::remove(dir.file("img"));
+    std::filesystem::create_directory(dir.file("img"));
+    // An icon directory that promises five images and holds none, and no PNG at all.
+    const std::string broken("\x00\x00\x01\x00\x05\x00\x30\x30\x00\x00 not an image", 23);
+    for (const char* name :
+         {"timer.ico", "pause.png", "play.png", "mini.png", "log.png", "help.png", "setting.png"}) {
+        write_file(dir.file("img") + "/" + name, broken);
+    }
+    DialogRecorder dialogs;
+    MainWindow* w = open_main();
+    EXPECT_EQ(w->GetIcons().GetIconCount(), 0u);
     click(preset(w, 1));
     EXPECT_TRUE(pump_until([&] { return remaining_text(w) == "01:00"; }, 3s));
     EXPECT_TRUE(dialogs.shown.empty());

@@ -273,8 +273,9 @@ TEST(Program, StartsOnHostileConfigFiles) {
 }
 
 // On a display new to GTK, where it would open OpenGL to pick a visual, the timer does not; nor
-// does it hand its way of avoiding that to what it launches.
-TEST(Program, LoadsNoOpenGLAndLaunchesHelpWithTheEnvironmentItWasGiven) {
+// does it hand its way of avoiding that to what it launches. Its images need no loader library
+// or MIME database either.
+TEST(Program, LoadsNoOpenGLNorImageLoaderAndLaunchesHelpWithTheEnvironmentItWasGiven) {
     const std::optional<std::string> given_values[] = {std::nullopt, "gles"};
     for (const auto& given : given_values) {
         SCOPED_TRACE(given.value_or("GDK_GL unset"));
@@ -297,7 +298,8 @@ TEST(Program, LoadsNoOpenGLAndLaunchesHelpWithTheEnvironmentItWasGiven) {
         const auto windows = wait_for_windows(1);
         ASSERT_EQ(windows.size(), 1u);
         const std::string maps = read_file("/proc/" + std::to_string(timer.pid()) + "/maps");
-        for (const char* library : {"libGL", "libEGL", "_dri.so", "libLLVM"}) {
+        for (const char* library :
+             {"libGL", "libEGL", "_dri.so", "libLLVM", "libpixbufloader", "mime.cache"}) {
             EXPECT_EQ(maps.find(library), std::string::npos) << library << " is loaded";
         }
 
