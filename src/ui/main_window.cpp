@@ -7,7 +7,6 @@
 #include <wx/msgdlg.h>
 #include <wx/panel.h>
 #include <wx/sizer.h>
-#include <wx/stattext.h>
 
 #include <chrono>
 
@@ -17,6 +16,7 @@
 #include "help_page.h"
 #include "images.h"
 #include "log_window.h"
+#include "painted_label.h"
 #include "settings_window.h"
 #include "sound_player.h"
 #include "time_text.h"
@@ -89,12 +89,11 @@ void MainWindow::build_controls() {
     pause_button_ = image_button(
         panel_, "img/pause.png",
         L"タイマーを停止・再開します。設定したショートカットキー ＋ 9でもできます。", kPauseName);
-    remaining_label_ = new wxStaticText(panel_, wxID_ANY, "00:00", wxDefaultPosition, wxDefaultSize,
-                                        0, kRemainingName);
-    remaining_label_->SetFont(wxFont(30, wxFONTFAMILY_DEFAULT, wxFONTSTYLE_NORMAL,
-                                     wxFONTWEIGHT_NORMAL, false, wxString()));
-    // GTK measures the label with its old font until it is shown; size it for the large one.
-    remaining_label_->SetMinSize(remaining_label_->GetTextExtent(remaining_label_->GetLabel()));
+    remaining_label_ = new PaintedLabel(panel_, "00:00",
+                                        wxFont(30, wxFONTFAMILY_DEFAULT, wxFONTSTYLE_NORMAL,
+                                               wxFONTWEIGHT_NORMAL, false, wxString()),
+                                        kRemainingName);
+    remaining_label_->SetBackgroundColour(*wxWHITE);
     // Created in this order, which is also the keyboard focus order.
     minimise_button_ = image_button(panel_, "img/mini.png", L"最小化", kMinimiseName);
     log_button_ = image_button(panel_, "img/log.png", L"ログを表示", kLogName);

@@ -13,11 +13,11 @@
 #include "ini_file.h"
 #include "tick_timer.h"
 
+class PaintedLabel;
 struct ConfigStartup;
 class wxBitmapButton;
 class wxButton;
 class wxPanel;
-class wxStaticText;
 
 // Told what the main window shows, for views outside it (the session bus, the panel).
 class MainWindowListener {
@@ -84,7 +84,7 @@ private:
     wxPanel* panel_ = nullptr;
     std::array<wxButton*, 3> preset_buttons_{};
     wxBitmapButton* pause_button_ = nullptr;
-    wxStaticText* remaining_label_ = nullptr;
+    PaintedLabel* remaining_label_ = nullptr;
     wxBitmapButton* minimise_button_ = nullptr;
     wxBitmapButton* log_button_ = nullptr;
     wxBitmapButton* help_button_ = nullptr;

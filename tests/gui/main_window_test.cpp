@@ -25,14 +25,12 @@ namespace {
 
 using namespace std::chrono_literals;
 
-std::string label_of(wxStaticText* text) { return text->GetLabel().utf8_string(); }
+std::string label_of(wxWindow* text) { return text->GetLabel().utf8_string(); }
 
 wxButton* preset(MainWindow* w, int n) {
     return named<wxButton>(w, MainWindow::kPresetNames[n - 1]);
 }
-wxStaticText* remaining(MainWindow* w) {
-    return named<wxStaticText>(w, MainWindow::kRemainingName);
-}
+wxWindow* remaining(MainWindow* w) { return named<wxWindow>(w, MainWindow::kRemainingName); }
 std::string remaining_text(MainWindow* w) { return label_of(remaining(w)); }
 wxBitmapButton* small_button(MainWindow* w, const char* name) {
     return named<wxBitmapButton>(w, name);

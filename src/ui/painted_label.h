@@ -1,0 +1,31 @@
+// A line of text that draws itself, for text that changes every second.
+//
+// A GTK label asks the whole window to lay itself out again at each change, and the window then
+// asks the X server where it stands and how large the work area is: five round trips a second,
+// and a full repaint cycle of the window. This one draws a new text of the same size straight
+// into the window, at once; only a text that needs another size lays the window out again (it
+// sizes itself to its text, left-aligned, as a GTK label does).
+#pragma once
+
+#include <wx/window.h>
+
+class wxDC;
+
+class PaintedLabel : public wxWindow {
+public:
+    PaintedLabel(wxWindow* parent, const wxString& text, const wxFont& font, const wxString& name);
+
+    void SetLabel(const wxString& text) override;
+    wxString GetLabel() const override { return text_; }
+
+protected:
+    wxSize DoGetBestSize() const override;
+
+private:
+    void draw(wxDC& dc) const;
+    void on_paint(wxPaintEvent& event);
+    // Tells assistive technology what it shows, as a GTK label would.
+    void describe();
+
+    wxString text_;
+};

@@ -1,0 +1,88 @@
+// The painted label against the GTK label it stands in for: for the same text and font, the same
+// size and the same pixels on screen, whether it drew a new text at once or in a repaint.
+#include "painted_label.h"
+
+#include <gdk/gdk.h>
+#include <gtest/gtest.h>
+#include <gtk/gtk.h>
+#include <wx/frame.h>
+#include <wx/panel.h>
+#include <wx/stattext.h>
+
+#include <iterator>
+#include <vector>
+
+#include "gui_test_support.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+using Pixels = std::vector<unsigned char>;
+
+// What the X server shows in a rectangle of the screen, row by row.
+Pixels on_screen(const wxRect& r) {
+    GdkPixbuf* pixbuf =
+        gdk_pixbuf_get_from_window(gdk_get_default_root_window(), r.x, r.y, r.width, r.height);
+    if (pixbuf == nullptr) return {};
+    Pixels pixels;
+    const int row = gdk_pixbuf_get_width(pixbuf) * gdk_pixbuf_get_n_channels(pixbuf);
+    for (int y = 0; y < gdk_pixbuf_get_height(pixbuf); ++y) {
+        const unsigned char* start =
+            gdk_pixbuf_get_pixels(pixbuf) + y * gdk_pixbuf_get_rowstride(pixbuf);
+        pixels.insert(pixels.end(), start, start + row);
+    }
+    g_object_unref(pixbuf);
+    return pixels;
+}
+
+// The texts in turn: the same width (drawn at once), wider, narrower, the same width again.
+const char* const kTexts[] = {"00:00", "24:59", "120:00", "9:05", "9:06"};
+
+TEST(PaintedLabel, LooksLikeAGtkLabelThroughEveryChange) {
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "labels", wxDefaultPosition, wxSize(600, 320));
+    frame->SetBackgroundColour(*wxWHITE);
+    auto* panel = new wxPanel(frame);
+    const wxFont font(30, wxFONTFAMILY_DEFAULT, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL);
+    // One GTK label for each text, never changed after it is shown, so that nothing else in the
+    // window repaints the painted label while it changes.
+    std::vector<wxStaticText*> gtk_labels;
+    for (size_t i = 0; i < std::size(kTexts); ++i) {
+        auto* label = new wxStaticText(panel, wxID_ANY, "",
+                                       wxPoint(10, 10 + 60 * static_cast<int>(gtk_labels.size())));
+        label->SetFont(font);
+        gtk_labels.push_back(label);
+    }
+    auto* painted = new PaintedLabel(panel, "00:00", font, "painted");
+    painted->SetBackgroundColour(*wxWHITE);
+    painted->Move(300, 10);
+    frame->Show();
+    ASSERT_TRUE(pump_until([frame] { return frame->IsShownOnScreen(); }));
+    // Set once shown, so that GTK measures them in their font.
+    for (size_t i = 0; i < gtk_labels.size(); ++i) gtk_labels[i]->SetLabel(kTexts[i]);
+
+    for (size_t i = 0; i < gtk_labels.size(); ++i) {
+        const char* text = kTexts[i];
+        SCOPED_TRACE(text);
+        painted->SetLabel(text);
+        EXPECT_EQ(painted->GetLabel(), text);
+        EXPECT_STREQ(atk_object_get_name(gtk_widget_get_accessible(painted->GetHandle())), text);
+        // The GTK label may be a pixel wider than its text, blank; the text must match.
+        const auto same = [&] {
+            wxRect gtk_text = painted->GetScreenRect();
+            gtk_text.SetPosition(gtk_labels[i]->GetScreenPosition());
+            const Pixels shown = on_screen(painted->GetScreenRect());
+            return !shown.empty() && shown == on_screen(gtk_text) &&
+                   gtk_labels[i]->GetSize().x - painted->GetSize().x <= 1 &&
+                   gtk_labels[i]->GetSize().y == painted->GetSize().y;
+        };
+        EXPECT_TRUE(pump_until(same, 3s));
+        // And painted again from scratch, as when the window is uncovered.
+        painted->Refresh();
+        painted->Update();
+        EXPECT_TRUE(pump_until(same, 3s));
+    }
+    close_all_windows();
+}
+
+}  // namespace
