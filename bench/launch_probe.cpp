@@ -11,7 +11,9 @@
 //       seconds after the window settled. With KEYS (an xdotool key name such as ctrl+alt+1),
 //       presses them, waits for the window's pixels to change (the countdown started and
 //       ticked), then follows TICKS more repaints of the window: the CPU and wake-ups per tick
-//       between the first and the last, and when each repaint reached the X server.
+//       between the first and the last (every thread's, and the main thread's wake-ups alone),
+//       and when each repaint reached the X server: its error against a steady one-second
+//       rhythm (median, 95th percentile, largest, share within 5 ms) and the drift.
 //
 // Exits non-zero, saying why on stderr, when the window never maps or the keys change nothing.
 #include <X11/Xlib.h>
@@ -174,9 +176,14 @@ void print_tick_timing(const std::vector<Clock::time_point>& ticks) {
         sxy += (static_cast<double>(k) - mean_k) * (late[k] - mean_e);
         sxx += (static_cast<double>(k) - mean_k) * (static_cast<double>(k) - mean_k);
     }
-    std::printf(" screen_median_ms=%.2f screen_max_ms=%.2f screen_drift_ms_per_min=%.2f",
-                median(sizes), *std::max_element(sizes.begin(), sizes.end()),
-                sxx > 0 ? 60.0 * sxy / sxx : 0.0);
+    std::sort(sizes.begin(), sizes.end());
+    std::printf(
+        " screen_median_ms=%.2f screen_p95_ms=%.2f screen_max_ms=%.2f "
+        "screen_within_5ms=%.3f screen_drift_ms_per_min=%.2f",
+        median(sizes), sizes[(sizes.size() * 95) / 100], sizes.back(),
+        static_cast<double>(std::upper_bound(sizes.begin(), sizes.end(), 5.0) - sizes.begin()) /
+            static_cast<double>(sizes.size()),
+        sxx > 0 ? 60.0 * sxy / sxx : 0.0);
 }
 
 int run_costs(Display* d, const char* workdir, const char* program, double idle_s, const char* keys,
@@ -190,7 +197,7 @@ int run_costs(Display* d, const char* workdir, const char* program, double idle_
 
     const ProcessUsage idle_start = read_usage(pid);
     std::this_thread::sleep_for(std::chrono::duration<double>(idle_s));
-    const UsageDelta idle = usage_between(idle_start, read_usage(pid));
+    const UsageDelta idle = usage_between(pid, idle_start, read_usage(pid));
     std::printf("idle_cpu_ms=%.2f idle_wakeups=%lld", idle.cpu_ms, idle.wakeups);
     if (keys == nullptr) {
         std::printf("\n");
@@ -227,11 +234,13 @@ int run_costs(Display* d, const char* workdir, const char* program, double idle_
         times.push_back(repaint->time);
         areas.push_back(static_cast<double>(repaint->area_px));
     }
-    const UsageDelta run = usage_between(run_start, read_usage(pid));
+    const UsageDelta run = usage_between(pid, run_start, read_usage(pid));
     if (damage.capture() == tick0) return fail("the label did not change while counting");
-    std::printf(" ticks=%d tick_cpu_ms=%.3f tick_wakeups=%.2f repaint_px=%.0f extra_repaints=%d",
-                ticks, run.cpu_ms / ticks, static_cast<double>(run.wakeups) / ticks, median(areas),
-                extra);
+    std::printf(
+        " ticks=%d tick_cpu_ms=%.3f tick_wakeups=%.2f tick_main_wakeups=%.2f repaint_px=%.0f "
+        "extra_repaints=%d",
+        ticks, run.cpu_ms / ticks, static_cast<double>(run.wakeups) / ticks,
+        static_cast<double>(run.main_wakeups) / ticks, median(areas), extra);
     print_tick_timing(times);
     std::printf(" threads_lost=%d\n", idle.threads_lost + run.threads_lost);
     return 0;

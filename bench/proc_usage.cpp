@@ -36,14 +36,17 @@ ProcessUsage read_usage(pid_t pid) {
     return usage;
 }
 
-UsageDelta usage_between(const ProcessUsage& before, const ProcessUsage& after) {
+UsageDelta usage_between(pid_t pid, const ProcessUsage& before, const ProcessUsage& after) {
     UsageDelta delta;
     long long cpu_ns = 0;
     for (const auto& [tid, now] : after) {
         ThreadUsage then;
         if (const auto found = before.find(tid); found != before.end()) then = found->second;
         cpu_ns += now.cpu_ns - then.cpu_ns;
-        delta.wakeups += (now.voluntary - then.voluntary) + (now.involuntary - then.involuntary);
+        const long long switches =
+            (now.voluntary - then.voluntary) + (now.involuntary - then.involuntary);
+        delta.wakeups += switches;
+        if (tid == pid) delta.main_wakeups = switches;
     }
     for (const auto& [tid, then] : before) {
         if (after.count(tid) == 0) ++delta.threads_lost;

@@ -18,9 +18,11 @@ ProcessUsage read_usage(pid_t pid);
 
 struct UsageDelta {
     double cpu_ms = 0;
-    long long wakeups = 0;  // voluntary plus involuntary switches, every thread
-    int threads_lost = 0;   // threads that ended in between: their share is not counted
+    long long wakeups = 0;       // voluntary plus involuntary switches, every thread
+    long long main_wakeups = 0;  // those of the main thread alone
+    int threads_lost = 0;        // threads that ended in between: their share is not counted
 };
 
-// What the threads used between two readings; a thread started in between counts from zero.
-UsageDelta usage_between(const ProcessUsage& before, const ProcessUsage& after);
+// What the threads of process pid used between two readings; a thread started in between counts
+// from zero.
+UsageDelta usage_between(pid_t pid, const ProcessUsage& before, const ProcessUsage& after);
