@@ -90,7 +90,7 @@ TEST_P(MediaFiles, GiveNothingAtOnceAndSayNothing) {
     }
     {
         const FifoUnblocker unblock_ico(dir.file("icon.ico"));
-        EXPECT_FALSE(load_ico(dir.file("icon.ico").c_str()).IsOk());
+        EXPECT_TRUE(load_icons(dir.file("icon.ico").c_str()).IsEmpty());
         EXPECT_FALSE(unblock_ico.had_to_unblock()) << "the icon held the window";
     }
     {
@@ -125,7 +125,7 @@ INSTANTIATE_TEST_SUITE_P(
 // The same loaders still read the real pictures (the real sounds: the main window's tests).
 TEST(MediaFiles, RealPicturesStillLoad) {
     EXPECT_TRUE(load_png(SOURCE_DIR "/img/play.png").IsOk());
-    EXPECT_TRUE(load_ico(SOURCE_DIR "/img/timer.ico").IsOk());
+    EXPECT_EQ(load_icons(SOURCE_DIR "/img/timer.ico").GetIconCount(), 3u);
 }
 
 }  // namespace
