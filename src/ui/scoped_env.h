@@ -1,5 +1,5 @@
-// An environment variable set while the object lives; what was there before (a value or
-// nothing) comes back when it goes.
+// An environment variable set (or, given nothing, unset) while the object lives; what was there
+// before (a value or nothing) comes back when it goes.
 #pragma once
 
 #include <cstdlib>
@@ -8,10 +8,16 @@
 
 class ScopedEnv {
 public:
-    ScopedEnv(const char* name, const std::string& value) : name_(name) {
+    ScopedEnv(const char* name, const std::optional<std::string>& value) : name_(name) {
         if (const char* old = std::getenv(name)) old_ = old;
-        ::setenv(name, value.c_str(), 1);
+        if (value) {
+            ::setenv(name, value->c_str(), 1);
+        } else {
+            ::unsetenv(name);
+        }
     }
+    ScopedEnv(const char* name, const char* value)
+        : ScopedEnv(name, value != nullptr ? std::optional<std::string>(value) : std::nullopt) {}
     ~ScopedEnv() {
         if (old_) {
             ::setenv(name_.c_str(), old_->c_str(), 1);

@@ -18,8 +18,8 @@
 #include "end_popup.h"
 #include "gui_test_support.h"
 #include "log_window.h"
-#include "settings_window.h"
 #include "scoped_env.h"
+#include "settings_window.h"
 
 namespace {
 

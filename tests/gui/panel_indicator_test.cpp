@@ -16,6 +16,7 @@
 
 #include "gui_test_support.h"
 #include "panel_watcher.h"
+#include "scoped_env.h"
 
 namespace {
 
@@ -59,31 +60,6 @@ private:
     }
     std::FILE* file_;
     int saved_;
-};
-
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const char* value) : name_(name) {
-        if (const char* old = std::getenv(name)) old_ = old;
-        if (value != nullptr) {
-            ::setenv(name, value, 1);
-        } else {
-            ::unsetenv(name);
-        }
-    }
-    ~ScopedEnv() {
-        if (old_) {
-            ::setenv(name_, old_->c_str(), 1);
-        } else {
-            ::unsetenv(name_);
-        }
-    }
-    ScopedEnv(const ScopedEnv&) = delete;
-    ScopedEnv& operator=(const ScopedEnv&) = delete;
-
-private:
-    const char* name_;
-    std::optional<std::string> old_;
 };
 
 // An old-style tray icon on the display: what the indicator library puts up by itself when no

@@ -9,6 +9,7 @@
 #include "gui_test_support.h"
 #include "main_window.h"
 #include "portal_stack.h"
+#include "scoped_env.h"
 #include "settings_window.h"
 
 namespace {
@@ -48,7 +49,8 @@ protected:
 TEST_F(PortalDesktop, TheMainWindowsKeysFollowASave) {
     WorkDir dir(config_with({{"button/btn1_time", "1"}, {"button/btn2_time", "2"}}));
     // Before anything in this process reaches for the session bus.
-    for (const auto& [name, value] : environment()) ::setenv(name.c_str(), value.c_str(), 1);
+    const ScopedEnv bus("DBUS_SESSION_BUS_ADDRESS", stack_->bus_address());
+    const ScopedEnv path("WBTIMER_HOT_KEYS", "portal");
     auto* w = new MainWindow();
     w->Show();
     ASSERT_TRUE(pump_until([&] { return keys_held_by_portal(); }, 20s)) << stack_->log();
@@ -81,7 +83,6 @@ TEST_F(PortalDesktop, TheMainWindowsKeysFollowASave) {
             return pump_until([&] { return w->countdown().minutes_text() == "1"; }, 1s);
         },
         15s));
-    ::unsetenv("WBTIMER_HOT_KEYS");
 }
 
 // The real program with no window of it focused, driven through the portal and asked over the bus.
@@ -104,7 +105,7 @@ TEST_F(PortalDesktop, TheProgramHearsItsKeysThroughThePortal) {
 // Asked for the portal where the bus has none: the keys fall back to X11 grabs and still work.
 TEST(PortalMissing, TheKeysFallBackToX11Grabs) {
     WorkDir dir(config_with({{"button/btn1_time", "1"}}));
-    ::setenv("WBTIMER_HOT_KEYS", "portal", 1);
+    const ScopedEnv path("WBTIMER_HOT_KEYS", "portal");
     auto* w = new MainWindow();
     w->Show();
     const bool worked = pump_until(
@@ -115,7 +116,6 @@ TEST(PortalMissing, TheKeysFallBackToX11Grabs) {
         },
         20s);
     EXPECT_TRUE(worked);
-    ::unsetenv("WBTIMER_HOT_KEYS");
     close_all_windows();
 }
 

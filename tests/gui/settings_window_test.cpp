@@ -13,6 +13,7 @@
 
 #include "gui_test_support.h"
 #include "main_window.h"
+#include "scoped_env.h"
 
 namespace {
 
@@ -268,8 +269,8 @@ TEST_F(Settings, LongStoredMessageBlocksSaveUntilShortened) {
 TEST_F(Settings, ChoosingAnotherSoundPlaysItTheChosenOneDoesNot) {
     open_main();
     const std::string recording = std::filesystem::temp_directory_path() / "wbtimer-preview.raw";
-    ::setenv("SDL_AUDIODRIVER", "disk", 1);
-    ::setenv("SDL_DISKAUDIOFILE", recording.c_str(), 1);
+    const ScopedEnv driver("SDL_AUDIODRIVER", "disk");
+    const ScopedEnv file("SDL_DISKAUDIOFILE", recording);
     SettingsWindow* f = open_settings();
     choose(sound(f), 2);  // returns once the sound has played
     const auto wav = std::filesystem::file_size(std::string(SOURCE_DIR) + "/sound/sound3.wav");
@@ -281,8 +282,6 @@ TEST_F(Settings, ChoosingAnotherSoundPlaysItTheChosenOneDoesNot) {
     EXPECT_FALSE(std::filesystem::exists(recording));
     choose(sound(f), 0);
     EXPECT_TRUE(std::filesystem::exists(recording));
-    ::unsetenv("SDL_AUDIODRIVER");
-    ::unsetenv("SDL_DISKAUDIOFILE");
     std::filesystem::remove(recording);
 }
 

@@ -5,6 +5,8 @@
 
 #include <optional>
 
+#include "scoped_env.h"
+
 namespace {
 
 TEST(HotKeyPath, ChoiceTable) {
@@ -38,34 +40,10 @@ TEST(HotKeyPath, ChoiceTable) {
     }
 }
 
-// Sets a variable for the test's duration and puts the old value back.
-class ScopedVariable {
-public:
-    ScopedVariable(const char* name, const char* value) : name_(name) {
-        if (const char* old = ::getenv(name)) old_ = old;
-        if (value != nullptr) {
-            ::setenv(name, value, 1);
-        } else {
-            ::unsetenv(name);
-        }
-    }
-    ~ScopedVariable() {
-        if (old_) {
-            ::setenv(name_, old_->c_str(), 1);
-        } else {
-            ::unsetenv(name_);
-        }
-    }
-
-private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
-
 TEST(HotKeyPath, ReadsTheSwitchAndTheSessionFromTheEnvironment) {
-    const ScopedVariable forced("WBTIMER_HOT_KEYS", "portal");
-    const ScopedVariable type("XDG_SESSION_TYPE", "wayland");
-    const ScopedVariable display("WAYLAND_DISPLAY", nullptr);
+    const ScopedEnv forced("WBTIMER_HOT_KEYS", "portal");
+    const ScopedEnv type("XDG_SESSION_TYPE", "wayland");
+    const ScopedEnv display("WAYLAND_DISPLAY", nullptr);
     const HotKeyEnvironment environment = hot_key_environment();
     EXPECT_EQ(environment.forced, "portal");
     EXPECT_EQ(environment.session_type, "wayland");
