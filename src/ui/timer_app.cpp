@@ -6,10 +6,9 @@
 #include <csignal>
 
 #include "control_interface.h"
-#include "control_service.h"
 #include "folder_lock.h"
-#include "panel_indicator.h"
 #include "scoped_env.h"
+#include "timer_views.h"
 
 TimerApp::TimerApp(std::unique_ptr<FolderLock> lock, ParsedCommand first)
     : lock_(std::move(lock)), first_(std::move(first)) {}
@@ -33,21 +32,17 @@ bool TimerApp::Initialize(int& argc, wxChar** argv) {
 bool TimerApp::OnInit() {
     wxImage::AddHandler(new wxPNGHandler);
     wxImage::AddHandler(new wxICOHandler);
-    // Before the window, which reports its presets and countdown to both.
+    // Before the window, which reports its presets and countdown to them.
     TimerControl& control = *this;
-    control_ = std::make_unique<ControlService>(control, control::current_folder());
-    panel_ = std::make_unique<PanelIndicator>(
-        "img/timer.ico",
-        PanelActions{[this](int preset) { start_preset(preset); }, [this] { toggle_pause(); },
-                     [this] { show_main_window(); }, [this] { ExitMainLoop(); }});
+    views_ = std::make_unique<TimerViews>(control, control::current_folder(),
+                                          [this] { ExitMainLoop(); });
     MainWindow* window = open_main_window();
     if (first_.command == Command::Start) window->start_preset(first_.preset);
     return true;
 }
 
 int TimerApp::OnExit() {
-    panel_.reset();
-    control_.reset();
+    views_.reset();
     return wxApp::OnExit();
 }
 
@@ -74,26 +69,14 @@ void TimerApp::show_main_window() {
 }
 
 void TimerApp::countdown_changed(const Countdown& countdown) {
-    if (control_) control_->publish(state_word(countdown.state()), countdown.shown_time());
-    show_in_panel(countdown);
-}
-
-void TimerApp::show_in_panel(const Countdown& countdown) {
-    if (!panel_) return;
-    // Only a countdown that runs or is paused has a time worth a place in the panel, and only
-    // then is there something to pause or resume.
-    const bool counting =
-        countdown.state() == CountdownState::Running || countdown.state() == CountdownState::Paused;
-    panel_->show_status(counting, counting, countdown.shown_time());
+    if (views_) views_->countdown_changed(countdown);
 }
 
 void TimerApp::presets_changed(const std::array<std::string, 3>& labels) {
-    if (panel_) panel_->set_preset_labels(labels);
+    if (views_) views_->presets_changed(labels);
 }
 
 void TimerApp::main_window_closed() {
     main_window_ = nullptr;
-    // The countdown went with the window.
-    const Countdown idle;
-    countdown_changed(idle);
+    if (views_) views_->main_window_closed();
 }

@@ -12,9 +12,8 @@
 #include "main_window.h"
 #include "timer_control.h"
 
-class ControlService;
 class FolderLock;
-class PanelIndicator;
+class TimerViews;
 
 class TimerApp : public wxApp, private TimerControl, private MainWindowListener {
 public:
@@ -29,7 +28,6 @@ public:
 
 private:
     MainWindow* open_main_window();
-    void show_in_panel(const Countdown& countdown);
 
     // TimerControl
     void start_preset(int preset) override;
@@ -44,6 +42,5 @@ private:
     std::unique_ptr<FolderLock> lock_;
     ParsedCommand first_;
     MainWindow* main_window_ = nullptr;  // cleared as the window goes
-    std::unique_ptr<ControlService> control_;
-    std::unique_ptr<PanelIndicator> panel_;
+    std::unique_ptr<TimerViews> views_;
 };

@@ -1,0 +1,95 @@
+// The timer as a panel and a bus client see it: the main window drives both, and the panel's menu
+// drives the main window. A stand-in panel plays the desktop.
+#include "timer_views.h"
+
+#include <gtest/gtest.h>
+#include <wx/checkbox.h>
+#include <wx/textctrl.h>
+
+#include "gui_test_support.h"
+#include "panel_watcher.h"
+#include "settings_window.h"
+#include "timer_control.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// What the application object does with the panel's and the bus's commands.
+class WindowControl : public TimerControl {
+public:
+    MainWindow* window = nullptr;
+    void start_preset(int preset) override { window->start_preset(preset); }
+    void toggle_pause() override { window->toggle_pause(); }
+    void show_main_window() override { window->Raise(); }
+};
+
+bool enabled(const PanelItem& item, const std::string& label) {
+    const auto entry = item.entry(label);
+    return entry && entry->enabled;
+}
+
+TEST(TimerViews, ThePanelFollowsTheWindowAndItsMenuDrivesIt) {
+    const PanelWatcher watcher;
+    ASSERT_TRUE(watcher.owns_name());
+    WorkDir dir(config_with(
+        {{"button/btn1_time", "1"}, {"button/btn2_time", "2"}, {"button/btn3_time", "3"}}));
+    WindowControl control;
+    TimerViews views(control, dir.path(), [] {});
+    control.window = new MainWindow(&views);
+    MainWindow* w = control.window;
+    w->Show();
+
+    const auto item = watcher.wait_for_item();
+    ASSERT_TRUE(item);
+    ASSERT_TRUE(item->sync());
+    for (const char* label : {"1分", "2分", "3分"}) EXPECT_TRUE(item->entry(label)) << label;
+    EXPECT_FALSE(enabled(*item, "一時停止・再開")) << "nothing to pause yet";
+
+    // A menu entry does what the button does; the label follows the countdown.
+    ASSERT_TRUE(item->click(item->entry("2分")->id));
+    ASSERT_TRUE(pump_until([&] { return w->countdown().minutes_text() == "2"; }));
+    EXPECT_EQ(item->wait_for_text("XAyatanaLabel", "01:59"), "01:59");
+    EXPECT_NE(item->text("Title")->find("01:59"), std::string::npos);
+    EXPECT_TRUE(enabled(*item, "一時停止・再開"));
+
+    ASSERT_TRUE(item->click(item->entry("一時停止・再開")->id));
+    ASSERT_TRUE(pump_until([&] { return w->countdown().state() == CountdownState::Paused; }));
+    ASSERT_TRUE(item->sync());
+    EXPECT_TRUE(enabled(*item, "一時停止・再開")) << "a paused countdown can be resumed";
+    ASSERT_TRUE(item->click(item->entry("一時停止・再開")->id));
+    ASSERT_TRUE(pump_until([&] { return w->countdown().state() == CountdownState::Running; }));
+
+    // A save relabels the menu.
+    click(named<wxWindow>(w, MainWindow::kSettingsName));
+    ASSERT_TRUE(pump_until([] { return open_windows<SettingsWindow>().size() == 1; }));
+    SettingsWindow* settings = open_windows<SettingsWindow>().front();
+    named<wxTextCtrl>(settings, SettingsWindow::kMinutesFieldNames[0])->ChangeValue("7");
+    move_to(settings, 400, 400);
+    click(named<wxWindow>(settings, SettingsWindow::kSaveName));
+    ASSERT_TRUE(pump_until([] { return open_windows<SettingsWindow>().empty(); }));
+    ASSERT_TRUE(item->sync());
+    EXPECT_TRUE(item->entry("7分"));
+    EXPECT_FALSE(item->entry("1分"));
+
+    // The window goes, and its countdown with it.
+    w->Destroy();
+    ASSERT_TRUE(pump_until([] { return open_windows<MainWindow>().empty(); }));
+    EXPECT_EQ(item->wait_for_text("XAyatanaLabel", ""), "");
+    EXPECT_FALSE(enabled(*item, "一時停止・再開"));
+}
+
+// The real program shows its item to a panel that is there, and its quit entry ends it.
+TEST(TimerViews, TheProgramsItemAndItsQuitEntry) {
+    const PanelWatcher watcher;
+    WorkDir dir(config_with({{"button/btn3_time", "3"}}));
+    Program timer({"--start", "3"});
+    const auto item = watcher.wait_for_item();
+    ASSERT_TRUE(item);
+    EXPECT_EQ(item->wait_for_text("XAyatanaLabel", "02:59"), "02:59");
+    ASSERT_TRUE(item->entry("終了"));
+    EXPECT_TRUE(item->click(item->entry("終了")->id));
+    EXPECT_EQ(timer.exit_code(10s), 0);
+}
+
+}  // namespace
