@@ -48,7 +48,7 @@ wxBitmapButton* image_button(wxWindow* parent, const char* image, const wchar_t*
 
 }  // namespace
 
-MainWindow::MainWindow(MainWindowListener* listener)
+MainWindow::MainWindow(TimerListener* listener)
     : wxFrame(nullptr, wxID_ANY, L"なぎタイマー", wxDefaultPosition, wxSize(190, 150), kMainStyle),
       listener_(listener) {
     ConfigStartup startup =

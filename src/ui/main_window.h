@@ -12,24 +12,13 @@
 #include "desktop_hot_keys.h"
 #include "ini_file.h"
 #include "tick_timer.h"
+#include "timer_listener.h"
 
 class PaintedLabel;
 struct ConfigStartup;
 class wxBitmapButton;
 class wxButton;
 class wxPanel;
-
-// Told what the main window shows, for views outside it (the session bus, the panel).
-class MainWindowListener {
-public:
-    virtual ~MainWindowListener() = default;
-    // After every change of the countdown's state or of the time the label shows.
-    virtual void countdown_changed(const Countdown& countdown) = 0;
-    // After the preset buttons were labelled anew (at start and after a settings save).
-    virtual void presets_changed(const std::array<std::string, 3>& labels) = 0;
-    // As the window goes, with its countdown.
-    virtual void main_window_closed() = 0;
-};
 
 class MainWindow : public wxFrame {
 public:
@@ -43,7 +32,7 @@ public:
     static constexpr const char* kHelpName = "help";
 
     // The listener, when given, must outlive the window.
-    explicit MainWindow(MainWindowListener* listener = nullptr);
+    explicit MainWindow(TimerListener* listener = nullptr);
     ~MainWindow() override;
 
     // What the preset buttons, the pause button and the hot keys do.
@@ -77,7 +66,7 @@ private:
     void on_settings_clicked(wxCommandEvent& event);
     void on_help_clicked(wxCommandEvent& event);
 
-    MainWindowListener* listener_;
+    TimerListener* listener_;
     IniFile settings_;
     Countdown countdown_;
 

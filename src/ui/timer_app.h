@@ -15,7 +15,7 @@
 class FolderLock;
 class TimerViews;
 
-class TimerApp : public wxApp, private TimerControl, private MainWindowListener {
+class TimerApp : public wxApp, private TimerControl, private TimerListener {
 public:
     // first: what the command line asked for (Run, Start or Show). lock may be one that could not
     // be taken (a folder without locks): the timer then runs unguarded.
@@ -34,7 +34,7 @@ private:
     void toggle_pause() override;
     void show_main_window() override;
 
-    // MainWindowListener
+    // TimerListener
     void countdown_changed(const Countdown& countdown) override;
     void presets_changed(const std::array<std::string, 3>& labels) override;
     void main_window_closed() override;

@@ -7,6 +7,7 @@
 #include <wx/textctrl.h>
 
 #include "gui_test_support.h"
+#include "main_window.h"
 #include "panel_watcher.h"
 #include "settings_window.h"
 #include "timer_control.h"

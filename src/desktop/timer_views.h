@@ -8,12 +8,12 @@
 #include <string>
 
 #include "control_service.h"
-#include "main_window.h"
 #include "panel_indicator.h"
+#include "timer_listener.h"
 
 class TimerControl;
 
-class TimerViews : public MainWindowListener {
+class TimerViews : public TimerListener {
 public:
     // control must outlive the views. quit ends the program (the panel menu's last entry).
     TimerViews(TimerControl& control, const std::string& folder, std::function<void()> quit);

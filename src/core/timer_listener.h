@@ -1,0 +1,18 @@
+// Told what the timer shows, for what shows it outside its window (the session bus, the panel).
+#pragma once
+
+#include <array>
+#include <string>
+
+#include "countdown.h"
+
+class TimerListener {
+public:
+    virtual ~TimerListener() = default;
+    // After every change of the countdown's state or of the time its label shows.
+    virtual void countdown_changed(const Countdown& countdown) = 0;
+    // After the preset buttons were labelled anew (at start and after a settings save).
+    virtual void presets_changed(const std::array<std::string, 3>& labels) = 0;
+    // As the main window goes, with its countdown.
+    virtual void main_window_closed() = 0;
+};
