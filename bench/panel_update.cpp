@@ -68,7 +68,7 @@ int main(int argc, char** argv) {
     const double cpu_start = thread_cpu_us();
     PanelIndicator indicator(SOURCE_DIR "/packaging/icons/32x32/wbtimer.png", PanelActions{});
     indicator.set_preset_labels({"25分", "5分", "15分"});
-    indicator.show_status(false, false, "00:00");
+    indicator.show_status(false, "00:00");
     if (!run_until([](void* i) { return static_cast<PanelIndicator*>(i)->is_published(); },
                    &indicator, std::chrono::seconds(20))) {
         return 1;
@@ -91,7 +91,7 @@ int main(int argc, char** argv) {
         const double cpu = thread_cpu_us();
         const auto wall = Clock::now();
         for (int i = 0; i < updates; ++i) {
-            indicator.show_status(counting, counting, remaining_at(i));
+            indicator.show_status(counting, remaining_at(i));
             drain();
         }
         const double cpu_us = (thread_cpu_us() - cpu) / updates;
@@ -103,7 +103,7 @@ int main(int argc, char** argv) {
     };
     const auto [tick_cpu, tick_wall, tick_messages] =
         measure(true, [](int i) { return remaining(5999 - i % 6000); });
-    indicator.show_status(false, false, "00:00");
+    indicator.show_status(false, "00:00");
     const auto [idle_cpu, idle_wall, idle_messages] =
         measure(false, [](int) { return std::string("00:00"); });
 

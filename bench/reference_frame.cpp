@@ -46,7 +46,7 @@ public:
             SOURCE_DIR "/packaging/icons/32x32/wbtimer.png",
             PanelActions{nullptr, nullptr, nullptr, [frame] { frame->Close(); }});
         indicator_->set_preset_labels({"25分", "5分", "15分"});
-        indicator_->show_status(false, false, "00:00");
+        indicator_->show_status(false, "00:00");
 #endif
         return true;
     }

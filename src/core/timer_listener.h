@@ -5,6 +5,7 @@
 #include <string>
 
 #include "countdown.h"
+#include "timer_settings.h"
 
 class TimerListener {
 public:
@@ -12,7 +13,7 @@ public:
     // After every change of the countdown's state or of the time its label shows.
     virtual void countdown_changed(const Countdown& countdown) = 0;
     // After the preset buttons were labelled anew (at start and after a settings save).
-    virtual void presets_changed(const std::array<std::string, 3>& labels) = 0;
+    virtual void presets_changed(const std::array<std::string, kPresetCount>& labels) = 0;
     // As the main window goes, with its countdown.
     virtual void main_window_closed() = 0;
 };

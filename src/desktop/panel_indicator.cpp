@@ -118,12 +118,12 @@ private:
 
     Item(std::unique_ptr<IndicatorLibrary> library, PanelIndicator& owner)
         : library_(std::move(library)),
-          entries_{{{&owner, Command::Preset1},
-                    {&owner, Command::Preset2},
-                    {&owner, Command::Preset3},
-                    {&owner, Command::Toggle},
-                    {&owner, Command::ShowWindow},
-                    {&owner, Command::Quit}}},
+          entries_{{{&owner, {Command::Kind::StartPreset, 1}},
+                    {&owner, {Command::Kind::StartPreset, 2}},
+                    {&owner, {Command::Kind::StartPreset, 3}},
+                    {&owner, {Command::Kind::Toggle}},
+                    {&owner, {Command::Kind::ShowWindow}},
+                    {&owner, {Command::Kind::Quit}}}},
           shown_(owner.look_) {
         menu_.reset(GTK_WIDGET(g_object_ref_sink(gtk_menu_new())));
         const char* const texts[] = {shown_.preset_labels[0].c_str(),
@@ -194,14 +194,14 @@ PanelIndicator::~PanelIndicator() {
     if (bus) g_dbus_connection_flush_sync(bus.get(), nullptr, nullptr);
 }
 
-void PanelIndicator::show_status(bool counting, bool can_toggle, const std::string& remaining) {
+void PanelIndicator::show_status(bool counting, const std::string& remaining) {
     look_.label = counting ? remaining : std::string();
     look_.title = counting ? remaining + " - " + kProgramName : std::string(kProgramName);
-    look_.can_toggle = can_toggle;
+    look_.can_toggle = counting;
     update();
 }
 
-void PanelIndicator::set_preset_labels(const std::array<std::string, 3>& labels) {
+void PanelIndicator::set_preset_labels(const std::array<std::string, kPresetCount>& labels) {
     look_.preset_labels = labels;
     update();
 }
@@ -231,23 +231,19 @@ int PanelIndicator::run_next_command(void* data) {
 
     std::function<void()> action;
     const PanelActions& actions = self->actions_;
-    switch (command) {
-        case Command::Preset1:
-        case Command::Preset2:
-        case Command::Preset3:
+    switch (command.kind) {
+        case Command::Kind::StartPreset:
             if (actions.start_preset) {
-                const int preset =
-                    1 + static_cast<int>(command) - static_cast<int>(Command::Preset1);
-                action = [start = actions.start_preset, preset] { start(preset); };
+                action = [start = actions.start_preset, preset = command.preset] { start(preset); };
             }
             break;
-        case Command::Toggle:
+        case Command::Kind::Toggle:
             action = actions.toggle;
             break;
-        case Command::ShowWindow:
+        case Command::Kind::ShowWindow:
             action = actions.show_window;
             break;
-        case Command::Quit:
+        case Command::Kind::Quit:
             action = actions.quit;
             break;
     }

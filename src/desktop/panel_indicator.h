@@ -10,6 +10,8 @@
 #include <memory>
 #include <string>
 
+#include "timer_settings.h"
+
 // What the menu entries do. Each runs from the main loop after the click has been handled, so
 // an action may destroy the indicator.
 struct PanelActions {
@@ -28,12 +30,12 @@ public:
     PanelIndicator(const PanelIndicator&) = delete;
     PanelIndicator& operator=(const PanelIndicator&) = delete;
 
-    // counting: a countdown runs or is paused, and remaining is its "MM:SS"; otherwise the item
-    // shows only the icon. can_toggle: pause and resume would do something now.
-    void show_status(bool counting, bool can_toggle, const std::string& remaining);
+    // counting: a countdown runs or is paused, and remaining is its "MM:SS"; the item shows it,
+    // and pause and resume are offered. Otherwise the item shows only the icon.
+    void show_status(bool counting, const std::string& remaining);
 
     // The three preset entries' texts, such as "25分".
-    void set_preset_labels(const std::array<std::string, 3>& labels);
+    void set_preset_labels(const std::array<std::string, kPresetCount>& labels);
 
     // Whether the item exists on the session bus: a panel host has been seen.
     bool is_published() const { return item_ != nullptr; }
@@ -44,10 +46,14 @@ private:
         std::string label;  // empty: none
         std::string title;
         bool can_toggle = false;
-        std::array<std::string, 3> preset_labels;
+        std::array<std::string, kPresetCount> preset_labels;
     };
     class Item;
-    enum class Command { Preset1, Preset2, Preset3, Toggle, ShowWindow, Quit };
+    // A menu entry's command: start preset 1..3, or one of the others.
+    struct Command {
+        enum class Kind { StartPreset, Toggle, ShowWindow, Quit } kind;
+        int preset = 0;  // 1..3 with StartPreset
+    };
 
     void publish();
     void update();

@@ -5,17 +5,35 @@
 #include <array>
 #include <optional>
 
-#include "ini_file.h"
+#include "timer_settings.h"
 
-namespace hotkey {
-// The same bits as the toolkit's wxMOD_ALT, wxMOD_CONTROL, wxMOD_SHIFT and wxMOD_WIN.
-enum Modifier : unsigned {
-    kAlt = 0x1,
-    kControl = 0x2,
-    kShift = 0x4,
-    kWin = 0x8,
+// What a hot key does: start one of the presets, or pause and resume.
+struct HotKeyAction {
+    int preset = 0;  // 1..3; 0 pauses or resumes
+
+    static constexpr HotKeyAction start(int preset) { return HotKeyAction{preset}; }
+    static constexpr HotKeyAction toggle() { return HotKeyAction{0}; }
+    constexpr bool toggles() const { return preset == 0; }
+    friend constexpr bool operator==(HotKeyAction a, HotKeyAction b) {
+        return a.preset == b.preset;
+    }
+    friend constexpr bool operator!=(HotKeyAction a, HotKeyAction b) { return !(a == b); }
 };
-}  // namespace hotkey
+
+// A hot key's digit: the preset's number, or 9 for pause and resume.
+inline constexpr int kToggleDigit = 9;
+constexpr int digit_of(HotKeyAction action) {
+    return action.toggles() ? kToggleDigit : action.preset;
+}
+
+// Keys are named by Windows virtual-key codes, as the settings have always described them: the
+// main row's digits are '0'..'9' (0x30..0x39), the keypad's VK_NUMPAD0..VK_NUMPAD9 (0x60..0x69).
+enum class KeyRow { Main, Keypad };
+inline constexpr int kMainRowZeroKey = 0x30;
+inline constexpr int kKeypadZeroKey = 0x60;
+constexpr int digit_key(KeyRow row, int digit) {
+    return (row == KeyRow::Main ? kMainRowZeroKey : kKeypadZeroKey) + digit;
+}
 
 // A platform's system-wide key grabs. Keys are Windows virtual-key codes.
 class HotKeyBackend {
@@ -27,29 +45,33 @@ public:
     virtual void unregister_key(int id) = 0;
 };
 
-enum class HotKeyAction { StartPreset1, StartPreset2, StartPreset3, Toggle };
-
 struct HotKeyBinding {
     int id;
     int virtual_key;
     HotKeyAction action;
 };
 
+// A key's registration id: 1000 plus the digit's action on the main row (1001..1003, and 1999
+// for pause), 2000 plus it on the keypad.
+constexpr HotKeyBinding hot_key(KeyRow row, HotKeyAction action) {
+    const int base = row == KeyRow::Main ? 1000 : 2000;
+    return {base + (action.toggles() ? 999 : action.preset), digit_key(row, digit_of(action)),
+            action};
+}
+
+// In the order they are registered: the main row's 1, 2, 3, 9, then the keypad's.
 inline constexpr std::array<HotKeyBinding, 8> kHotKeys{{
-    {1001, 0x31, HotKeyAction::StartPreset1},
-    {1002, 0x32, HotKeyAction::StartPreset2},
-    {1003, 0x33, HotKeyAction::StartPreset3},
-    {1999, 0x39, HotKeyAction::Toggle},
-    {2001, 0x61, HotKeyAction::StartPreset1},
-    {2002, 0x62, HotKeyAction::StartPreset2},
-    {2003, 0x63, HotKeyAction::StartPreset3},
-    {2999, 0x69, HotKeyAction::Toggle},
+    hot_key(KeyRow::Main, HotKeyAction::start(1)),
+    hot_key(KeyRow::Main, HotKeyAction::start(2)),
+    hot_key(KeyRow::Main, HotKeyAction::start(3)),
+    hot_key(KeyRow::Main, HotKeyAction::toggle()),
+    hot_key(KeyRow::Keypad, HotKeyAction::start(1)),
+    hot_key(KeyRow::Keypad, HotKeyAction::start(2)),
+    hot_key(KeyRow::Keypad, HotKeyAction::start(3)),
+    hot_key(KeyRow::Keypad, HotKeyAction::toggle()),
 }};
 
-// The modifier set the four short_* flags give; a word outside the flag rule counts as clear.
-unsigned hot_key_modifiers(const IniFile& ini);
-
-// Unregisters all eight, then registers all eight with the modifiers read now.
+// Unregisters all eight, then registers all eight with these hotkey::Modifier bits.
 void register_hot_keys(HotKeyBackend& backend, unsigned modifiers);
 
 std::optional<HotKeyAction> hot_key_action(int id);

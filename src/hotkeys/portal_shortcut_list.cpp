@@ -1,31 +1,16 @@
 #include "portal_shortcut_list.h"
 
-#include <array>
-
 namespace {
 
-struct Offered {
-    HotKeyAction action;
-    const char* name;
-    const char* description;
-};
+// The ids desktops store the keys under: "timer-1" .. "timer-3" and "pause-resume". They stay
+// as they are from version to version, or the desktop would forget the user's keys.
+std::string id_of(HotKeyAction action) {
+    return action.toggles() ? "pause-resume" : "timer-" + std::to_string(action.preset);
+}
 
-constexpr std::array<Offered, 4> kOffered{{
-    {HotKeyAction::StartPreset1, "timer-1", "タイマー1を開始"},
-    {HotKeyAction::StartPreset2, "timer-2", "タイマー2を開始"},
-    {HotKeyAction::StartPreset3, "timer-3", "タイマー3を開始"},
-    {HotKeyAction::Toggle, "pause-resume", "タイマーの一時停止・再開"},
-}};
-
-// The main-row digit of the action's hot key; a trigger names one key, and the keypad twin is
-// left to the desktop.
-std::string digit_of(HotKeyAction action) {
-    for (const auto& key : kHotKeys) {
-        if (key.action == action && key.virtual_key >= '0' && key.virtual_key <= '9') {
-            return std::string(1, static_cast<char>(key.virtual_key));
-        }
-    }
-    return "";
+std::string description_of(HotKeyAction action) {
+    return action.toggles() ? "タイマーの一時停止・再開"
+                            : "タイマー" + std::to_string(action.preset) + "を開始";
 }
 
 }  // namespace
@@ -41,10 +26,13 @@ std::string preferred_trigger(unsigned modifiers, const std::string& key) {
 
 std::vector<PortalShortcut> portal_shortcut_list(unsigned modifiers) {
     std::vector<PortalShortcut> list;
-    for (const auto& offered : kOffered) {
-        const std::string trigger = preferred_trigger(modifiers, digit_of(offered.action));
-        list.push_back({std::string(offered.name) + "@" + trigger, offered.description, trigger,
-                        offered.action});
+    // A trigger names one key: the main row's; the keypad twin is left to the desktop.
+    for (const auto& key : kHotKeys) {
+        if (key.virtual_key != digit_key(KeyRow::Main, digit_of(key.action))) continue;
+        const std::string trigger =
+            preferred_trigger(modifiers, std::to_string(digit_of(key.action)));
+        list.push_back(
+            {id_of(key.action) + "@" + trigger, description_of(key.action), trigger, key.action});
     }
     return list;
 }

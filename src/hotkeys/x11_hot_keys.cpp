@@ -31,15 +31,13 @@ ModifierBits read_modifier_bits(Display* display) {
     return bits;
 }
 
-// Main-row digits are the virtual keys '0'..'9', keypad digits VK_NUMPAD0..VK_NUMPAD9.
+// The digit keys the virtual-key codes name, on the main row or the keypad.
 std::optional<KeySym> keysym_for(int virtual_key, bool* keypad) {
-    if (virtual_key >= 0x30 && virtual_key <= 0x39) {
-        *keypad = false;
-        return XK_0 + (virtual_key - 0x30);
-    }
-    if (virtual_key >= 0x60 && virtual_key <= 0x69) {
-        *keypad = true;
-        return XK_KP_0 + (virtual_key - 0x60);
+    for (const KeyRow row : {KeyRow::Main, KeyRow::Keypad}) {
+        const int digit = virtual_key - digit_key(row, 0);
+        if (digit < 0 || digit > 9) continue;
+        *keypad = row == KeyRow::Keypad;
+        return (*keypad ? XK_KP_0 : XK_0) + digit;
     }
     return std::nullopt;
 }

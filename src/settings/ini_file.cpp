@@ -136,6 +136,7 @@ bool IniFile::set(const std::string& section, const std::string& key, const std:
 
 bool IniFile::load(const std::string& path) {
     *this = IniFile();
+    path_ = path;
     FileBytes file = read_regular_file(path, kFileSizeCap);
     switch (file.status) {
         case ReadStatus::Read:
@@ -158,7 +159,9 @@ bool IniFile::load(const std::string& path) {
 }
 
 void IniFile::parse(std::string_view raw) {
+    std::string path = std::move(path_);
     *this = IniFile();
+    path_ = std::move(path);
     if (raw.substr(0, kBom.size()) == kBom) raw.remove_prefix(kBom.size());
     bool invalid = false;
     const std::string contents = text::sanitize_utf8(raw, &invalid);
@@ -268,7 +271,7 @@ bool IniFile::append_log(const std::string& entry) {
     const auto max = number(get(kLogSection, "max"));
     if (!max || c >= *max) c = 0;
     set(kLogSection, "current", std::to_string(c + 1));
-    return write("config.ini");
+    return write(path_);
 }
 
 std::string IniFile::list_log() const {

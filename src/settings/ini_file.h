@@ -19,6 +19,9 @@ enum class LoadStatus {
     TooLarge,    // a regular file beyond kFileSizeCap: never read
 };
 
+// The settings file of the folder the timer runs in.
+inline constexpr const char* kConfigPath = "./config.ini";
+
 class IniFile {
 public:
     struct Section {
@@ -26,8 +29,9 @@ public:
         std::vector<std::pair<std::string, std::string>> entries;
     };
 
-    bool load(
-        const std::string& path);  // false if the file cannot be opened; the object is then empty
+    // false if the file cannot be opened; the object is then empty. Remembers path for the
+    // log append.
+    bool load(const std::string& path);
     bool has(const std::string& section, const std::string& key) const;
     std::string get(const std::string& section, const std::string& key) const;  // "" when absent
     // Stores the value unless the file could not give it back as it is (a line break other than
@@ -39,8 +43,9 @@ public:
                   const std::string& value) const;
     // false on failure, and without writing when path holds something load refuses to read.
     bool write(const std::string& path) const;
-    // The ring append, including the write of "config.ini"; false, with nothing changed, for an
-    // entry the file cannot hold.
+    // The ring append, including the write of the file the object was loaded from (config.ini of
+    // the working folder when it was not loaded); false, with nothing changed, for an entry the
+    // file cannot hold, and false when the write failed (the entry then stays in memory).
     bool append_log(const std::string& entry);
     std::string list_log() const;  // the ring listing, header line first
 
@@ -50,6 +55,8 @@ public:
     std::string serialize() const;
 
     LoadStatus load_status() const { return status_; }
+    // The file the log append writes.
+    const std::string& path() const { return path_; }
     bool has_section(const std::string& section) const;
     // Appends an empty section unless one of that name exists.
     void add_section(const std::string& section);
@@ -65,11 +72,11 @@ private:
     std::unordered_map<std::string, std::size_t> section_index_;
     std::vector<std::unordered_map<std::string, std::size_t>> key_index_;
     LoadStatus status_ = LoadStatus::Missing;
+    std::string path_ = kConfigPath;
 };
 
 std::optional<long> number(
     std::string_view text);  // the number rule: any Unicode Nd digits, nothing else
 std::optional<bool> flag(std::string_view text);  // the flag rule
 
-inline constexpr const char* kConfigPath = "./config.ini";
 inline constexpr const char* kLogHeader = "時間,開始時間,終了時間";

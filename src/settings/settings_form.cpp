@@ -20,29 +20,26 @@ struct RangeCheck {
 
 SettingsForm read_form(const IniFile& ini) {
     SettingsForm form;
-    form.time1 = ini.get("button", "btn1_time");
-    form.time2 = ini.get("button", "btn2_time");
-    form.time3 = ini.get("button", "btn3_time");
-    form.log_max = ini.get("timer_log", "max");
-    form.end_type_choice = choice_from(ini.get("timer", "end_type"), 2);
-    form.sound_choice = choice_from(ini.get("timer", "sound"), 3);
+    for (int preset = 1; preset <= kPresetCount; ++preset)
+        form.preset_minutes[preset - 1] = ini.get("button", preset_key(preset));
+    form.log_size = ini.get("timer_log", "max");
+    form.end_action = choice_from(ini.get("timer", "end_type"), 2) == 1 ? EndAction::ShowMessage
+                                                                        : EndAction::PlaySound;
+    form.sound = choice_from(ini.get("timer", "sound"), 3) + 1;
     form.end_message = ini.get("timer", "end_message");
-    form.alt = flag(ini.get("timer", "short_alt")).value_or(false);
-    form.ctrl = flag(ini.get("timer", "short_ctrl")).value_or(false);
-    form.shift = flag(ini.get("timer", "short_shift")).value_or(false);
-    form.windows = flag(ini.get("timer", "short_windows")).value_or(false);
+    form.modifiers = hot_key_modifiers(ini);
     return form;
 }
 
 std::string validate_form(const SettingsForm& form) {
     const RangeCheck checks[] = {
-        {&form.time1, 60, "作業時間は数字を入力してください",
+        {&form.preset_minutes[0], 60, "作業時間は数字を入力してください",
          "作業時間は1～60の数字を入力してください"},
-        {&form.time2, 60, "短い休憩は数字を入力してください",
+        {&form.preset_minutes[1], 60, "短い休憩は数字を入力してください",
          "短い休憩は1～60の数字を入力してください"},
-        {&form.time3, 60, "長い休憩は数字を入力してください",
+        {&form.preset_minutes[2], 60, "長い休憩は数字を入力してください",
          "長い休憩は1～60の数字を入力してください"},
-        {&form.log_max, 200, "ログの最大保存数は数字を入力してください",
+        {&form.log_size, 200, "ログの最大保存数は数字を入力してください",
          "ログの最大保存数は1～200の数字を入力してください"},
     };
     std::string lines;
@@ -86,22 +83,24 @@ std::string normalize_end_message(std::string_view message) {
 }
 
 bool store_form(IniFile& ini, const SettingsForm& form) {
-    const auto word = [](bool on) { return on ? "True" : "False"; };
+    const auto word = [&form](unsigned modifier) {
+        return (form.modifiers & modifier) != 0 ? "True" : "False";
+    };
     const struct {
-        const char* section;
-        const char* key;
+        std::string section;
+        std::string key;
         std::string value;
     } values[] = {
-        {"button", "btn1_time", form.time1},
-        {"button", "btn2_time", form.time2},
-        {"button", "btn3_time", form.time3},
-        {"timer_log", "max", form.log_max},
-        {"timer", "end_type", std::to_string(form.end_type_choice + 1)},
-        {"timer", "sound", std::to_string(form.sound_choice + 1)},
-        {"timer", "short_alt", word(form.alt)},
-        {"timer", "short_ctrl", word(form.ctrl)},
-        {"timer", "short_shift", word(form.shift)},
-        {"timer", "short_windows", word(form.windows)},
+        {"button", preset_key(1), form.preset_minutes[0]},
+        {"button", preset_key(2), form.preset_minutes[1]},
+        {"button", preset_key(3), form.preset_minutes[2]},
+        {"timer_log", "max", form.log_size},
+        {"timer", "end_type", form.end_action == EndAction::PlaySound ? "1" : "2"},
+        {"timer", "sound", std::to_string(form.sound)},
+        {"timer", "short_alt", word(hotkey::kAlt)},
+        {"timer", "short_ctrl", word(hotkey::kControl)},
+        {"timer", "short_shift", word(hotkey::kShift)},
+        {"timer", "short_windows", word(hotkey::kWin)},
         {"timer", "end_message", form.end_message},
     };
     // Half a save would mix old and new settings; check everything before changing anything.

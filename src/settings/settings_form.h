@@ -2,18 +2,20 @@
 // object, and validated, without any window involved.
 #pragma once
 
+#include <array>
 #include <string>
 #include <string_view>
 
 #include "ini_file.h"
+#include "timer_settings.h"
 
 struct SettingsForm {
-    std::string time1, time2, time3;  // preset minutes, as typed
-    std::string log_max;              // as typed
-    int end_type_choice = 0;          // 0: play a sound, 1: show the message
-    int sound_choice = 0;             // 0..2: sound1..sound3
+    std::array<std::string, kPresetCount> preset_minutes;  // presets 1..3, as typed
+    std::string log_size;                                  // as typed
+    EndAction end_action = EndAction::PlaySound;
+    int sound = 1;  // 1..3: sound/sound1.wav .. sound/sound3.wav
     std::string end_message;
-    bool alt = false, ctrl = false, shift = false, windows = false;
+    unsigned modifiers = 0;  // hotkey::Modifier bits
 };
 
 // The form as the settings object holds it. A stored end_type or sound outside the choices

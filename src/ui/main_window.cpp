@@ -76,7 +76,7 @@ void MainWindow::build_controls() {
         L"タイマーを開始します。設定したショートカットキー ＋ 2でも開始できます。",
         L"タイマーを開始します。設定したショートカットキー ＋ 3でも開始できます。",
     };
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < kPresetCount; ++i) {
         auto* button = new wxButton(panel_, wxID_ANY, wxString(), wxDefaultPosition, wxSize(40, 25),
                                     wxBORDER_NONE, wxDefaultValidator, kPresetNames[i]);
         button->SetBackgroundColour(*wxWHITE);
@@ -122,7 +122,7 @@ void MainWindow::build_layout() {
 }
 
 void MainWindow::bind_events() {
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < kPresetCount; ++i) {
         preset_buttons_[i]->Bind(wxEVT_BUTTON, [this, i](wxCommandEvent&) { start_preset(i + 1); });
     }
     pause_button_->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { toggle_pause(); });
@@ -175,11 +175,10 @@ void MainWindow::tell_about_startup(const ConfigStartup& startup) {
     CallAfter([this, text] { wxMessageBox(text, L"なぎタイマー", wxOK | wxICON_WARNING, this); });
 }
 
-std::array<std::string, 3> MainWindow::preset_labels() const {
-    std::array<std::string, 3> labels;
-    for (int i = 0; i < 3; ++i) {
-        labels[i] = settings_.get("button", "btn" + std::to_string(i + 1) + "_time") + "分";
-    }
+std::array<std::string, kPresetCount> MainWindow::preset_labels() const {
+    std::array<std::string, kPresetCount> labels;
+    for (int preset = 1; preset <= kPresetCount; ++preset)
+        labels[preset - 1] = preset_label(settings_, preset);
     return labels;
 }
 
@@ -257,7 +256,8 @@ void MainWindow::log_finished_run() {
 void MainWindow::give_end_notice() {
     const EndNotice notice = end_notice_for(settings_);
     // No device or no playable file: the popup stands in, so the end is never silent.
-    if (notice.play_sound && play_wav_to_end(sound_path(notice.sound)) == PlayResult::Played)
+    if (notice.action == EndAction::PlaySound &&
+        play_wav_to_end(sound_path(notice.sound)) == PlayResult::Played)
         return;
     auto* popup = new EndPopup(this, from_utf8(settings_.get("timer", "end_message")));
     popup->Show();
@@ -279,15 +279,10 @@ void MainWindow::register_hot_keys() {
 }
 
 void MainWindow::on_hot_key(HotKeyAction action) {
-    switch (action) {
-        case HotKeyAction::StartPreset1:
-            return start_preset(1);
-        case HotKeyAction::StartPreset2:
-            return start_preset(2);
-        case HotKeyAction::StartPreset3:
-            return start_preset(3);
-        case HotKeyAction::Toggle:
-            return toggle_pause();
+    if (action.toggles()) {
+        toggle_pause();
+    } else {
+        start_preset(action.preset);
     }
 }
 

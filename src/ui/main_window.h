@@ -13,6 +13,7 @@
 #include "ini_file.h"
 #include "tick_timer.h"
 #include "timer_listener.h"
+#include "timer_settings.h"
 
 class PaintedLabel;
 struct ConfigStartup;
@@ -23,7 +24,7 @@ class wxPanel;
 class MainWindow : public wxFrame {
 public:
     // Names of its controls, for finding them with FindWindowByName.
-    static constexpr const char* kPresetNames[3] = {"preset1", "preset2", "preset3"};
+    static constexpr const char* kPresetNames[kPresetCount] = {"preset1", "preset2", "preset3"};
     static constexpr const char* kPauseName = "pause";
     static constexpr const char* kRemainingName = "remaining";
     static constexpr const char* kMinimiseName = "minimise";
@@ -42,7 +43,7 @@ public:
     const Countdown& countdown() const { return countdown_; }
     const IniFile& settings() const { return settings_; }
     // The three preset buttons' labels: the stored minutes followed by 分.
-    std::array<std::string, 3> preset_labels() const;
+    std::array<std::string, kPresetCount> preset_labels() const;
 
 private:
     void build_controls();
@@ -71,7 +72,7 @@ private:
     Countdown countdown_;
 
     wxPanel* panel_ = nullptr;
-    std::array<wxButton*, 3> preset_buttons_{};
+    std::array<wxButton*, kPresetCount> preset_buttons_{};
     wxBitmapButton* pause_button_ = nullptr;
     PaintedLabel* remaining_label_ = nullptr;
     wxBitmapButton* minimise_button_ = nullptr;

@@ -23,6 +23,9 @@ wxTextCtrl* field(wxWindow* parent, int width, const char* name) {
                           wxDefaultValidator, name);
 }
 
+// The check boxes' modifiers, in the order they are shown: Alt, Ctrl, Shift, Windows.
+constexpr unsigned kModifierBits[] = {hotkey::kAlt, hotkey::kControl, hotkey::kShift, hotkey::kWin};
+
 wxStaticText* label(wxWindow* parent, const wchar_t* text, const char* name) {
     return new wxStaticText(parent, wxID_ANY, text, wxDefaultPosition, wxDefaultSize, 0, name);
 }
@@ -81,7 +84,7 @@ void SettingsWindow::build_controls(bool desktop_decides_keys) {
         L"時間3　長い休憩（1～60）：",
     };
     const int borders[] = {5, 5, 3};
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < kPresetCount; ++i) {
         add(label(panel, minutes_labels[i], kMinutesLabelNames[i]), i + 1, 0, 1, 10);
         minutes_fields_[i] = field(panel, 50, kMinutesFieldNames[i]);
         add(minutes_fields_[i], i + 1, 1, 1, borders[i]);
@@ -147,36 +150,33 @@ void SettingsWindow::build_controls(bool desktop_decides_keys) {
 }
 
 void SettingsWindow::show_form(const SettingsForm& form) {
-    const std::pair<wxTextCtrl*, const std::string*> fields[] = {
-        {minutes_fields_[0], &form.time1},       {minutes_fields_[1], &form.time2},
-        {minutes_fields_[2], &form.time3},       {log_size_field_, &form.log_max},
-        {end_message_field_, &form.end_message},
-    };
-    for (const auto& [control, value] : fields) control->ChangeValue(from_utf8(*value));
+    for (int i = 0; i < kPresetCount; ++i)
+        minutes_fields_[i]->ChangeValue(from_utf8(form.preset_minutes[i]));
+    log_size_field_->ChangeValue(from_utf8(form.log_size));
+    end_message_field_->ChangeValue(from_utf8(form.end_message));
     for (wxTextCtrl* minutes : minutes_fields_) limit_length(minutes, 2);
     limit_length(log_size_field_, 3);
     limit_length(end_message_field_, 50);
 
-    end_action_choice_->SetSelection(form.end_type_choice);
-    sound_choice_->SetSelection(form.sound_choice);
-    previewed_sound_ = form.sound_choice;
-    const bool modifiers[] = {form.alt, form.ctrl, form.shift, form.windows};
-    for (int i = 0; i < 4; ++i) modifier_boxes_[i]->SetValue(modifiers[i]);
+    end_action_choice_->SetSelection(form.end_action == EndAction::ShowMessage ? 1 : 0);
+    sound_choice_->SetSelection(form.sound - 1);
+    previewed_sound_ = form.sound;
+    for (int i = 0; i < 4; ++i)
+        modifier_boxes_[i]->SetValue((form.modifiers & kModifierBits[i]) != 0);
 }
 
 SettingsForm SettingsWindow::form_from_controls() const {
     SettingsForm form;
-    form.time1 = minutes_fields_[0]->GetValue().utf8_string();
-    form.time2 = minutes_fields_[1]->GetValue().utf8_string();
-    form.time3 = minutes_fields_[2]->GetValue().utf8_string();
-    form.log_max = log_size_field_->GetValue().utf8_string();
-    form.end_type_choice = end_action_choice_->GetSelection();
-    form.sound_choice = sound_choice_->GetSelection();
+    for (int i = 0; i < kPresetCount; ++i)
+        form.preset_minutes[i] = minutes_fields_[i]->GetValue().utf8_string();
+    form.log_size = log_size_field_->GetValue().utf8_string();
+    form.end_action =
+        end_action_choice_->GetSelection() == 1 ? EndAction::ShowMessage : EndAction::PlaySound;
+    form.sound = sound_choice_->GetSelection() + 1;
     form.end_message = end_message_field_->GetValue().utf8_string();
-    form.alt = modifier_boxes_[0]->GetValue();
-    form.ctrl = modifier_boxes_[1]->GetValue();
-    form.shift = modifier_boxes_[2]->GetValue();
-    form.windows = modifier_boxes_[3]->GetValue();
+    for (int i = 0; i < 4; ++i) {
+        if (modifier_boxes_[i]->GetValue()) form.modifiers |= kModifierBits[i];
+    }
     return form;
 }
 
@@ -191,10 +191,10 @@ void SettingsWindow::on_end_action_changed(wxCommandEvent&) { enable_for_end_act
 
 void SettingsWindow::on_sound_changed(wxCommandEvent&) {
     // GTK reports a click on the item already selected too; only a new choice is previewed.
-    const int chosen = sound_choice_->GetSelection();
+    const int chosen = sound_choice_->GetSelection() + 1;
     if (chosen == previewed_sound_) return;
     previewed_sound_ = chosen;
-    play_wav_to_end(sound_path(chosen + 1));
+    play_wav_to_end(sound_path(chosen));
 }
 
 void SettingsWindow::on_save_clicked(wxCommandEvent&) {

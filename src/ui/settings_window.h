@@ -10,6 +10,7 @@
 
 #include "ini_file.h"
 #include "settings_form.h"
+#include "timer_settings.h"
 
 class wxButton;
 class wxCheckBox;
@@ -20,10 +21,10 @@ class SettingsWindow : public wxFrame {
 public:
     // Names of its controls, for finding them with FindWindowByName.
     static constexpr const char* kIntroName = "intro";
-    static constexpr const char* kMinutesLabelNames[3] = {
-        "work_minutes_label", "short_break_minutes_label", "long_break_minutes_label"};
-    static constexpr const char* kMinutesFieldNames[3] = {"work_minutes", "short_break_minutes",
-                                                          "long_break_minutes"};
+    static constexpr const char* kMinutesLabelNames[kPresetCount] = {
+        "preset1_minutes_label", "preset2_minutes_label", "preset3_minutes_label"};
+    static constexpr const char* kMinutesFieldNames[kPresetCount] = {
+        "preset1_minutes", "preset2_minutes", "preset3_minutes"};
     static constexpr const char* kLogSizeLabelName = "log_size_label";
     static constexpr const char* kLogSizeFieldName = "log_size";
     static constexpr const char* kEndActionName = "end_action";
@@ -55,11 +56,11 @@ private:
     IniFile& settings_;
     std::function<void()> on_saved_;
 
-    std::array<wxTextCtrl*, 3> minutes_fields_{};
+    std::array<wxTextCtrl*, kPresetCount> minutes_fields_{};
     wxTextCtrl* log_size_field_ = nullptr;
     wxRadioBox* end_action_choice_ = nullptr;
     wxRadioBox* sound_choice_ = nullptr;
-    int previewed_sound_ = 0;  // the choice selected before the last click
+    int previewed_sound_ = 1;  // the sound (1..3) selected before the last click
     wxTextCtrl* end_message_field_ = nullptr;
     std::array<wxCheckBox*, 4> modifier_boxes_{};
     wxButton* cancel_button_ = nullptr;

@@ -6,9 +6,9 @@
 #include <csignal>
 
 #include "control_interface.h"
+#include "desktop_presence.h"
 #include "folder_lock.h"
 #include "scoped_env.h"
-#include "timer_views.h"
 
 TimerApp::TimerApp(std::unique_ptr<FolderLock> lock, ParsedCommand first)
     : lock_(std::move(lock)), first_(std::move(first)) {}
@@ -34,15 +34,15 @@ bool TimerApp::OnInit() {
     wxImage::AddHandler(new wxICOHandler);
     // Before the window, which reports its presets and countdown to them.
     TimerControl& control = *this;
-    views_ = std::make_unique<TimerViews>(control, control::current_folder(),
-                                          [this] { ExitMainLoop(); });
+    presence_ = std::make_unique<DesktopPresence>(control, control::current_folder(),
+                                                  [this] { ExitMainLoop(); });
     MainWindow* window = open_main_window();
     if (first_.command == Command::Start) window->start_preset(first_.preset);
     return true;
 }
 
 int TimerApp::OnExit() {
-    views_.reset();
+    presence_.reset();
     return wxApp::OnExit();
 }
 
@@ -69,14 +69,14 @@ void TimerApp::show_main_window() {
 }
 
 void TimerApp::countdown_changed(const Countdown& countdown) {
-    if (views_) views_->countdown_changed(countdown);
+    if (presence_) presence_->countdown_changed(countdown);
 }
 
-void TimerApp::presets_changed(const std::array<std::string, 3>& labels) {
-    if (views_) views_->presets_changed(labels);
+void TimerApp::presets_changed(const std::array<std::string, kPresetCount>& labels) {
+    if (presence_) presence_->presets_changed(labels);
 }
 
 void TimerApp::main_window_closed() {
     main_window_ = nullptr;
-    if (views_) views_->main_window_closed();
+    if (presence_) presence_->main_window_closed();
 }

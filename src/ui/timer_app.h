@@ -13,7 +13,7 @@
 #include "timer_control.h"
 
 class FolderLock;
-class TimerViews;
+class DesktopPresence;
 
 class TimerApp : public wxApp, private TimerControl, private TimerListener {
 public:
@@ -36,11 +36,11 @@ private:
 
     // TimerListener
     void countdown_changed(const Countdown& countdown) override;
-    void presets_changed(const std::array<std::string, 3>& labels) override;
+    void presets_changed(const std::array<std::string, kPresetCount>& labels) override;
     void main_window_closed() override;
 
     std::unique_ptr<FolderLock> lock_;
     ParsedCommand first_;
     MainWindow* main_window_ = nullptr;  // cleared as the window goes
-    std::unique_ptr<TimerViews> views_;
+    std::unique_ptr<DesktopPresence> presence_;
 };

@@ -130,7 +130,7 @@ protected:
 
 TEST_F(PanelIndicatorTest, WithoutAHostShowsNothingAndAppearsWhenOneComes) {
     create();
-    indicator->show_status(true, true, "24:59");
+    indicator->show_status(true, "24:59");
     // Longer than the library waits before it would fall back to a tray icon.
     pump_for(500ms);
     EXPECT_FALSE(indicator->is_published());
@@ -146,7 +146,7 @@ TEST_F(PanelIndicatorTest, WithoutAHostShowsNothingAndAppearsWhenOneComes) {
     watcher.reset();
     pump_for(500ms);
     EXPECT_FALSE(tray_icon_shown());
-    indicator->show_status(true, false, "24:58");
+    indicator->show_status(true, "24:58");
     const PanelItem again = published();
     EXPECT_EQ(again.text("XAyatanaLabel"), "24:58");
     EXPECT_FALSE(tray_icon_shown());
@@ -167,7 +167,7 @@ TEST_F(PanelIndicatorTest, WithoutASessionBusNothingFails) {
         const ScopedEnv address("DBUS_SESSION_BUS_ADDRESS", bus.address);
         const ScopedEnv runtime_dir("XDG_RUNTIME_DIR", bus.runtime_dir);
         create();
-        indicator->show_status(true, true, "10:00");
+        indicator->show_status(true, "10:00");
         indicator->set_preset_labels({"1分", "2分", "3分"});
         pump_for(300ms);
         EXPECT_FALSE(indicator->is_published());
@@ -192,7 +192,7 @@ TEST_F(PanelIndicatorTest, LabelAndTitleFollowTheCountdown) {
         {true, "00:09", "00:09", "00:09 - なぎタイマー"},
     };
     for (const auto& c : cases) {
-        indicator->show_status(c.counting, c.counting, c.remaining);
+        indicator->show_status(c.counting, c.remaining);
         EXPECT_EQ(item.wait_for_text("XAyatanaLabel", c.label), c.label) << c.remaining;
         EXPECT_EQ(item.text("Title"), c.title) << c.remaining;
     }
@@ -204,7 +204,7 @@ TEST_F(PanelIndicatorTest, MenuEntriesRunTheirActions) {
     const PanelItem item = published();
     EXPECT_EQ(entry_labels(item), (std::vector<std::string>{"25分", "5分", "15分", "一時停止・再開",
                                                             "ウィンドウを表示", "終了"}));
-    indicator->show_status(true, true, "03:00");
+    indicator->show_status(true, "03:00");
     const struct {
         const char* entry;
         const char* call;
@@ -230,11 +230,11 @@ TEST_F(PanelIndicatorTest, PauseEntryIsGreyedWhenNothingCanBePaused) {
     const PanelItem item = published();
     const auto toggle_enabled = [&] { return item.entry("一時停止・再開").value().enabled; };
     for (const bool can_toggle : {false, true, false, true}) {
-        indicator->show_status(can_toggle, can_toggle, "12:00");
+        indicator->show_status(can_toggle, "12:00");
         EXPECT_TRUE(pump_until([&] { return toggle_enabled() == can_toggle; }, 10s)) << can_toggle;
     }
     // A greyed entry that a panel clicks anyway does nothing.
-    indicator->show_status(false, false, "00:00");
+    indicator->show_status(false, "00:00");
     ASSERT_TRUE(pump_until([&] { return !toggle_enabled(); }, 10s));
     ASSERT_TRUE(item.click(item.entry("一時停止・再開")->id));
     ASSERT_TRUE(item.click(item.entry("ウィンドウを表示")->id));
@@ -260,12 +260,12 @@ TEST_F(PanelIndicatorTest, NewPresetLabelsRelabelTheMenu) {
 // nothing, so an idle timer costs the panel nothing.
 TEST_F(PanelIndicatorTest, OnlyChangesReachThePanel) {
     const PanelItem item = published();
-    indicator->show_status(true, true, "25:00");
+    indicator->show_status(true, "25:00");
     ASSERT_TRUE(item.sync());
     std::size_t before = watcher->signals().size();
 
     for (int i = 0; i < 50; ++i) {
-        indicator->show_status(true, true, "25:00");
+        indicator->show_status(true, "25:00");
         indicator->set_preset_labels(kPresetLabels);
     }
     ASSERT_TRUE(item.sync());
@@ -273,17 +273,17 @@ TEST_F(PanelIndicatorTest, OnlyChangesReachThePanel) {
 
     for (const char* remaining : {"24:59", "24:58"}) {
         before = watcher->signals().size();
-        indicator->show_status(true, true, remaining);
+        indicator->show_status(true, remaining);
         ASSERT_TRUE(item.sync());
         EXPECT_EQ(members(watcher->signals(), before),
                   (std::vector<std::string>{"NewTitle", "XAyatanaNewLabel"}))
             << remaining;
     }
 
-    indicator->show_status(false, false, "00:00");
+    indicator->show_status(false, "00:00");
     ASSERT_TRUE(item.sync());
     before = watcher->signals().size();
-    for (int i = 0; i < 50; ++i) indicator->show_status(false, false, "00:00");
+    for (int i = 0; i < 50; ++i) indicator->show_status(false, "00:00");
     ASSERT_TRUE(item.sync());
     EXPECT_EQ(members(watcher->signals(), before), std::vector<std::string>{});
 }

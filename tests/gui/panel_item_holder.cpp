@@ -15,7 +15,7 @@ int main(int argc, char** argv) {
         PanelIndicator indicator(SOURCE_DIR "/packaging/icons/32x32/wbtimer.png",
                                  std::move(actions));
         indicator.set_preset_labels({"25分", "5分", "15分"});
-        indicator.show_status(true, true, argv[1]);
+        indicator.show_status(true, argv[1]);
         g_main_loop_run(loop);
     }
     g_main_loop_unref(loop);

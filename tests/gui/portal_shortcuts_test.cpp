@@ -21,17 +21,7 @@ constexpr int kQtControl = 0x04000000;
 constexpr int kQtAlt = 0x08000000;
 
 std::string name_of(HotKeyAction action) {
-    switch (action) {
-        case HotKeyAction::StartPreset1:
-            return "1";
-        case HotKeyAction::StartPreset2:
-            return "2";
-        case HotKeyAction::StartPreset3:
-            return "3";
-        case HotKeyAction::Toggle:
-            return "toggle";
-    }
-    return "?";
+    return action.toggles() ? "toggle" : std::to_string(action.preset);
 }
 
 // A client of the stack: what arrived, in order.
@@ -125,9 +115,9 @@ TEST_F(PortalKeys, TheFourKeysReachTheProgramWithNoWindowOfIts) {
     ASSERT_EQ(result->outcome, PortalOutcome::Bound) << result->reason << "\n" << stack_->log();
     EXPECT_TRUE(client->is_bound());
     ASSERT_EQ(result->bound.size(), 4u);
-    EXPECT_EQ(result->bound[0].action, HotKeyAction::StartPreset1);
+    EXPECT_EQ(result->bound[0].action, HotKeyAction::start(1));
     EXPECT_EQ(result->bound[0].trigger, "Ctrl+Alt+1");
-    EXPECT_EQ(result->bound[3].action, HotKeyAction::Toggle);
+    EXPECT_EQ(result->bound[3].action, HotKeyAction::toggle());
     EXPECT_EQ(result->bound[3].trigger, "Ctrl+Alt+9");
 
     // The keys went through the portal: kglobalaccel holds them for the session's component.

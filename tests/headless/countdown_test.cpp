@@ -142,7 +142,7 @@ TEST(EndNotice, FromSettings) {
         IniFile ini;
         ini.parse(std::string("[timer]\nend_type = ") + c.end_type + "\nsound = " + c.sound + "\n");
         const EndNotice n = end_notice_for(ini);
-        EXPECT_EQ(n.play_sound, c.play) << c.end_type;
+        EXPECT_EQ(n.action == EndAction::PlaySound, c.play) << c.end_type;
         if (c.play) {
             EXPECT_EQ(n.sound, c.number) << c.sound;
         }

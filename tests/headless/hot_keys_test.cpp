@@ -50,10 +50,10 @@ TEST(HotKeys, ModifierMask) {
 }
 
 TEST(HotKeys, IdsRouteToTheirActions) {
-    EXPECT_EQ(hot_key_action(1001), HotKeyAction::StartPreset1);
-    EXPECT_EQ(hot_key_action(2003), HotKeyAction::StartPreset3);
-    EXPECT_EQ(hot_key_action(1999), HotKeyAction::Toggle);
-    EXPECT_EQ(hot_key_action(2999), HotKeyAction::Toggle);
+    EXPECT_EQ(hot_key_action(1001), HotKeyAction::start(1));
+    EXPECT_EQ(hot_key_action(2003), HotKeyAction::start(3));
+    EXPECT_EQ(hot_key_action(1999), HotKeyAction::toggle());
+    EXPECT_EQ(hot_key_action(2999), HotKeyAction::toggle());
     EXPECT_EQ(hot_key_action(1004), std::nullopt);
 }
 

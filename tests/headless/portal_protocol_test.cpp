@@ -142,8 +142,8 @@ TEST_P(PortalFlavours, BindsTheFourShortcutsWithTheirPreferences) {
     }
 
     ASSERT_EQ(result->bound.size(), 4u);
-    const HotKeyAction order[] = {HotKeyAction::StartPreset1, HotKeyAction::StartPreset2,
-                                  HotKeyAction::StartPreset3, HotKeyAction::Toggle};
+    const HotKeyAction order[] = {HotKeyAction::start(1), HotKeyAction::start(2),
+                                  HotKeyAction::start(3), HotKeyAction::toggle()};
     for (std::size_t i = 0; i < 4; ++i) {
         EXPECT_EQ(result->bound[i].action, order[i]);
         EXPECT_EQ(result->bound[i].trigger, "<" + offered[i][2] + ">");
@@ -220,7 +220,7 @@ TEST_F(PortalProtocol, ActsOncePerPressOfItsOwnSessionOnly) {
     spin_until([&] { return actions_.size() >= 2; });
     spin_for(100ms);
     EXPECT_EQ(actions_,
-              (std::vector<HotKeyAction>{HotKeyAction::StartPreset3, HotKeyAction::Toggle}));
+              (std::vector<HotKeyAction>{HotKeyAction::start(3), HotKeyAction::toggle()}));
 }
 
 TEST_F(PortalProtocol, ASessionTheDesktopEndsIsReportedAsFailed) {
@@ -257,7 +257,7 @@ TEST_F(PortalProtocol, ARebindClosesTheOldSessionFirst) {
     portal.emit_activated(portal.session_handle, "timer-2@ALT+2");
     portal.emit_activated(portal.session_handle, "timer-2@CTRL+ALT+2");
     spin_for(100ms);
-    EXPECT_EQ(actions_, std::vector<HotKeyAction>{HotKeyAction::StartPreset2});
+    EXPECT_EQ(actions_, std::vector<HotKeyAction>{HotKeyAction::start(2)});
 }
 
 TEST_F(PortalProtocol, BindsAskedForDuringABindWaitAndOnlyTheLastCounts) {

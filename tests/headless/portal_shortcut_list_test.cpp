@@ -34,10 +34,10 @@ TEST(PortalShortcutList, TheFourShortcutsForCtrlAlt) {
         const char* trigger;
         HotKeyAction action;
     } expected[] = {
-        {"timer-1@CTRL+ALT+1", "タイマー1を開始", "CTRL+ALT+1", HotKeyAction::StartPreset1},
-        {"timer-2@CTRL+ALT+2", "タイマー2を開始", "CTRL+ALT+2", HotKeyAction::StartPreset2},
-        {"timer-3@CTRL+ALT+3", "タイマー3を開始", "CTRL+ALT+3", HotKeyAction::StartPreset3},
-        {"pause-resume@CTRL+ALT+9", "タイマーの一時停止・再開", "CTRL+ALT+9", HotKeyAction::Toggle},
+        {"timer-1@CTRL+ALT+1", "タイマー1を開始", "CTRL+ALT+1", HotKeyAction::start(1)},
+        {"timer-2@CTRL+ALT+2", "タイマー2を開始", "CTRL+ALT+2", HotKeyAction::start(2)},
+        {"timer-3@CTRL+ALT+3", "タイマー3を開始", "CTRL+ALT+3", HotKeyAction::start(3)},
+        {"pause-resume@CTRL+ALT+9", "タイマーの一時停止・再開", "CTRL+ALT+9", HotKeyAction::toggle()},
     };
     for (std::size_t i = 0; i < list.size(); ++i) {
         EXPECT_EQ(list[i].id, expected[i].id);
@@ -64,8 +64,8 @@ TEST(PortalShortcutList, IdsAreStablePerModifierSetAndDistinctAcrossSets) {
 
 TEST(PortalShortcutList, ActionsAreFoundOnlyForIdsOfTheList) {
     const auto list = portal_shortcut_list(hotkey::kAlt);
-    EXPECT_EQ(portal_shortcut_action(list, "timer-2@ALT+2"), HotKeyAction::StartPreset2);
-    EXPECT_EQ(portal_shortcut_action(list, "pause-resume@ALT+9"), HotKeyAction::Toggle);
+    EXPECT_EQ(portal_shortcut_action(list, "timer-2@ALT+2"), HotKeyAction::start(2));
+    EXPECT_EQ(portal_shortcut_action(list, "pause-resume@ALT+9"), HotKeyAction::toggle());
     EXPECT_EQ(portal_shortcut_action(list, "timer-2@CTRL+ALT+2"), std::nullopt);
     EXPECT_EQ(portal_shortcut_action(list, "timer-2"), std::nullopt);
     EXPECT_EQ(portal_shortcut_action(list, ""), std::nullopt);

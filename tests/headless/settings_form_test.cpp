@@ -8,10 +8,10 @@ namespace {
 
 SettingsForm valid_form() {
     SettingsForm form;
-    form.time1 = "25";
-    form.time2 = "5";
-    form.time3 = "15";
-    form.log_max = "200";
+    form.preset_minutes[0] = "25";
+    form.preset_minutes[1] = "5";
+    form.preset_minutes[2] = "15";
+    form.log_size = "200";
     form.end_message = "おわり";
     return form;
 }
@@ -25,28 +25,28 @@ TEST(Validation, Cases) {
         {"valid", [](SettingsForm&) {}, ""},
         {"empty work time and max 0",
          [](SettingsForm& f) {
-             f.time1 = "";
-             f.log_max = "0";
+             f.preset_minutes[0] = "";
+             f.log_size = "0";
          },
          "作業時間は数字を入力してください\nログの最大保存数は1～200の数字を入力してください\n"},
-        {"99", [](SettingsForm& f) { f.time1 = "99"; },
+        {"99", [](SettingsForm& f) { f.preset_minutes[0] = "99"; },
          "作業時間は1～60の数字を入力してください\n"},
-        {"60", [](SettingsForm& f) { f.time1 = "60"; }, ""},
-        {"1", [](SettingsForm& f) { f.time1 = "1"; }, ""},
-        {"00 is a range error", [](SettingsForm& f) { f.time2 = "00"; },
+        {"60", [](SettingsForm& f) { f.preset_minutes[0] = "60"; }, ""},
+        {"1", [](SettingsForm& f) { f.preset_minutes[0] = "1"; }, ""},
+        {"00 is a range error", [](SettingsForm& f) { f.preset_minutes[1] = "00"; },
          "短い休憩は1～60の数字を入力してください\n"},
-        {"letters", [](SettingsForm& f) { f.time3 = "a"; }, "長い休憩は数字を入力してください\n"},
-        {"sign", [](SettingsForm& f) { f.time3 = "-1"; }, "長い休憩は数字を入力してください\n"},
-        {"250", [](SettingsForm& f) { f.log_max = "250"; },
+        {"letters", [](SettingsForm& f) { f.preset_minutes[2] = "a"; }, "長い休憩は数字を入力してください\n"},
+        {"sign", [](SettingsForm& f) { f.preset_minutes[2] = "-1"; }, "長い休憩は数字を入力してください\n"},
+        {"250", [](SettingsForm& f) { f.log_size = "250"; },
          "ログの最大保存数は1～200の数字を入力してください\n"},
-        {"200", [](SettingsForm& f) { f.log_max = "200"; }, ""},
-        {"log max letters", [](SettingsForm& f) { f.log_max = "x1"; },
+        {"200", [](SettingsForm& f) { f.log_size = "200"; }, ""},
+        {"log max letters", [](SettingsForm& f) { f.log_size = "x1"; },
          "ログの最大保存数は数字を入力してください\n"},
-        {"full-width 25", [](SettingsForm& f) { f.time1 = "\uFF12\uFF15"; }, ""},
-        {"mixed scripts 15", [](SettingsForm& f) { f.time1 = "\uFF115"; }, ""},
-        {"stored 120", [](SettingsForm& f) { f.time1 = "120"; },
+        {"full-width 25", [](SettingsForm& f) { f.preset_minutes[0] = "\uFF12\uFF15"; }, ""},
+        {"mixed scripts 15", [](SettingsForm& f) { f.preset_minutes[0] = "\uFF115"; }, ""},
+        {"stored 120", [](SettingsForm& f) { f.preset_minutes[0] = "120"; },
          "作業時間は1～60の数字を入力してください\n"},
-        {"30 digits", [](SettingsForm& f) { f.time2 = "123456789012345678901234567890"; },
+        {"30 digits", [](SettingsForm& f) { f.preset_minutes[1] = "123456789012345678901234567890"; },
          "短い休憩は1～60の数字を入力してください\n"},
         {"51 code points",
          [](SettingsForm& f) {
@@ -62,10 +62,10 @@ TEST(Validation, Cases) {
          ""},
         {"every field",
          [](SettingsForm& f) {
-             f.time1 = "x";
-             f.time2 = "61";
-             f.time3 = "";
-             f.log_max = "201";
+             f.preset_minutes[0] = "x";
+             f.preset_minutes[1] = "61";
+             f.preset_minutes[2] = "";
+             f.log_size = "201";
              f.end_message = std::string(51, 'a');
          },
          "作業時間は数字を入力してください\n短い休憩は1～60の数字を入力してください\n"
@@ -86,18 +86,15 @@ TEST(SettingsForm, ReadsAndStoresEveryValue) {
         "[timer]\nend_type = 2\nsound = 3\nshort_alt = yes\nshort_ctrl = 0\nshort_shift = off\n"
         "short_windows = On\nend_message = m%\n[timer_log]\nmax = 7\ncurrent = 1\n");
     SettingsForm form = read_form(ini);
-    EXPECT_EQ(form.time1, "\uFF12\uFF15");
-    EXPECT_EQ(form.end_type_choice, 1);
-    EXPECT_EQ(form.sound_choice, 2);
-    EXPECT_TRUE(form.alt);
-    EXPECT_FALSE(form.ctrl);
-    EXPECT_TRUE(form.windows);
-    EXPECT_EQ(form.log_max, "7");
+    EXPECT_EQ(form.preset_minutes[0], "\uFF12\uFF15");
+    EXPECT_EQ(form.end_action, EndAction::ShowMessage);
+    EXPECT_EQ(form.sound, 3);
+    EXPECT_EQ(form.modifiers, hotkey::kAlt | hotkey::kWin);
+    EXPECT_EQ(form.log_size, "7");
 
-    form.alt = false;
-    form.shift = true;
-    form.end_type_choice = 0;
-    form.sound_choice = 1;
+    form.modifiers = hotkey::kShift | hotkey::kWin;
+    form.end_action = EndAction::PlaySound;
+    form.sound = 2;
     EXPECT_TRUE(store_form(ini, form));
     EXPECT_EQ(ini.get("timer", "short_alt"), "False");
     EXPECT_EQ(ini.get("timer", "short_shift"), "True");
@@ -113,9 +110,9 @@ TEST(SettingsForm, OutOfRangeChoicesSelectTheFirst) {
         IniFile ini;
         ini.parse(std::string("[timer]\nend_type = ") + stored + "\nsound = " + stored + "\n");
         const SettingsForm form = read_form(ini);
-        const int expected_sound = std::string(stored) == "\uFF13" ? 2 : 0;
-        EXPECT_EQ(form.sound_choice, expected_sound) << stored;
-        EXPECT_EQ(form.end_type_choice, 0) << stored;
+        const int expected_sound = std::string(stored) == "\uFF13" ? 3 : 1;
+        EXPECT_EQ(form.sound, expected_sound) << stored;
+        EXPECT_EQ(form.end_action, EndAction::PlaySound) << stored;
     }
 }
 
@@ -175,7 +172,7 @@ TEST(SettingsForm, StoresAllValuesOrNone) {
     } refused[] = {
         {"message with a CR", [](SettingsForm& f) { f.end_message = "a\rb"; }},
         {"message with a trailing space", [](SettingsForm& f) { f.end_message = "a "; }},
-        {"first field with a leading space", [](SettingsForm& f) { f.time1 = " 25"; }},
+        {"first field with a leading space", [](SettingsForm& f) { f.preset_minutes[0] = " 25"; }},
         {"last field not UTF-8", [](SettingsForm& f) { f.end_message = "\xFF"; }},
     };
     for (const auto& c : refused) {
@@ -183,8 +180,8 @@ TEST(SettingsForm, StoresAllValuesOrNone) {
         ini.parse(file);
         const std::string before = ini.serialize();
         SettingsForm form = valid_form();
-        form.time2 = "7";  // a change that must not be stored alone
-        form.alt = true;
+        form.preset_minutes[1] = "7";  // a change that must not be stored alone
+        form.modifiers = hotkey::kAlt;
         c.edit(form);
         EXPECT_FALSE(store_form(ini, form)) << c.name;
         EXPECT_EQ(ini.serialize(), before) << c.name;

@@ -1,6 +1,6 @@
 // The timer as a panel and a bus client see it: the main window drives both, and the panel's menu
 // drives the main window. A stand-in panel plays the desktop.
-#include "timer_views.h"
+#include "desktop_presence.h"
 
 #include <gtest/gtest.h>
 #include <wx/checkbox.h>
@@ -30,13 +30,13 @@ bool enabled(const PanelItem& item, const std::string& label) {
     return entry && entry->enabled;
 }
 
-TEST(TimerViews, ThePanelFollowsTheWindowAndItsMenuDrivesIt) {
+TEST(DesktopPresence, ThePanelFollowsTheWindowAndItsMenuDrivesIt) {
     const PanelWatcher watcher;
     ASSERT_TRUE(watcher.owns_name());
     WorkDir dir(config_with(
         {{"button/btn1_time", "1"}, {"button/btn2_time", "2"}, {"button/btn3_time", "3"}}));
     WindowControl control;
-    TimerViews views(control, dir.path(), [] {});
+    DesktopPresence views(control, dir.path(), [] {});
     control.window = new MainWindow(&views);
     MainWindow* w = control.window;
     w->Show();
@@ -81,7 +81,7 @@ TEST(TimerViews, ThePanelFollowsTheWindowAndItsMenuDrivesIt) {
 }
 
 // The real program shows its item to a panel that is there, and its quit entry ends it.
-TEST(TimerViews, TheProgramsItemAndItsQuitEntry) {
+TEST(DesktopPresence, TheProgramsItemAndItsQuitEntry) {
     const PanelWatcher watcher;
     WorkDir dir(config_with({{"button/btn3_time", "3"}}));
     Program timer({"--start", "3"});

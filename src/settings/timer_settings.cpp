@@ -1,0 +1,21 @@
+#include "timer_settings.h"
+
+std::string preset_key(int preset) { return "btn" + std::to_string(preset) + "_time"; }
+
+std::optional<long> preset_minutes(const IniFile& ini, int preset) {
+    return number(ini.get("button", preset_key(preset)));
+}
+
+std::string preset_label(const IniFile& ini, int preset) {
+    return ini.get("button", preset_key(preset)) + "分";
+}
+
+unsigned hot_key_modifiers(const IniFile& ini) {
+    const auto on = [&](const char* key) { return flag(ini.get("timer", key)).value_or(false); };
+    unsigned mask = 0;
+    if (on("short_alt")) mask |= hotkey::kAlt;
+    if (on("short_ctrl")) mask |= hotkey::kControl;
+    if (on("short_shift")) mask |= hotkey::kShift;
+    if (on("short_windows")) mask |= hotkey::kWin;
+    return mask;
+}
