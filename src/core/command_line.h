@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 enum class Command {
@@ -21,6 +22,10 @@ struct ParsedCommand {
 };
 
 ParsedCommand parse_command_line(const std::vector<std::string>& arguments);
+
+// An argument as an error message may show it on a terminal: at most 40 characters (then "…"),
+// with control characters and bytes that are not UTF-8 written as \xNN.
+std::string shown_argument(std::string_view argument);
 
 // The usage text, ending in a line feed.
 std::string usage_text();

@@ -15,13 +15,14 @@ bool Countdown::start(long minutes, std::string start_time) {
 ToggleResult Countdown::toggle() {
     switch (state_) {
         case CountdownState::Idle:
+        case CountdownState::Finished:
+            // A finished countdown has nothing left to resume: going on at 0 would complete, log
+            // and announce a run that never happened.
             return ToggleResult::Ignored;
         case CountdownState::Running:
             state_ = CountdownState::Paused;
             return ToggleResult::Paused;
         case CountdownState::Paused:
-        case CountdownState::Finished:
-            // From Finished this restarts at 0: the next tick completes (and logs) once more.
             state_ = CountdownState::Running;
             return ToggleResult::Resumed;
     }

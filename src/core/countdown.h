@@ -13,7 +13,7 @@ enum class CountdownState {
 };
 
 enum class ToggleResult {
-    Ignored,  // nothing was ever started
+    Ignored,  // nothing was ever started, or the countdown has finished
     Paused,
     Resumed,
 };

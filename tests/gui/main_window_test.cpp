@@ -172,12 +172,16 @@ TEST_F(MainWindowTest, CompletionWritesTheLogAndShowsThePopup) {
     click(ok_button(popup));
     EXPECT_TRUE(pump_until([] { return open_windows<EndPopup>().empty(); }));
 
-    // The toggle after a completion completes once more with the same start time.
+    // The toggle after a completion does nothing: no second entry, no second notice, and the
+    // button keeps its image.
     click(pause_button(w));
-    ASSERT_TRUE(pump_until([] { return !open_windows<EndPopup>().empty(); }, 4s));
+    pump_for(1500ms);
+    EXPECT_TRUE(open_windows<EndPopup>().empty());
+    EXPECT_EQ(w->countdown().state(), CountdownState::Finished);
+    EXPECT_TRUE(shows_image(w, "img/pause.png"));
     ASSERT_TRUE(disk.load("config.ini"));
-    const std::string second = disk.get("timer_log", "log2");
-    EXPECT_EQ(second.substr(0, second.rfind(',')), entry.substr(0, entry.rfind(',')));
+    EXPECT_FALSE(disk.has("timer_log", "log2"));
+    EXPECT_EQ(disk.get("timer_log", "current"), "2");
 }
 
 TEST_F(MainWindowTest, FailedLogWriteKeepsTheNoticeAndTellsTheUserOnce) {
@@ -191,8 +195,8 @@ TEST_F(MainWindowTest, FailedLogWriteKeepsTheNoticeAndTellsTheUserOnce) {
     ASSERT_TRUE(pump_until([] { return open_windows<EndPopup>().size() == 1; }, 4s));
     ASSERT_TRUE(pump_until([&] { return dialogs.shown.size() == 1; }));
     EXPECT_NE(dialogs.shown[0].message.find("config.ini"), std::string::npos);
-    move_to(open_windows<EndPopup>().front(), 0, 0);  // off the pause button
-    click(pause_button(w));                           // completes once more
+    move_to(open_windows<EndPopup>().front(), 0, 0);  // off the preset button
+    click(preset(w, 1));                              // completes once more
     ASSERT_TRUE(pump_until([] { return open_windows<EndPopup>().size() == 2; }, 4s));
     pump_for(200ms);
     EXPECT_EQ(dialogs.shown.size(), 1u);

@@ -43,4 +43,26 @@ TEST(CommandLine, ParsesEachCommandAndRefusesTheRest) {
     }
 }
 
+TEST(CommandLine, ShowsAWrongArgumentShortAndHarmless) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"--tögle", "--tögle"},
+        {"\x1b]0;owned\x07", "\\x1B]0;owned\\x07"},
+        {"a\nb\tc\x7f", "a\\x0Ab\\x09c\\x7F"},
+        {"\xc2\x9b"
+         "31m",
+         "\\xC2\\x9B31m"},                    // C1 CSI, then text
+        {"\xff\xc3(", "\\xFF\\xC3("},         // not UTF-8
+        {"\xed\xa0\x80", "\\xED\\xA0\\x80"},  // a surrogate
+        {std::string(40, 'x'), std::string(40, 'x')},
+        {std::string(41, 'x'), std::string(40, 'x') + "…"},
+        {std::string(131000, 'y'), std::string(40, 'y') + "…"},
+    };
+    for (const auto& [argument, shown] : cases) EXPECT_EQ(shown_argument(argument), shown);
+
+    const ParsedCommand unknown = parse_command_line({"\x1b[2J" + std::string(1000, 'z')});
+    EXPECT_EQ(unknown.error, "unknown argument '\\x1B[2J" + std::string(36, 'z') + "…'");
+    const ParsedCommand preset = parse_command_line({"--start", "\x1b[2J"});
+    EXPECT_EQ(preset.error, "--start takes 1, 2 or 3, not '\\x1B[2J'");
+}
+
 }  // namespace

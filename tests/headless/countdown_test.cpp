@@ -94,7 +94,7 @@ TEST(Countdown, PauseAfterLabelResumesFromTheNextSecond) {
     EXPECT_EQ(c.tick()->label, "12:33");
 }
 
-TEST(Countdown, FinishedThenToggleCompletesAgainWithTheSameStart) {
+TEST(Countdown, AFinishedCountdownIgnoresTheToggle) {
     Countdown c;
     c.start(0, "2026/12/15 09:00:00");
     auto t = c.tick();
@@ -102,11 +102,15 @@ TEST(Countdown, FinishedThenToggleCompletesAgainWithTheSameStart) {
     EXPECT_EQ(t->label, "00:00");
     EXPECT_EQ(c.state(), CountdownState::Finished);
     EXPECT_FALSE(c.tick());
-    EXPECT_EQ(c.toggle(), ToggleResult::Resumed);
-    t = c.tick();
-    ASSERT_TRUE(t && t->completed);
-    EXPECT_EQ(t->label, "00:00");
-    EXPECT_EQ(c.log_entry("end"), "0分,2026/12/15 09:00:00,end");
+    // Resuming at 0 would complete, log and announce a run that never happened.
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(c.toggle(), ToggleResult::Ignored);
+        EXPECT_EQ(c.state(), CountdownState::Finished);
+        EXPECT_FALSE(c.tick());
+    }
+    // A new start still works.
+    EXPECT_TRUE(c.start(1, "2026/12/15 09:01:00"));
+    EXPECT_EQ(c.state(), CountdownState::Running);
 }
 
 TEST(Countdown, LogEntryUsesPlainDigits) {
