@@ -1,10 +1,11 @@
 #include "sound_player.h"
 
 #include <SDL.h>
+#include <glib.h>
 
 #include <algorithm>
 #include <chrono>
-#include <thread>
+#include <optional>
 
 #include "file_reader.h"
 #include "loaded_library.h"
@@ -16,7 +17,7 @@ using Clock = std::chrono::steady_clock;
 // The SDL functions the player uses.
 class Sdl {
 public:
-    Sdl() {
+    explicit Sdl(const std::string& library) : library_(library.c_str()) {
         ok_ = library_.load(SetHint, "SDL_SetHint") &&
               library_.load(InitSubSystem, "SDL_InitSubSystem") &&
               library_.load(QuitSubSystem, "SDL_QuitSubSystem") &&
@@ -46,7 +47,7 @@ public:
 private:
     // SDL and the sound libraries it pulls in (PulseAudio, ALSA, codecs) come with the first
     // sound, not at start-up: a timer that mostly sits idle starts faster and maps less.
-    LoadedLibrary library_{"libSDL2-2.0.so.0"};
+    LoadedLibrary library_;
     bool ok_ = false;
 };
 
@@ -109,48 +110,106 @@ private:
     SDL_AudioDeviceID id_;
 };
 
+// However long the device takes beyond the sound's own length, it is closed after this.
 constexpr std::chrono::milliseconds kMargin{2000};
-constexpr std::chrono::milliseconds kPoll{5};
+// How often the device is asked whether it has played everything, once it should have.
+constexpr std::chrono::milliseconds kPoll{20};
 
 }  // namespace
 
-PlayResult play_wav_to_end(const std::string& path) {
-    // Read before anything else: a FIFO or a device in the sound's place must not hold the
-    // caller, and a file that cannot be played needs no audio device to say so.
-    FileBytes file = read_regular_file(path, kFileSizeCap);
-    if (file.status != ReadStatus::Read) return PlayResult::Unplayable;
+struct SoundPlayer::Impl {
+    std::string sdl_library;
+    std::optional<Sdl> sdl;  // loaded with the first sound and kept
 
-    const Sdl sdl;
-    if (!sdl.ok()) return PlayResult::NoDevice;
-    const AudioSubsystem audio(sdl);
-    if (!audio.ok()) return PlayResult::NoDevice;
+    // The sound that plays; all empty when none does.
+    std::unique_ptr<AudioSubsystem> audio;
+    std::unique_ptr<Device> device;
+    std::chrono::milliseconds buffer{0};  // what the device holds beyond SDL's queue
+    Clock::time_point deadline;
+    bool draining = false;  // the queue is empty; the device's own buffer plays out
+    guint check = 0;        // the main loop's next look at the device
 
-    const Wav wav(sdl, file.bytes);
-    std::string().swap(file.bytes);  // SDL holds its own copy of the samples
-    if (!wav.ok()) return PlayResult::Unplayable;
-    const int frame_bytes = SDL_AUDIO_BITSIZE(wav.spec.format) / 8 * wav.spec.channels;
-    if (frame_bytes <= 0 || wav.spec.freq <= 0) return PlayResult::Unplayable;
+    ~Impl() { stop(); }
 
-    // Asking for exactly the file's format makes SDL convert when the device differs.
-    SDL_AudioSpec obtained{};
-    const Device device(sdl, wav.spec, obtained);
-    if (device.id() == 0) return PlayResult::NoDevice;
-
-    using std::chrono::milliseconds;
-    const milliseconds length(Uint64{wav.length} / static_cast<Uint64>(frame_bytes) * 1000 /
-                              static_cast<Uint64>(wav.spec.freq));
-    const milliseconds buffer(obtained.freq > 0 ? Uint64{obtained.samples} * 1000 / obtained.freq
-                                                : 0);
-    // Whatever the device does, the program is never held longer than this.
-    const auto deadline = Clock::now() + length + buffer + kMargin;
-
-    if (sdl.QueueAudio(device.id(), wav.data, wav.length) != 0) return PlayResult::NoDevice;
-    sdl.PauseAudioDevice(device.id(), 0);
-    while (sdl.GetQueuedAudioSize(device.id()) > 0 && Clock::now() < deadline) {
-        std::this_thread::sleep_for(kPoll);
+    // Closes the device (a sound still in it stops) and lets SDL's audio thread go.
+    void stop() {
+        if (check != 0) g_source_remove(check);
+        check = 0;
+        draining = false;
+        device.reset();
+        audio.reset();
     }
-    // The queue is empty once the last samples are handed to the device, whose own buffer
-    // still has to play out.
-    std::this_thread::sleep_until(std::min(Clock::now() + buffer, deadline));
-    return PlayResult::Played;
+
+    void look_again_in(std::chrono::milliseconds delay) {
+        check = g_timeout_add(
+            static_cast<guint>(std::max<std::chrono::milliseconds::rep>(delay.count(), 1)),
+            &Impl::look, this);
+    }
+
+    // The queue empties as the last samples are handed to the device, whose own buffer still
+    // has to play out before the device may close.
+    static gboolean look(gpointer data) {
+        auto* self = static_cast<Impl*>(data);
+        self->check = 0;  // this source ends with the return below
+        const auto now = Clock::now();
+        if (self->draining || now >= self->deadline) {
+            self->stop();
+        } else if (self->sdl->GetQueuedAudioSize(self->device->id()) > 0) {
+            self->look_again_in(kPoll);
+        } else {
+            self->draining = true;
+            self->look_again_in(std::min(
+                self->buffer,
+                std::chrono::duration_cast<std::chrono::milliseconds>(self->deadline - now)));
+        }
+        return G_SOURCE_REMOVE;
+    }
+
+    PlayResult play(const std::string& path) {
+        stop();
+        // Read before anything else: a FIFO or a device in the sound's place must not hold the
+        // caller, and a file that cannot be played needs no audio device to say so.
+        FileBytes file = read_regular_file(path, kFileSizeCap);
+        if (file.status != ReadStatus::Read) return PlayResult::Unplayable;
+
+        if (!sdl) sdl.emplace(sdl_library);
+        if (!sdl->ok()) return PlayResult::NoDevice;
+        auto subsystem = std::make_unique<AudioSubsystem>(*sdl);
+        if (!subsystem->ok()) return PlayResult::NoDevice;
+
+        const Wav wav(*sdl, file.bytes);
+        std::string().swap(file.bytes);  // SDL holds its own copy of the samples
+        if (!wav.ok()) return PlayResult::Unplayable;
+        const int frame_bytes = SDL_AUDIO_BITSIZE(wav.spec.format) / 8 * wav.spec.channels;
+        if (frame_bytes <= 0 || wav.spec.freq <= 0) return PlayResult::Unplayable;
+
+        // Asking for exactly the file's format makes SDL convert when the device differs.
+        SDL_AudioSpec obtained{};
+        auto opened = std::make_unique<Device>(*sdl, wav.spec, obtained);
+        if (opened->id() == 0) return PlayResult::NoDevice;
+        // SDL copies the samples into its queue: the file's data can go.
+        if (sdl->QueueAudio(opened->id(), wav.data, wav.length) != 0) return PlayResult::NoDevice;
+
+        using std::chrono::milliseconds;
+        const milliseconds length(Uint64{wav.length} / static_cast<Uint64>(frame_bytes) * 1000 /
+                                  static_cast<Uint64>(wav.spec.freq));
+        buffer =
+            milliseconds(obtained.freq > 0 ? Uint64{obtained.samples} * 1000 / obtained.freq : 0);
+        deadline = Clock::now() + length + buffer + kMargin;
+        audio = std::move(subsystem);
+        device = std::move(opened);
+        sdl->PauseAudioDevice(device->id(), 0);
+        look_again_in(length);
+        return PlayResult::Playing;
+    }
+};
+
+SoundPlayer::SoundPlayer(std::string sdl_library) : impl_(std::make_unique<Impl>()) {
+    impl_->sdl_library = std::move(sdl_library);
 }
+
+SoundPlayer::~SoundPlayer() = default;
+
+PlayResult SoundPlayer::play(const std::string& path) { return impl_->play(path); }
+
+bool SoundPlayer::playing() const { return impl_->device != nullptr; }

@@ -257,7 +257,7 @@ void MainWindow::give_end_notice() {
     const EndNotice notice = end_notice_for(settings_);
     // No device or no playable file: the popup stands in, so the end is never silent.
     if (notice.action == EndAction::PlaySound &&
-        play_wav_to_end(sound_path(notice.sound)) == PlayResult::Played)
+        sound_player_.play(sound_path(notice.sound)) == PlayResult::Playing)
         return;
     auto* popup = new EndPopup(this, from_utf8(settings_.get("timer", "end_message")));
     popup->Show();
@@ -297,7 +297,7 @@ void MainWindow::on_log_clicked(wxCommandEvent&) {
 
 void MainWindow::on_settings_clicked(wxCommandEvent&) {
     // Owned by this window, so it never outlives the settings it edits.
-    (new SettingsWindow(this, settings_, hot_keys_->desktop_decides(), [this] {
+    (new SettingsWindow(this, settings_, sound_player_, hot_keys_->desktop_decides(), [this] {
         apply_saved_settings();
     }))->Show();
 }

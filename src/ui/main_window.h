@@ -11,6 +11,7 @@
 #include "countdown.h"
 #include "desktop_hot_keys.h"
 #include "ini_file.h"
+#include "sound_player.h"
 #include "tick_timer.h"
 #include "timer_listener.h"
 #include "timer_settings.h"
@@ -80,6 +81,7 @@ private:
     wxBitmapButton* help_button_ = nullptr;
     wxBitmapButton* settings_button_ = nullptr;
 
+    SoundPlayer sound_player_;  // the end sounds and the settings' previews
     std::unique_ptr<TickTimer> tick_timer_;
     std::unique_ptr<DesktopHotKeys> hot_keys_;
     bool told_log_write_failure_ = false;

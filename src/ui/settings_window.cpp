@@ -13,7 +13,6 @@
 #include <wx/textctrl.h>
 
 #include "end_notice.h"
-#include "sound_player.h"
 #include "wx_text.h"
 
 namespace {
@@ -45,11 +44,12 @@ void limit_length(wxTextCtrl* field, unsigned long max) {
 
 }  // namespace
 
-SettingsWindow::SettingsWindow(wxWindow* owner, IniFile& settings, bool desktop_decides_keys,
-                               std::function<void()> on_saved)
+SettingsWindow::SettingsWindow(wxWindow* owner, IniFile& settings, SoundPlayer& sounds,
+                               bool desktop_decides_keys, std::function<void()> on_saved)
     : wxFrame(owner, wxID_ANY, L"設定", wxPoint(100, 100), wxSize(400, 350),
               wxRESIZE_BORDER | wxSYSTEM_MENU | wxCAPTION | wxCLIP_CHILDREN),
       settings_(settings),
+      sounds_(sounds),
       on_saved_(std::move(on_saved)) {
     build_controls(desktop_decides_keys);
     show_form(read_form(settings_));
@@ -194,7 +194,7 @@ void SettingsWindow::on_sound_changed(wxCommandEvent&) {
     const int chosen = sound_choice_->GetSelection() + 1;
     if (chosen == previewed_sound_) return;
     previewed_sound_ = chosen;
-    play_wav_to_end(sound_path(chosen));
+    sounds_.play(sound_path(chosen));
 }
 
 void SettingsWindow::on_save_clicked(wxCommandEvent&) {

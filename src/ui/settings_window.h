@@ -10,6 +10,7 @@
 
 #include "ini_file.h"
 #include "settings_form.h"
+#include "sound_player.h"
 #include "timer_settings.h"
 
 class wxButton;
@@ -35,11 +36,12 @@ public:
     static constexpr const char* kCancelName = "cancel";
     static constexpr const char* kSaveName = "save";
 
-    // settings must outlive the window: the owner holds both. desktop_decides_keys: the desktop
-    // holds the hot keys, and the window says so. on_saved runs after the new values were stored
-    // in settings (and, if possible, written to config.ini).
-    SettingsWindow(wxWindow* owner, IniFile& settings, bool desktop_decides_keys,
-                   std::function<void()> on_saved);
+    // settings and sounds must outlive the window: the owner holds them all. sounds plays the
+    // previews. desktop_decides_keys: the desktop holds the hot keys, and the window says so.
+    // on_saved runs after the new values were stored in settings (and, if possible, written to
+    // config.ini).
+    SettingsWindow(wxWindow* owner, IniFile& settings, SoundPlayer& sounds,
+                   bool desktop_decides_keys, std::function<void()> on_saved);
 
 private:
     void build_controls(bool desktop_decides_keys);
@@ -54,6 +56,7 @@ private:
     void on_close(wxCloseEvent& event);
 
     IniFile& settings_;
+    SoundPlayer& sounds_;
     std::function<void()> on_saved_;
 
     std::array<wxTextCtrl*, kPresetCount> minutes_fields_{};

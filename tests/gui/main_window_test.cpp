@@ -10,6 +10,7 @@
 #include <wx/tooltip.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -206,7 +207,7 @@ TEST_F(MainWindowTest, FailedLogWriteKeepsTheNoticeAndTellsTheUserOnce) {
     // Once the file can be written again, the next completion stores every entry.
     std::filesystem::remove("config.ini");
     for (EndPopup* popup : open_windows<EndPopup>()) move_to(popup, 0, 0);
-    click(pause_button(w));
+    click(preset(w, 1));
     ASSERT_TRUE(pump_until([] { return std::filesystem::is_regular_file("config.ini"); }, 4s));
     IniFile disk;
     ASSERT_TRUE(disk.load("config.ini"));
@@ -223,14 +224,67 @@ TEST_F(MainWindowTest, SoundIsPlayedToItsEnd) {
     MainWindow* w = open_main();
     click(preset(w, 3));
     ASSERT_TRUE(pump_until([&] { return w->countdown().state() == CountdownState::Finished; }, 4s));
-    // The handler returns only after the sound, so by now all of it has been written out.
-    const auto played = std::filesystem::file_size(recording);
-    const auto wav = std::filesystem::file_size(std::string(SOURCE_DIR) + "/sound/sound3.wav");
-    EXPECT_GE(played + 100, wav - 44);
-    EXPECT_TRUE(open_windows<EndPopup>().empty());
+    // The entry is stored before the sound begins.
     IniFile disk;
     ASSERT_TRUE(disk.load("config.ini"));
     EXPECT_TRUE(disk.has("timer_log", "log1"));
+    const auto wav = std::filesystem::file_size(std::string(SOURCE_DIR) + "/sound/sound3.wav");
+    const auto played = [&] {
+        std::error_code error;
+        const auto size = std::filesystem::file_size(recording, error);
+        return error ? 0 : size;
+    };
+    EXPECT_TRUE(pump_until([&] { return played() + 100 >= wav - 44; }, 20s)) << played();
+    EXPECT_TRUE(open_windows<EndPopup>().empty());
+}
+
+// A silent WAV of this many seconds (8 kHz, 16 bits, mono).
+std::string silent_wav(int seconds) {
+    const std::uint32_t data = 8000 * 2 * static_cast<std::uint32_t>(seconds);
+    std::string wav = "RIFF";
+    const auto u32 = [&](std::uint32_t v) {
+        for (int i = 0; i < 4; ++i) wav += static_cast<char>((v >> (8 * i)) & 0xFF);
+    };
+    const auto u16 = [&](std::uint16_t v) {
+        for (int i = 0; i < 2; ++i) wav += static_cast<char>((v >> (8 * i)) & 0xFF);
+    };
+    u32(36 + data);
+    wav += "WAVEfmt ";
+    u32(16);
+    u16(1);         // PCM
+    u16(1);         // mono
+    u32(8000);      // samples a second
+    u32(8000 * 2);  // bytes a second
+    u16(2);         // bytes a frame
+    u16(16);        // bits a sample
+    wav += "data";
+    u32(data);
+    wav.append(data, '\0');
+    return wav;
+}
+
+TEST_F(MainWindowTest, TheTimerGoesOnWhileTheEndSoundPlays) {
+    WorkDir dir(config_with({{"button/btn1_time", "0"},
+                             {"button/btn2_time", "1"},
+                             {"timer/end_type", "1"},
+                             {"timer/sound", "1"}}));
+    // Far longer than the test waits, played in real time.
+    write_file(dir.file("sound/sound1.wav"), silent_wav(30));
+    const std::string recording = dir.file("played.raw");
+    ScopedEnv driver("SDL_AUDIODRIVER", "disk");
+    ScopedEnv delay("SDL_DISKAUDIODELAY", nullptr);
+    ScopedEnv file("SDL_DISKAUDIOFILE", recording);
+    MainWindow* w = open_main();
+    click(preset(w, 1));
+    ASSERT_TRUE(pump_until([&] { return w->countdown().state() == CountdownState::Finished; }, 4s));
+    ASSERT_TRUE(pump_until([&] { return std::filesystem::exists(recording); }));
+
+    // Clicks and ticks go on meanwhile, and the sound with them.
+    click(preset(w, 2));
+    ASSERT_TRUE(pump_until([&] { return remaining_text(w) == "00:58"; }, 6s));
+    const auto early = std::filesystem::file_size(recording);
+    EXPECT_LT(early, 30u * 8000 * 2 / 2) << "the sound was not playing alongside";
+    EXPECT_TRUE(pump_until([&] { return std::filesystem::file_size(recording) > early; }));
 }
 
 TEST_F(MainWindowTest, WithoutAnAudioDeviceThePopupStandsIn) {

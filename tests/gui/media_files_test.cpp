@@ -95,7 +95,9 @@ TEST_P(MediaFiles, GiveNothingAtOnceAndSayNothing) {
     }
     {
         const FifoUnblocker unblock_wav(dir.file("sound.wav"));
-        EXPECT_EQ(play_wav_to_end(dir.file("sound.wav")), PlayResult::Unplayable);
+        SoundPlayer player;
+        EXPECT_EQ(player.play(dir.file("sound.wav")), PlayResult::Unplayable);
+        EXPECT_FALSE(player.playing());
         EXPECT_FALSE(unblock_wav.had_to_unblock()) << "the sound held the window";
     }
     ::unsetenv("SDL_AUDIODRIVER");

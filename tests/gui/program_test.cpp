@@ -15,6 +15,7 @@
 
 #include "control_interface.h"
 #include "gui_test_support.h"
+#include "ini_file.h"
 #include "scoped_env.h"
 
 namespace {
@@ -158,6 +159,31 @@ TEST(CommandLine, ControlsTheTimerOfItsFolder) {
     ASSERT_TRUE(wait_for_windows(0).empty());
     EXPECT_EQ(Program({"--show"}).exit_code(), 0);
     EXPECT_EQ(wait_for_windows(1), windows);
+}
+
+TEST(Program, AnswersWhileTheEndSoundPlaysAndTheLogIsStoredBeforeIt) {
+    WorkDir dir(config_with({{"button/btn1_time", "0"}, {"timer/end_type", "1"}}));
+    // A sound far longer than the test, played in real time into a file.
+    const std::string sound = read_file(std::string(SOURCE_DIR) + "/sound/sound1.wav");
+    std::string longer = sound;
+    while (longer.size() < 10 * sound.size()) longer += sound.substr(44);
+    write_file(dir.file("sound/sound1.wav"), longer);
+    const std::string recording = dir.file("played.raw");
+    Program timer({"--start", "1"}, {{"SDL_AUDIODRIVER", "disk"},
+                                     {"SDL_DISKAUDIOFILE", recording},
+                                     {"SDL_DISKAUDIODELAY", ""}});
+    ASSERT_TRUE(status_becomes("finished 00:00"));
+    for (int i = 0; i < 100 && !std::filesystem::exists(recording); ++i) ::usleep(50000);
+    ASSERT_TRUE(std::filesystem::exists(recording));
+    // The bus answers while the sound plays.
+    EXPECT_EQ(status_here(), "finished 00:00");
+    // Killed in the middle of the sound, the run is on disk.
+    timer.kill(SIGKILL);
+    timer.wait(5s);
+    IniFile disk;
+    ASSERT_TRUE(disk.load("config.ini"));
+    EXPECT_EQ(disk.get("timer_log", "log1").rfind("0分,", 0), 0u);
+    EXPECT_LT(std::filesystem::file_size(recording), longer.size() / 2);
 }
 
 TEST(CommandLine, ArgumentsAndUsage) {

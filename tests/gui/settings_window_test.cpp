@@ -268,21 +268,26 @@ TEST_F(Settings, LongStoredMessageBlocksSaveUntilShortened) {
 
 TEST_F(Settings, ChoosingAnotherSoundPlaysItTheChosenOneDoesNot) {
     open_main();
-    const std::string recording = std::filesystem::temp_directory_path() / "wbtimer-preview.raw";
+    const std::string recording = std::filesystem::current_path() / "preview.raw";
     const ScopedEnv driver("SDL_AUDIODRIVER", "disk");
     const ScopedEnv file("SDL_DISKAUDIOFILE", recording);
+    const auto recorded = [&] {
+        std::error_code error;
+        const auto size = std::filesystem::file_size(recording, error);
+        return error ? 0 : size;
+    };
     SettingsWindow* f = open_settings();
-    choose(sound(f), 2);  // returns once the sound has played
+    choose(sound(f), 2);
     const auto wav = std::filesystem::file_size(std::string(SOURCE_DIR) + "/sound/sound3.wav");
-    EXPECT_GE(std::filesystem::file_size(recording) + 100, wav - 44);
+    EXPECT_TRUE(pump_until([&] { return recorded() + 100 >= wav - 44; }, 20s)) << recorded();
     std::filesystem::remove(recording);
 
-    // A click on the sound already chosen plays nothing, and holds nothing up.
+    // A click on the sound already chosen plays nothing.
     choose(sound(f), 2);
+    pump_for(300ms);
     EXPECT_FALSE(std::filesystem::exists(recording));
     choose(sound(f), 0);
-    EXPECT_TRUE(std::filesystem::exists(recording));
-    std::filesystem::remove(recording);
+    EXPECT_TRUE(pump_until([&] { return std::filesystem::exists(recording); }));
 }
 
 TEST_F(Settings, FailedWriteIsReportedAndTheNewValuesStillApply) {
