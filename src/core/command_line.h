@@ -32,5 +32,6 @@ std::string usage_text();
 
 // Exit statuses of the command line.
 inline constexpr int kExitOk = 0;
-inline constexpr int kExitNoTimer = 1;  // nothing runs in this folder, or it cannot be reached
+// Nothing runs in this folder or it cannot be reached, or there is no display to run one on.
+inline constexpr int kExitFailure = 1;
 inline constexpr int kExitUsage = 2;

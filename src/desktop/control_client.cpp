@@ -13,9 +13,18 @@ constexpr int kCallTimeoutMs = 10000;
 
 }  // namespace
 
-ControlClient::ControlClient(const std::string& folder) : bus_name_(control::bus_name_for(folder)) {
+ControlClient::ControlClient(const std::string& folder, const SessionBusAddress& bus)
+    : bus_name_(control::bus_name_for(folder)) {
+    if (bus.address.empty()) {
+        error_ = bus.problem;
+        return;
+    }
     GError* error = nullptr;
-    connection_ = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, &error);
+    connection_ = g_dbus_connection_new_for_address_sync(
+        bus.address.c_str(),
+        static_cast<GDBusConnectionFlags>(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
+                                          G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
+        nullptr, nullptr, &error);
     if (connection_ == nullptr) {
         error_ = error->message;
         g_error_free(error);

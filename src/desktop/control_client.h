@@ -7,11 +7,12 @@
 #include <string>
 
 #include "command_line.h"
+#include "session_bus.h"
 
 class ControlClient {
 public:
     // Connects to the session bus at once; connected() says whether that worked.
-    explicit ControlClient(const std::string& folder);
+    ControlClient(const std::string& folder, const SessionBusAddress& bus);
     ~ControlClient();
     ControlClient(const ControlClient&) = delete;
     ControlClient& operator=(const ControlClient&) = delete;

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "control_interface.h"
+#include "session_bus.h"
 #include "timer_control.h"
 
 struct ControlService::Impl {
@@ -145,6 +146,11 @@ struct ControlService::Impl {
 
 ControlService::ControlService(TimerControl& control, std::string folder)
     : impl_(std::make_unique<Impl>(control, std::move(folder))) {
+    if (const SessionBusAddress bus = find_session_bus(); bus.address.empty()) {
+        // The timer works without a session bus; only control from outside is lost.
+        std::fprintf(stderr, "wbtimer: %s, so no control from outside\n", bus.problem.c_str());
+        return;
+    }
     auto* pending = new Impl::Pending{G_CANCELLABLE(g_object_ref(impl_->cancellable)), impl_.get()};
     g_bus_get(G_BUS_TYPE_SESSION, impl_->cancellable, &Impl::connected, pending);
 }

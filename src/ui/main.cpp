@@ -15,6 +15,7 @@
 #include "control_interface.h"
 #include "folder_lock.h"
 #include "raise_window.h"
+#include "session_bus.h"
 #include "timer_app.h"
 
 namespace {
@@ -53,9 +54,9 @@ int print_reply(const std::string& reply) {
 // locked at all. The command goes to that timer over the session bus; without one, a plain start
 // or --show raises its window through the X server. Nothing when no timer runs there after all.
 std::optional<int> hand_over(const ParsedCommand& parsed, const std::string& folder,
-                             FolderLock& lock, char* program) {
+                             const SessionBusAddress& bus, FolderLock& lock, char* program) {
     const bool held_elsewhere = lock.state() == FolderLock::State::HeldElsewhere;
-    ControlClient client(folder);
+    ControlClient client(folder, bus);
     // A timer that holds the folder may be starting up: wait for it, unless it ends meanwhile.
     const bool reached =
         client.connected() &&
@@ -74,19 +75,19 @@ std::optional<int> hand_over(const ParsedCommand& parsed, const std::string& fol
         const auto holder = lock.holder();
         if (holder && raise_main_window_of(*holder)) return kExitOk;
     }
-    const std::string why =
-        client.connected() ? client.error() : "no session bus: " + client.error();
+    const std::string why = client.error();
     std::cerr << "wbtimer: このフォルダーで動いているタイマーに届きません / cannot reach the timer "
                  "running in "
               << folder << (why.empty() ? "" : " (" + why + ")") << "\n";
-    if (only_show) {
+    std::string no_display;
+    if (only_show && start_toolkit(&no_display)) {
         run_app(new NoticeApp(wxString::Format(
                     L"このフォルダー（%s）ではすでにタイマーが動いていますが、そのウィンドウを"
                     L"表示できませんでした。",
                     wxString::FromUTF8(folder.c_str()))),
                 program);
     }
-    return kExitNoTimer;
+    return kExitFailure;
 }
 
 }  // namespace
@@ -103,15 +104,22 @@ int main(int argc, char** argv) {
         return kExitOk;
     }
 
+    const SessionBusAddress bus = find_session_bus();
+    pin_session_bus(bus);
     const std::string folder = control::current_folder();
     auto lock = std::make_unique<FolderLock>(".");
     if (lock->state() != FolderLock::State::Held) {
-        if (const auto status = hand_over(parsed, folder, *lock, argv[0])) return *status;
+        if (const auto status = hand_over(parsed, folder, bus, *lock, argv[0])) return *status;
     }
     if (parsed.command == Command::Toggle || parsed.command == Command::Status) {
         std::cerr << "wbtimer: このフォルダーで動いているタイマーはありません / no timer runs in "
                   << folder << "\n";
-        return kExitNoTimer;
+        return kExitFailure;
+    }
+    std::string no_display;
+    if (!start_toolkit(&no_display)) {
+        std::cerr << "wbtimer: 画面を開けません / " << no_display << "\n";
+        return kExitFailure;
     }
     return run_app(new TimerApp(std::move(lock), parsed), argv[0]);
 }

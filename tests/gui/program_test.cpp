@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -16,6 +17,7 @@
 #include "control_interface.h"
 #include "gui_test_support.h"
 #include "ini_file.h"
+#include "private_bus.h"
 #include "scoped_env.h"
 
 namespace {
@@ -184,6 +186,68 @@ TEST(Program, AnswersWhileTheEndSoundPlaysAndTheLogIsStoredBeforeIt) {
     ASSERT_TRUE(disk.load("config.ini"));
     EXPECT_EQ(disk.get("timer_log", "log1").rfind("0分,", 0), 0u);
     EXPECT_LT(std::filesystem::file_size(recording), longer.size() / 2);
+}
+
+// Whether some process started a session bus of its own (dbus-launch --autolaunch).
+bool a_bus_was_autolaunched() {
+    std::string found;
+    run("pgrep -f -- '[-]-autolaunch' 2>/dev/null", &found);
+    return !found.empty();
+}
+
+TEST(CommandLine, FindsTheBusWithoutStartingOne) {
+    WorkDir dir(config_with({}));
+    PrivateBus bus;
+    ASSERT_TRUE(bus.ok()) << bus.problem();
+    Program timer({}, {{"DBUS_SESSION_BUS_ADDRESS", bus.address()}});
+    ASSERT_TRUE(bus.wait_for_name(control::bus_name_for(dir.path())));
+
+    // No address and no $XDG_RUNTIME_DIR/bus: an answer at once, with the reason.
+    const TestDir empty_runtime;
+    Program blind({"--status"},
+                  {{"DBUS_SESSION_BUS_ADDRESS", ""}, {"XDG_RUNTIME_DIR", empty_runtime.path()}},
+                  dir.path());
+    EXPECT_EQ(blind.exit_code(5s), 1);
+    EXPECT_NE(blind.errors().find("no session bus"), std::string::npos) << blind.errors();
+    EXPECT_FALSE(a_bus_was_autolaunched());
+
+    // The bus at $XDG_RUNTIME_DIR/bus is the session's.
+    const TestDir runtime;
+    const std::string socket = bus.address().substr(bus.address().find("path=") + 5);
+    std::filesystem::create_symlink(socket.substr(0, socket.find(',')), runtime.file("bus"));
+    Program status({"--status"},
+                   {{"DBUS_SESSION_BUS_ADDRESS", ""}, {"XDG_RUNTIME_DIR", runtime.path()}},
+                   dir.path());
+    EXPECT_EQ(status.exit_code(), 0) << status.errors();
+    EXPECT_EQ(status.output(), "idle 00:00\n");
+}
+
+TEST(CommandLine, WithoutADisplayOrABusOneClearLine) {
+    WorkDir dir(config_with({}));
+    const TestDir empty_runtime;
+    const std::map<std::string, std::string> nothing = {{"DISPLAY", ""},
+                                                        {"DBUS_SESSION_BUS_ADDRESS", ""},
+                                                        {"XDG_RUNTIME_DIR", empty_runtime.path()}};
+    // No timer here: there is nothing to run one on.
+    {
+        Program start({"--start", "1"}, nothing);
+        EXPECT_EQ(start.exit_code(), 1);
+        const std::string said = start.errors();
+        EXPECT_NE(said.find("cannot open the display"), std::string::npos) << said;
+        EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+    }
+    // A timer runs here, out of reach.
+    Program timer;
+    ASSERT_TRUE(status_becomes("idle 00:00"));
+    for (const std::vector<std::string>& arguments :
+         {std::vector<std::string>{}, std::vector<std::string>{"--show"}}) {
+        Program again(arguments, nothing);
+        EXPECT_EQ(again.exit_code(), 1);
+        const std::string said = again.errors();
+        EXPECT_NE(said.find("cannot reach the timer"), std::string::npos) << said;
+        EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+    }
+    EXPECT_FALSE(a_bus_was_autolaunched());
 }
 
 TEST(CommandLine, ArgumentsAndUsage) {
