@@ -2,47 +2,17 @@
 
 #include <cstdio>
 
+#include "unicode_text.h"
+
 namespace {
 
 // An argument shown back in an error is cut to this many characters: it may be anything a script
 // passed, a whole file's worth included.
 constexpr std::size_t kShownCharacters = 40;
 
-// The length of the UTF-8 sequence at the start of text, or 0 when it is not a valid one.
-std::size_t sequence_length(std::string_view text) {
-    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
-    const unsigned char lead = byte(0);
-    std::size_t length = 0;
-    char32_t code = 0;
-    if (lead < 0x80) return 1;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2;
-        code = lead & 0x1F;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3;
-        code = lead & 0x0F;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4;
-        code = lead & 0x07;
-    } else {
-        return 0;
-    }
-    if (text.size() < length) return 0;
-    for (std::size_t i = 1; i < length; ++i) {
-        if ((byte(i) & 0xC0) != 0x80) return 0;
-        code = (code << 6) | (byte(i) & 0x3F);
-    }
-    const bool overlong = (length == 3 && code < 0x800) || (length == 4 && code < 0x10000);
-    if (overlong || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return 0;
-    return length;
-}
-
-bool is_control(std::string_view character) {
-    const auto lead = static_cast<unsigned char>(character[0]);
-    if (lead < 0x20 || lead == 0x7F) return true;
-    // U+0080..U+009F: C1 controls, which some terminals obey as escape sequences.
-    return lead == 0xC2 && static_cast<unsigned char>(character[1]) < 0xA0;
-}
+// Control characters (C0, DEL and C1), which a terminal may take for the start of an escape
+// sequence.
+bool is_control(char32_t c) { return c < 0x20 || (c >= 0x7F && c <= 0x9F); }
 
 ParsedCommand invalid(std::string error) {
     ParsedCommand parsed;
@@ -92,21 +62,20 @@ ParsedCommand parse_command_line(const std::vector<std::string>& arguments) {
 std::string shown_argument(std::string_view argument) {
     std::string shown;
     std::size_t characters = 0;
-    char escaped[8];
-    while (!argument.empty()) {
+    for (std::size_t i = 0; i < argument.size(); ++characters) {
         if (characters == kShownCharacters) return shown + "…";
-        const std::size_t length = sequence_length(argument);
-        if (length == 0 || is_control(argument.substr(0, length))) {
-            // A byte that is not text, or a control character a terminal might act on.
-            std::snprintf(escaped, sizeof escaped, "\\x%02X",
-                          static_cast<unsigned char>(argument[0]));
-            shown += escaped;
-            argument.remove_prefix(1);
-        } else {
-            shown.append(argument.substr(0, length));
-            argument.remove_prefix(length);
+        const std::size_t start = i;
+        const char32_t c = text::next_code_point(argument, i);
+        if (c != text::kInvalid && !is_control(c)) {
+            shown.append(argument.substr(start, i - start));
+            continue;
         }
-        ++characters;
+        // Bytes that are not text, or a control character a terminal might act on.
+        for (const unsigned char byte : argument.substr(start, i - start)) {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\x%02X", byte);
+            shown += escaped;
+        }
     }
     return shown;
 }
