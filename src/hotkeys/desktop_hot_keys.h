@@ -49,6 +49,6 @@ private:
     bool probed_ = false;
     unsigned modifiers_ = 0;  // the last asked for
     std::unique_ptr<X11HotKeys> x11_;
-    glib::Object<GDBusConnection> bus_;  // before portal_, which ends first
+    glib::Object<GDBusConnection> bus_;
     std::unique_ptr<PortalShortcuts> portal_;
 };

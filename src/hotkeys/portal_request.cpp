@@ -40,11 +40,13 @@ GVariant* parameters_with_token(GVariant* arguments, GVariant* options, const st
     }
     GVariantBuilder all;
     g_variant_builder_init(&all, G_VARIANT_TYPE_TUPLE);
-    GVariantIter iter;
-    g_variant_iter_init(&iter, leading.get());
-    while (GVariant* argument = g_variant_iter_next_value(&iter)) {
-        g_variant_builder_add_value(&all, argument);
-        g_variant_unref(argument);
+    if (leading) {
+        GVariantIter iter;
+        g_variant_iter_init(&iter, leading.get());
+        while (GVariant* next = g_variant_iter_next_value(&iter)) {
+            const glib::Variant argument(next);
+            g_variant_builder_add_value(&all, argument.get());
+        }
     }
     g_variant_builder_add_value(&all, g_variant_builder_end(&with_token));
     return g_variant_builder_end(&all);

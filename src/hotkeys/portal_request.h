@@ -75,7 +75,8 @@ public:
     struct Call {
         const char* interface;
         const char* method;
-        GVariant* arguments;  // those before the options, as a tuple; may be floating
+        GVariant* arguments;  // those before the options, as a tuple (null: none); may be
+                              // floating
         GVariant* options;    // the a{sv} every request method ends with (null: none); may be
                               // floating. The handle token is added to it.
         std::string token;    // unique among this connection's requests under way

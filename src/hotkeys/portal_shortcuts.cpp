@@ -218,7 +218,7 @@ struct PortalShortcuts::Impl {
         g_variant_builder_add(&options, "{sv}", "shortcuts", shortcuts_variant(offered));
         request = std::make_unique<PortalRequest>(
             bus.get(),
-            PortalRequest::Call{kShortcutsInterface, "CreateSession", g_variant_new("()"),
+            PortalRequest::Call{kShortcutsInterface, "CreateSession", nullptr,
                                 g_variant_builder_end(&options), next_token(),
                                 kSessionAnswerSeconds, true},
             [this](const PortalAnswer& answer) { session_created(answer); });
