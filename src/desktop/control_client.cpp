@@ -19,34 +19,28 @@ ControlClient::ControlClient(const std::string& folder, const SessionBusAddress&
         error_ = bus.problem;
         return;
     }
-    GError* error = nullptr;
-    connection_ = g_dbus_connection_new_for_address_sync(
+    glib::Error error;
+    connection_.reset(g_dbus_connection_new_for_address_sync(
         bus.address.c_str(),
         static_cast<GDBusConnectionFlags>(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
                                           G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
-        nullptr, nullptr, &error);
-    if (connection_ == nullptr) {
-        error_ = error->message;
-        g_error_free(error);
-    }
+        nullptr, nullptr, glib::out(error)));
+    if (!connection_) error_ = error->message;
 }
 
-ControlClient::~ControlClient() {
-    if (connection_ != nullptr) g_object_unref(connection_);
-}
+ControlClient::~ControlClient() = default;
 
 bool ControlClient::connected() const { return connection_ != nullptr; }
 
 bool ControlClient::timer_present() const {
-    if (connection_ == nullptr) return false;
-    GVariant* reply = g_dbus_connection_call_sync(
-        connection_, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
+    if (!connection_) return false;
+    const glib::Variant reply(g_dbus_connection_call_sync(
+        connection_.get(), "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
         "NameHasOwner", g_variant_new("(s)", bus_name_.c_str()), G_VARIANT_TYPE("(b)"),
-        G_DBUS_CALL_FLAGS_NONE, kCallTimeoutMs, nullptr, nullptr);
-    if (reply == nullptr) return false;
+        G_DBUS_CALL_FLAGS_NONE, kCallTimeoutMs, nullptr, nullptr));
+    if (!reply) return false;
     gboolean owned = FALSE;
-    g_variant_get(reply, "(b)", &owned);
-    g_variant_unref(reply);
+    g_variant_get(reply.get(), "(b)", &owned);
     return owned != FALSE;
 }
 
@@ -61,7 +55,7 @@ bool ControlClient::wait_for_timer(std::chrono::milliseconds timeout,
 }
 
 std::optional<std::string> ControlClient::send(Command command, int preset) {
-    if (connection_ == nullptr) return std::nullopt;
+    if (!connection_) return std::nullopt;
     const char* method = nullptr;
     GVariant* parameters = nullptr;
     switch (command) {
@@ -84,23 +78,22 @@ std::optional<std::string> ControlClient::send(Command command, int preset) {
             error_ = "not a command for the timer";
             return std::nullopt;
     }
-    GError* error = nullptr;
+    glib::Error error;
     // No auto-start: a timer is started by the command line itself, in the right folder.
-    GVariant* reply = g_dbus_connection_call_sync(
-        connection_, bus_name_.c_str(), control::kObjectPath, control::kInterface, method,
-        parameters, nullptr, G_DBUS_CALL_FLAGS_NO_AUTO_START, kCallTimeoutMs, nullptr, &error);
-    if (reply == nullptr) {
+    const glib::Variant reply(g_dbus_connection_call_sync(
+        connection_.get(), bus_name_.c_str(), control::kObjectPath, control::kInterface, method,
+        parameters, nullptr, G_DBUS_CALL_FLAGS_NO_AUTO_START, kCallTimeoutMs, nullptr,
+        glib::out(error)));
+    if (!reply) {
         error_ = error->message;
-        g_error_free(error);
         return std::nullopt;
     }
     std::string text;
     if (command == Command::Status) {
         const gchar* state = nullptr;
         const gchar* time = nullptr;
-        g_variant_get(reply, "(&s&s)", &state, &time);
+        g_variant_get(reply.get(), "(&s&s)", &state, &time);
         text = std::string(state) + " " + time;
     }
-    g_variant_unref(reply);
     return text;
 }

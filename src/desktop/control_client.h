@@ -7,6 +7,7 @@
 #include <string>
 
 #include "command_line.h"
+#include "glib_ptr.h"
 #include "session_bus.h"
 
 class ControlClient {
@@ -34,5 +35,5 @@ public:
 private:
     std::string bus_name_;
     std::string error_;
-    struct _GDBusConnection* connection_ = nullptr;
+    glib::Object<GDBusConnection> connection_;
 };

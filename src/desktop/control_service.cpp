@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "control_interface.h"
+#include "glib_ptr.h"
 #include "session_bus.h"
 #include "timer_control.h"
 
@@ -14,69 +15,60 @@ struct ControlService::Impl {
     std::string state = "idle";
     std::string time = "00:00";
 
-    GCancellable* cancellable = g_cancellable_new();
-    GDBusConnection* connection = nullptr;
-    GDBusNodeInfo* node = nullptr;
+    glib::Object<GCancellable> cancellable{g_cancellable_new()};
+    glib::Object<GDBusConnection> connection;
+    glib::NodeInfo node;
     guint object_id = 0;
     guint name_id = 0;
 
     Impl(TimerControl& c, std::string f) : control(c), folder(std::move(f)) {}
 
     ~Impl() {
-        g_cancellable_cancel(cancellable);
-        g_object_unref(cancellable);
+        g_cancellable_cancel(cancellable.get());
         if (name_id != 0) g_bus_unown_name(name_id);
-        if (object_id != 0) g_dbus_connection_unregister_object(connection, object_id);
-        if (node != nullptr) g_dbus_node_info_unref(node);
-        if (connection != nullptr) g_object_unref(connection);
+        if (object_id != 0) g_dbus_connection_unregister_object(connection.get(), object_id);
     }
 
     // What the connection callback needs, owned by the callback: the service may be gone by the
     // time it runs, which its cancelled cancellable tells.
     struct Pending {
-        GCancellable* cancellable;
+        glib::Object<GCancellable> cancellable;
         Impl* impl;
-        ~Pending() { g_object_unref(cancellable); }
     };
 
     static void connected(GObject*, GAsyncResult* result, gpointer data) {
         const std::unique_ptr<Pending> pending(static_cast<Pending*>(data));
-        GError* error = nullptr;
-        GDBusConnection* connection = g_bus_get_finish(result, &error);
-        if (g_cancellable_is_cancelled(pending->cancellable)) {
-            if (connection != nullptr) g_object_unref(connection);
-            if (error != nullptr) g_error_free(error);
-            return;
-        }
-        if (connection == nullptr) {
+        glib::Error error;
+        glib::Object<GDBusConnection> connection(g_bus_get_finish(result, glib::out(error)));
+        if (g_cancellable_is_cancelled(pending->cancellable.get())) return;
+        if (!connection) {
             // The timer works without a session bus; only control from outside is lost.
             std::fprintf(stderr, "wbtimer: no session bus, so no control from outside: %s\n",
                          error->message);
-            g_error_free(error);
             return;
         }
-        pending->impl->serve(connection);
+        pending->impl->serve(std::move(connection));
     }
 
-    void serve(GDBusConnection* bus) {
-        connection = bus;
-        node = g_dbus_node_info_new_for_xml(control::kIntrospection, nullptr);
+    void serve(glib::Object<GDBusConnection> bus) {
+        connection = std::move(bus);
+        node.reset(g_dbus_node_info_new_for_xml(control::kIntrospection, nullptr));
         static const GDBusInterfaceVTable vtable = {
             &Impl::method_called, &Impl::property_read, nullptr, {}};
-        GError* error = nullptr;
-        object_id = g_dbus_connection_register_object(
-            connection, control::kObjectPath, node->interfaces[0], &vtable, this, nullptr, &error);
+        glib::Error error;
+        object_id = g_dbus_connection_register_object(connection.get(), control::kObjectPath,
+                                                      node->interfaces[0], &vtable, this, nullptr,
+                                                      glib::out(error));
         if (object_id == 0) {
             std::fprintf(stderr, "wbtimer: cannot serve the control interface: %s\n",
                          error->message);
-            g_error_free(error);
             return;
         }
         // Not queued: while another process holds this folder's name (which the folder lock
         // rules out for timers), waiting in line would only mislead the command line.
-        name_id = g_bus_own_name_on_connection(connection, control::bus_name_for(folder).c_str(),
-                                               G_BUS_NAME_OWNER_FLAGS_DO_NOT_QUEUE, nullptr,
-                                               &Impl::name_lost, this, nullptr);
+        name_id = g_bus_own_name_on_connection(
+            connection.get(), control::bus_name_for(folder).c_str(),
+            G_BUS_NAME_OWNER_FLAGS_DO_NOT_QUEUE, nullptr, &Impl::name_lost, this, nullptr);
     }
 
     static void name_lost(GDBusConnection*, const gchar* name, gpointer) {
@@ -138,7 +130,7 @@ struct ControlService::Impl {
         if (time_changed)
             g_variant_builder_add(&changed, "{sv}", "Time", g_variant_new_string(time.c_str()));
         g_dbus_connection_emit_signal(
-            connection, nullptr, control::kObjectPath, "org.freedesktop.DBus.Properties",
+            connection.get(), nullptr, control::kObjectPath, "org.freedesktop.DBus.Properties",
             "PropertiesChanged",
             g_variant_new("(sa{sv}as)", control::kInterface, &changed, nullptr), nullptr);
     }
@@ -151,8 +143,8 @@ ControlService::ControlService(TimerControl& control, std::string folder)
         std::fprintf(stderr, "wbtimer: %s, so no control from outside\n", bus.problem.c_str());
         return;
     }
-    auto* pending = new Impl::Pending{G_CANCELLABLE(g_object_ref(impl_->cancellable)), impl_.get()};
-    g_bus_get(G_BUS_TYPE_SESSION, impl_->cancellable, &Impl::connected, pending);
+    auto* pending = new Impl::Pending{glib::ref(impl_->cancellable.get()), impl_.get()};
+    g_bus_get(G_BUS_TYPE_SESSION, impl_->cancellable.get(), &Impl::connected, pending);
 }
 
 ControlService::~ControlService() = default;

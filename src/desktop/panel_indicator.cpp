@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <utility>
 
+#include "glib_ptr.h"
 #include "loaded_library.h"
 
 namespace {
@@ -52,12 +53,6 @@ GType item_type(GType indicator_type) {
     return g_type_register_static_simple(indicator_type, kName, query.class_size, no_fallback,
                                          query.instance_size, nullptr, GTypeFlags{});
 }
-
-struct Unref {
-    void operator()(void* object) const { g_object_unref(object); }
-};
-template <typename T>
-using Owned = std::unique_ptr<T, Unref>;
 
 // A file's absolute path, or a theme icon's name as given.
 std::string icon_for_host(const std::string& icon) {
@@ -167,8 +162,8 @@ private:
     std::unique_ptr<IndicatorLibrary> library_;
     std::array<Entry, 6> entries_;
     std::array<GtkWidget*, 6> entry_widgets_{};
-    Owned<GtkWidget> menu_;
-    Owned<AppIndicator> indicator_;
+    glib::Object<GtkWidget> menu_;
+    glib::Object<AppIndicator> indicator_;
     Look shown_;
 };
 
@@ -189,7 +184,7 @@ PanelIndicator::~PanelIndicator() {
     if (!item_) return;
     // The program may end right after this (its quit entry): the answer to that click and the
     // item's farewell still reach the panel.
-    const Owned<GDBusConnection> bus(g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr));
+    const glib::Object<GDBusConnection> bus(g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr));
     item_.reset();
     if (bus) g_dbus_connection_flush_sync(bus.get(), nullptr, nullptr);
 }

@@ -12,15 +12,14 @@ DesktopHotKeys::DesktopHotKeys(ActionCallback on_action)
     // Even an offered portal would not be used here (an X11 session): no need to ask the bus.
     if (choose_hot_key_path(environment_, true) == HotKeyPath::X11) return;
     path_ = Path::Asking;
-    GError* error = nullptr;
-    bus_ = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, &error);
-    if (bus_ == nullptr) {
+    glib::Error error;
+    bus_.reset(g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, glib::out(error)));
+    if (!bus_) {
         std::fprintf(stderr, "wbtimer: no session bus for the shortcuts portal: %s\n",
                      error->message);
-        g_error_free(error);
     }
     portal_ = std::make_unique<PortalShortcuts>(
-        bus_, on_action_, [this](const PortalResult& result) { portal_answered(result); });
+        bus_.get(), on_action_, [this](const PortalResult& result) { portal_answered(result); });
     portal_->probe([this](bool offered) {
         probed_ = true;
         if (choose_hot_key_path(environment_, offered) == HotKeyPath::Portal) {
@@ -31,10 +30,7 @@ DesktopHotKeys::DesktopHotKeys(ActionCallback on_action)
     });
 }
 
-DesktopHotKeys::~DesktopHotKeys() {
-    portal_.reset();
-    if (bus_ != nullptr) g_object_unref(bus_);
-}
+DesktopHotKeys::~DesktopHotKeys() = default;
 
 void DesktopHotKeys::bind(const IniFile& settings) {
     modifiers_ = hot_key_modifiers(settings);

@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 
+#include "glib_ptr.h"
 #include "hot_key_path.h"
 #include "hot_keys.h"
 #include "ini_file.h"
@@ -14,7 +15,6 @@
 class PortalShortcuts;
 class X11HotKeys;
 struct PortalResult;
-struct _GDBusConnection;
 
 class DesktopHotKeys {
 public:
@@ -49,6 +49,6 @@ private:
     bool probed_ = false;
     unsigned modifiers_ = 0;  // the last asked for
     std::unique_ptr<X11HotKeys> x11_;
-    _GDBusConnection* bus_ = nullptr;
+    glib::Object<GDBusConnection> bus_;
     std::unique_ptr<PortalShortcuts> portal_;
 };
