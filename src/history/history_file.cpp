@@ -75,7 +75,3 @@ std::optional<std::string> set_history_aside(const std::string& target, const st
     }
     return aside;
 }
-
-void remove_orphan_side_files(const std::string& target) {
-    for (const char* suffix : kSideSuffixes) ::unlink((target + suffix).c_str());
-}

@@ -28,7 +28,3 @@ HistoryFile inspect_history_file(const std::string& folder);
 // name with their suffixes, so that SQLite pairs them again should anyone open the copy. The new
 // name, or nothing when the file could not be moved.
 std::optional<std::string> set_history_aside(const std::string& target, const std::string& stamp);
-
-// Removes side files left beside a history.db that is gone: SQLite would otherwise replay a
-// stale -wal into the new file it makes there.
-void remove_orphan_side_files(const std::string& target);

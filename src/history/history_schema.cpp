@@ -53,20 +53,26 @@ std::optional<std::int64_t> version_of(SqliteDb& db) {
     return version.integer(0);
 }
 
-}  // namespace
-
-SchemaState migrate_history(SqliteDb& db) {
-    auto version = version_of(db);
+SchemaState state_of(std::optional<std::int64_t> version) {
     if (!version) return SchemaState::Foreign;
     if (*version > kHistorySchemaVersion) return SchemaState::Newer;
-    if (*version == kHistorySchemaVersion) return SchemaState::Current;
+    if (*version < kHistorySchemaVersion) return SchemaState::Older;
+    return SchemaState::Current;
+}
+
+}  // namespace
+
+SchemaState history_schema_state(SqliteDb& db) { return state_of(version_of(db)); }
+
+SchemaState migrate_history(SqliteDb& db) {
+    const SchemaState found = history_schema_state(db);
+    if (found != SchemaState::Older) return found;
 
     // Another process (an export while the timer starts) may be migrating too: read again
     // under the write lock.
     SqliteTransaction transaction(db);
-    version = version_of(db);
-    if (!version) return SchemaState::Foreign;
-    if (*version > kHistorySchemaVersion) return SchemaState::Newer;
+    const auto version = version_of(db);
+    if (state_of(version) != SchemaState::Older) return state_of(version);
     for (std::int64_t v = *version; v < kHistorySchemaVersion; ++v) {
         db.exec(kSteps[v]);
         SqliteStatement(db, "UPDATE schema_version SET version = ?1").bind(1, v + 1).run();

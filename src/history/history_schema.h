@@ -8,10 +8,14 @@
 inline constexpr int kHistorySchemaVersion = 1;
 
 enum class SchemaState {
-    Current,  // at kHistorySchemaVersion, now or after migrating
+    Current,  // at kHistorySchemaVersion (after migrating, when migrating)
+    Older,    // an earlier version, or a new file: to be migrated
     Newer,    // written by a later version of the timer: not to be touched
     Foreign,  // a database, but not a history (tables of its own, no version)
 };
+
+// What the file holds, without changing it.
+SchemaState history_schema_state(SqliteDb& db);
 
 // Reads the version and migrates, each step in the same transaction as its new version number,
 // so that a kill leaves one version or the next. Throws SqliteError.

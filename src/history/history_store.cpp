@@ -122,6 +122,7 @@ struct HistoryStore::Impl {
 
     HistoryStatus connect(bool known_damaged);
     std::unique_ptr<SqliteDb> open_checked();
+    void check_and_migrate(SqliteDb& d);
     std::vector<FinishedRun> runs_touching(Date first, Date last);
     std::vector<DayTotals> days_between(Date first, Date last) {
         return totals_by_day(runs_touching(first, last), first, last, zone);
@@ -137,6 +138,7 @@ struct HistoryStore::Impl {
         } catch (const SqliteError& e) {
             if (!is_damage(e)) return error_from(e, file.path);
         }
+        db->keep_wal_on_close();
         db.reset();
         if (auto error = connect(true)) {
             closed_error = *error;
@@ -160,8 +162,6 @@ HistoryStatus HistoryStore::Impl::connect(bool known_damaged) {
         case HistoryFileState::Unreachable:
             return HistoryError{HistoryError::Kind::Failed, file.path, std::strerror(errno)};
         case HistoryFileState::Missing:
-            remove_orphan_side_files(file.target);
-            break;
         case HistoryFileState::Usable:
             break;
     }
@@ -200,32 +200,43 @@ HistoryStatus HistoryStore::Impl::connect(bool known_damaged) {
 
 std::unique_ptr<SqliteDb> HistoryStore::Impl::open_checked() {
     auto opened = std::make_unique<SqliteDb>(api, file.target);
-    SqliteDb& d = *opened;
+    try {
+        check_and_migrate(*opened);
+    } catch (const Damaged&) {
+        opened->keep_wal_on_close();
+        throw;
+    } catch (const SqliteError& e) {
+        if (is_damage(e)) opened->keep_wal_on_close();
+        throw;
+    }
+    return opened;
+}
+
+void HistoryStore::Impl::check_and_migrate(SqliteDb& d) {
     // SQLite opens a file it may not write for reading alone, without a word.
     if (api.db_readonly(d.handle(), "main") == 1)
         throw Refused{HistoryError::Kind::ReadOnly, "opened for reading only"};
     api.busy_timeout(d.handle(), kBusyTimeoutMs);
-    {
-        // Kept in the file: set once, on a new history. Reading it is the first read of the
-        // file, where something that is not a database shows.
-        SqliteStatement journal(d, "PRAGMA journal_mode = WAL");
-        journal.run();
-    }
-    d.exec(kSettings);
+    // Looked at before anything is written: the first read is where a file that is not a
+    // database shows, and a file that is not ours, or is newer, must be left as it was.
     {
         SqliteStatement check(d, "PRAGMA quick_check");
         if (!check.step()) throw Damaged{"no answer to the check"};
         if (check.text(0) != "ok") throw Damaged{check.text(0)};
     }
-    switch (migrate_history(d)) {
-        case SchemaState::Current:
-            break;
-        case SchemaState::Newer:
+    const auto refuse_or_keep = [](SchemaState state) {
+        if (state == SchemaState::Newer)
             throw Refused{HistoryError::Kind::NewerVersion, "written by a newer version"};
-        case SchemaState::Foreign:
-            throw Damaged{"a database, but not a history"};
+        if (state == SchemaState::Foreign) throw Damaged{"a database, but not a history"};
+    };
+    refuse_or_keep(history_schema_state(d));
+    {
+        // Kept in the file: set once, on a new history.
+        SqliteStatement journal(d, "PRAGMA journal_mode = WAL");
+        journal.run();
     }
-    return opened;
+    d.exec(kSettings);
+    refuse_or_keep(migrate_history(d));
 }
 
 std::vector<FinishedRun> HistoryStore::Impl::runs_touching(Date first, Date last) {

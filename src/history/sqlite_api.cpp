@@ -16,7 +16,8 @@ SqliteApi::SqliteApi() {
           library_.load(busy_timeout, "sqlite3_busy_timeout") &&
           library_.load(db_readonly, "sqlite3_db_readonly") &&
           library_.load(changes, "sqlite3_changes") &&
-          library_.load(last_insert_rowid, "sqlite3_last_insert_rowid");
+          library_.load(last_insert_rowid, "sqlite3_last_insert_rowid") &&
+          library_.load(db_config, "sqlite3_db_config");
 }
 
 SqliteDb::SqliteDb(const SqliteApi& api, const std::string& path) : api_(api) {
@@ -44,6 +45,10 @@ void SqliteDb::fail(int code) const {
     const int extended = api_.extended_errcode(db_);
     throw SqliteError((extended & 0xff) == (code & 0xff) ? extended : code, api_.system_errno(db_),
                       api_.errmsg(db_));
+}
+
+void SqliteDb::keep_wal_on_close() {
+    api_.db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
 }
 
 SqliteStatement::SqliteStatement(SqliteDb& db, const char* sql) : db_(db) {

@@ -38,6 +38,7 @@ public:
     decltype(&sqlite3_db_readonly) db_readonly = nullptr;
     decltype(&sqlite3_changes) changes = nullptr;
     decltype(&sqlite3_last_insert_rowid) last_insert_rowid = nullptr;
+    decltype(&sqlite3_db_config) db_config = nullptr;
 
 private:
     LoadedLibrary library_{"libsqlite3.so.0"};
@@ -66,6 +67,9 @@ public:
     void exec(const char* sql);
     // The connection's last failure, as thrown.
     [[noreturn]] void fail(int code) const;
+    // Closing leaves the -wal as it is instead of copying it into the file: for a file about to
+    // be set aside, whose -wal goes with it.
+    void keep_wal_on_close();
 
 private:
     const SqliteApi& api_;

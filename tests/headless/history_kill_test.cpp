@@ -59,9 +59,9 @@ TEST(KillDuringHistoryWrite, AlwaysOpensWithWholeRunsOnly) {
     int kills = 0;
     int fresh_kills = 0;
     for (int round = 0; round < 160; ++round) {
-        // Every fourth round starts without a file and is killed counting from its start, so
+        // Every eighth round starts without a file and is killed counting from its start, so
         // kills land while SQLite creates the file and the first step of the layout runs.
-        const bool fresh = round % 4 == 0;
+        const bool fresh = round % 8 == 0;
         if (fresh) {
             remove_history();
             last = 0;

@@ -1,5 +1,5 @@
-// A process beside the history test: "write" adds numbered runs until it is killed, most one by
-// one and every seventh time three at once through the log's import; "read N" reads and checks
+// A process beside the history test: "write" adds numbered runs until it is killed, one by one
+// or three at once through the log's import (see numbered_runs.h); "read N" reads and checks
 // the whole history over and over until it holds N runs. Each writes one byte to standard output
 // once its history is open, so that a slow start (a sanitizer build) does not eat the time a test
 // gives it. Exit codes: 0 done, 1 an inconsistent read, 2 usage, 3 the history did not open, 4 a
@@ -27,7 +27,7 @@ int main(int argc, char** argv) {
         long n = static_cast<long>(runs->size());
         (void)!::write(1, "w", 1);
         for (;;) {
-            if ((n + 1) % 7 == 0) {
+            if (numbered_run_imported(n + 1)) {
                 const std::vector<std::string> ring = {numbered_entry(n + 1, zone),
                                                        numbered_entry(n + 2, zone),
                                                        numbered_entry(n + 3, zone)};

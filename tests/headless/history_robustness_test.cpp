@@ -23,9 +23,10 @@ const PresetMinutes kPresets = {25, 5, 15};
 std::vector<std::string> ring_of(int count) {
     std::vector<std::string> ring;
     for (int i = 0; i < count; ++i) {
+        const Date d = Date::from_ymd(2020, 1, 1).plus_days(i);
         char text[64];
-        std::snprintf(text, sizeof text, "25分,2026/%02d/%02d 09:00:00,2026/%02d/%02d 09:25:00",
-                      i / 28 + 1, i % 28 + 1, i / 28 + 1, i % 28 + 1);
+        std::snprintf(text, sizeof text, "25分,%04d/%02d/%02d 09:00:00,%04d/%02d/%02d 09:25:00",
+                      d.year(), d.month(), d.day(), d.year(), d.month(), d.day());
         ring.push_back(text);
     }
     return ring;
@@ -83,7 +84,7 @@ TEST_P(DamagedHistory, IsSetAsideAndANewOneStarted) {
     ASSERT_TRUE(store.ok()) << store.error().detail;
     EXPECT_EQ(store->take_set_aside_path(), "./history.db.broken-20261215-093000");
     EXPECT_EQ(store->take_set_aside_path(), std::nullopt);  // told once
-    EXPECT_EQ(read_file("history.db.broken-20261215-093000"), damaged);
+    EXPECT_TRUE(read_file("history.db.broken-20261215-093000") == damaged) << "not set aside whole";
     EXPECT_EQ(store->import_ring(ring_of(3), kPresets)->added, 3);
     EXPECT_EQ(store->all_runs()->size(), 3u);
 }
@@ -114,15 +115,30 @@ INSTANTIATE_TEST_SUITE_P(
                }}),
     [](const auto& info) { return info.param.name; });
 
+// Leaves history.db-wal holding a committed run, as a killed timer does.
+void leave_wal_behind() {
+    const SqliteApi api;
+    SqliteDb db(api, "history.db");
+    db.exec(
+        "PRAGMA wal_autocheckpoint = 0;"
+        "INSERT INTO runs (start_utc, start_offset, end_utc, end_offset, minutes, preset,"
+        " started_by) VALUES (1, 0, 2, 0, 25, 1, 1)");
+    db.keep_wal_on_close();
+}
+
+// The -wal belongs to the damaged file: it goes with the copy, untouched, and is not replayed
+// into the new history.
 TEST(DamagedHistory, SideFilesGoWithTheCopyAndAreNotReplayedIntoTheNewOne) {
     TestDir dir;
-    write_file("history.db", "not a database");
-    write_file("history.db-wal", "a log of another file");
-    write_file("history.db-journal", "a journal of another file");
+    make_history(2000);
+    leave_wal_behind();
+    corrupt_middle();
+    const std::string wal = read_file("history.db-wal");
+    ASSERT_GT(wal.size(), 4096u);
     auto store = HistoryStore::open(".", "s");
     ASSERT_TRUE(store.ok());
-    EXPECT_EQ(read_file("history.db.broken-s-wal"), "a log of another file");
-    EXPECT_EQ(read_file("history.db.broken-s-journal"), "a journal of another file");
+    ASSERT_EQ(store->take_set_aside_path(), "./history.db.broken-s");
+    EXPECT_TRUE(read_file("history.db.broken-s-wal") == wal) << "the -wal did not go whole";
     EXPECT_EQ(store->all_runs()->size(), 0u);
 }
 
@@ -145,24 +161,13 @@ TEST(DamagedHistory, AnEmptyFileIsANewHistory) {
     EXPECT_EQ(store->import_ring(ring_of(2), kPresets)->added, 2);
 }
 
-// A -wal left beside a history.db that is gone belonged to that file: not replayed into a new one.
+// A -wal left beside a history.db that is gone belonged to that file: not replayed into the new
+// one (SQLite drops side files beside an empty database).
 TEST(DamagedHistory, OrphanedSideFilesAreNotReplayed) {
     TestDir dir;
     make_history(50);
-    {
-        // Leave a -wal with committed runs behind, as a killed timer does.
-        const SqliteApi api;
-        SqliteDb db(api, "history.db");
-        db.exec(
-            "PRAGMA journal_mode = WAL; PRAGMA wal_autocheckpoint = 0;"
-            "INSERT INTO runs (start_utc, start_offset, end_utc, end_offset, minutes,"
-            " preset, started_by) VALUES (1, 0, 2, 0, 25, 1, 1)");
-        ASSERT_EQ(::link("history.db-wal", "kept-wal"), 0);
-        ASSERT_EQ(::link("history.db-shm", "kept-shm"), 0);
-    }
+    leave_wal_behind();
     ::unlink("history.db");
-    ::rename("kept-wal", "history.db-wal");
-    ::rename("kept-shm", "history.db-shm");
     auto store = HistoryStore::open(".", "s");
     ASSERT_TRUE(store.ok()) << store.error().detail;
     EXPECT_EQ(store->take_set_aside_path(), std::nullopt);

@@ -293,7 +293,7 @@ TEST_F(HistoryStoreTest, NewFilesGoThroughTheStepsAndNewerOnesAreLeftAlone) {
     ASSERT_FALSE(newer.ok());
     EXPECT_EQ(newer.error().kind, HistoryError::Kind::NewerVersion);
     EXPECT_EQ(newer.error().path, "./history.db");
-    EXPECT_EQ(read_file("history.db"), before);
+    EXPECT_TRUE(read_file("history.db") == before) << "changed";
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Runs numbered 1, 2, 3, ... that a killed or concurrent writer adds and a checker verifies:
-// run n starts n hours after a fixed moment and lasts 25 minutes. Rows are whole when every
-// field fits its number, and the history is consistent when it holds runs 1..N, each once.
+// run n starts n hours after a fixed moment and lasts 25 minutes. Runs 7-9, 14-16, 21-23, ...
+// come three at once through the log's import, the others one by one. The history is consistent
+// when it holds runs 1..N, each once and whole, and no import only in part.
 #pragma once
 
 #include <cstdio>
@@ -12,13 +13,16 @@
 
 inline constexpr std::int64_t kFirstRunUtc = 1796000000;  // 2026-11-30
 
+// Whether run n comes in through an import (of n, n + 1, n + 2 when n % 7 == 0).
+inline bool numbered_run_imported(long n) { return n >= 7 && n % 7 <= 2; }
+
 inline FinishedRun numbered_run(long n, const LocalZone& zone) {
     FinishedRun run;
     run.start = zone.at(kFirstRunUtc + n * 3600);
     run.end = zone.at(run.start.utc + 25 * 60);
     run.minutes = 25;
     run.preset = Preset::Work;
-    run.started_by = StartedBy::Button;
+    run.started_by = numbered_run_imported(n) ? StartedBy::Unknown : StartedBy::Button;
     return run;
 }
 
@@ -43,8 +47,10 @@ inline std::string numbered_runs_problem(const std::vector<FinishedRun>& runs,
     for (std::size_t i = 0; i < runs.size(); ++i) {
         FinishedRun expected = numbered_run(static_cast<long>(i) + 1, zone);
         expected.id = runs[i].id;
-        expected.started_by = runs[i].started_by;  // recorded, or taken over from the log
         if (!(runs[i] == expected)) return "run " + std::to_string(i + 1) + " is not whole";
     }
+    const long n = static_cast<long>(runs.size());
+    if (numbered_run_imported(n) && numbered_run_imported(n + 1))
+        return "an import of three runs stopped after " + std::to_string(n % 7 + 1);
     return "";
 }
