@@ -24,9 +24,13 @@ constexpr const char* kSteps[] = {
         preset INTEGER,
         started_by INTEGER NOT NULL
     );
-    CREATE INDEX runs_by_start ON runs (start_utc);
-    CREATE INDEX runs_by_end ON runs (end_utc);
+    -- The days a statistic needs: runs that reach into them (a run whose end lies before its
+    -- start, the clock set back, by its start).
+    CREATE INDEX runs_by_last_time ON runs (max(start_utc, end_utc));
+    -- A run found by its local times, as the log shows them, and the runs of one local day.
     CREATE INDEX runs_by_local_times ON runs (start_utc + start_offset, end_utc + end_offset);
+    -- A streak: the work runs' start times, newest first, without reading the runs.
+    CREATE INDEX runs_by_preset_and_start ON runs (preset, start_utc + start_offset);
     CREATE TABLE removed_runs (
         start_local INTEGER NOT NULL,
         end_local INTEGER NOT NULL

@@ -240,12 +240,11 @@ void HistoryStore::Impl::check_and_migrate(SqliteDb& d) {
 }
 
 std::vector<FinishedRun> HistoryStore::Impl::runs_touching(Date first, Date last) {
-    // Every run whose time overlaps the days, and those whose end lies before their start (the
-    // clock was set back) by their start. The bounds are loose; the days' own rules cut exactly.
-    SqliteStatement s(*db,
-                      (std::string(kSelectRun) + "WHERE end_utc >= ?1 AND start_utc <= ?2 UNION " +
-                       kSelectRun + "WHERE start_utc BETWEEN ?1 AND ?2")
-                          .c_str());
+    // Every run whose time overlaps the days; one whose end lies before its start (the clock was
+    // set back) by its start. The bounds are loose; the days' own rules cut exactly.
+    SqliteStatement s(
+        *db, (std::string(kSelectRun) + "WHERE max(start_utc, end_utc) >= ?1 AND start_utc <= ?2")
+                 .c_str());
     s.bind(1, first.local_midnight() - kOffsetSlack);
     s.bind(2, last.plus_days(1).local_midnight() + kOffsetSlack);
     return read_runs(s);
@@ -358,6 +357,7 @@ Result<Summary> HistoryStore::summary(Date today) {
         summary.week = total_between(days, week, today);
         summary.month = total_between(days, month, today);
 
+        // Newest first through an index that holds all it needs, only as far as the streak goes.
         SqliteStatement starts(*impl_->db,
                                "SELECT start_utc + start_offset FROM runs WHERE preset = 1 AND"
                                " start_utc + start_offset < ?1 ORDER BY start_utc + start_offset"
