@@ -59,10 +59,11 @@ std::map<std::string, std::string> snapshot(const std::string& folder) {
     return entries;
 }
 
-void corrupt_middle() {
+// Overwrites pages of history.db from the third on, length bytes of them.
+void corrupt_pages(off_t length = 8192) {
     const int fd = ::open("history.db", O_WRONLY);
-    const std::string garbage(8192, '\x5a');
-    ASSERT_EQ(::pwrite(fd, garbage.data(), garbage.size(), 8192), 8192);
+    const std::string garbage(static_cast<std::size_t>(length), '\x5a');
+    ASSERT_EQ(::pwrite(fd, garbage.data(), garbage.size(), 8192), length);
     ::close(fd);
 }
 
@@ -105,7 +106,7 @@ INSTANTIATE_TEST_SUITE_P(
         Damage{"overwritten_pages",
                [] {
                    make_history(2000);
-                   corrupt_middle();
+                   corrupt_pages();
                }},
         Damage{"another_programs_database",
                [] {
@@ -132,7 +133,7 @@ TEST(DamagedHistory, SideFilesGoWithTheCopyAndAreNotReplayedIntoTheNewOne) {
     TestDir dir;
     make_history(2000);
     leave_wal_behind();
-    corrupt_middle();
+    corrupt_pages();
     const std::string wal = read_file("history.db-wal");
     ASSERT_GT(wal.size(), 4096u);
     auto store = HistoryStore::open(".", "s");
@@ -180,7 +181,10 @@ TEST(DamagedHistory, FoundWhileOpenIsSetAsideToo) {
     make_history(20000);
     auto store = HistoryStore::open(".", "s");
     ASSERT_TRUE(store.ok());
-    corrupt_middle();
+    // Most of the file, so that the next read meets pages SQLite does not hold in memory.
+    struct stat st {};
+    ::stat("history.db", &st);
+    corrupt_pages(st.st_size * 3 / 4);
     const auto runs = store->all_runs();
     ASSERT_TRUE(runs.ok()) << runs.error().detail;
     EXPECT_TRUE(runs->empty());
