@@ -20,6 +20,7 @@ struct HistoryFile {
     std::string target;  // the file a symbolic link there leads to, else path: SQLite keeps its
                          // side files beside this one
     HistoryFileState state = HistoryFileState::Missing;
+    std::string problem;  // the system's words when the folder could not be looked into
 };
 
 HistoryFile inspect_history_file(const std::string& folder);

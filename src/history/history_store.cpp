@@ -21,6 +21,12 @@ namespace {
 constexpr int kBusyTimeoutMs = 5000;
 // Offsets lie within a day of UTC: local and UTC seconds differ by less than this.
 constexpr std::int64_t kOffsetSlack = 2 * Date::kSecondsPerDay;
+// Far beyond any clock (about 30,000 years from 1970), near enough for day arithmetic.
+constexpr std::int64_t kFarUtc = std::int64_t{1} << 40;
+// The days export reaches at most this far from today: a clock far off must not make it
+// millions of rows.
+constexpr std::int64_t kDaysExportPast = 100 * 366;
+constexpr std::int64_t kDaysExportAhead = 366;
 // Keeps what SQLite holds in memory small; the queries touch a few hundred pages.
 constexpr const char* kSettings = "PRAGMA synchronous = FULL; PRAGMA cache_size = -512;";
 
@@ -86,13 +92,19 @@ void insert_run(SqliteStatement& insert, const FinishedRun& run) {
     insert.reset();
 }
 
-// Values a later version may have written read as unknown.
+// Values a later version may have written read as unknown; values no run can have (a file
+// edited by hand) are brought into range, so that no sum or day count can overflow.
 FinishedRun read_run(const SqliteStatement& s) {
+    const auto utc = [&](int column) { return std::clamp(s.integer(column), -kFarUtc, kFarUtc); };
+    const auto offset = [&](int column) {
+        return static_cast<std::int32_t>(
+            std::clamp(s.integer(column), -Date::kSecondsPerDay + 1, Date::kSecondsPerDay - 1));
+    };
     FinishedRun run;
     run.id = s.integer(0);
-    run.start = {s.integer(1), static_cast<std::int32_t>(s.integer(2))};
-    run.end = {s.integer(3), static_cast<std::int32_t>(s.integer(4))};
-    run.minutes = static_cast<long>(s.integer(5));
+    run.start = {utc(1), offset(2)};
+    run.end = {utc(3), offset(4)};
+    run.minutes = static_cast<long>(std::clamp<std::int64_t>(s.integer(5), 0, kMaxRunMinutes));
     const std::int64_t preset = s.is_null(6) ? 0 : s.integer(6);
     run.preset = preset >= 1 && preset <= 3 ? static_cast<Preset>(preset) : Preset::Unknown;
     const std::int64_t by = s.integer(7);
@@ -160,7 +172,7 @@ HistoryStatus HistoryStore::Impl::connect(bool known_damaged) {
         case HistoryFileState::ReadOnly:
             return HistoryError{HistoryError::Kind::ReadOnly, file.path, "may not be written"};
         case HistoryFileState::Unreachable:
-            return HistoryError{HistoryError::Kind::Failed, file.path, std::strerror(errno)};
+            return HistoryError{HistoryError::Kind::Failed, file.path, file.problem};
         case HistoryFileState::Missing:
         case HistoryFileState::Usable:
             break;
@@ -417,8 +429,10 @@ Result<std::vector<DayTotals>> HistoryStore::all_days(Date today) {
                               " start_offset, end_utc + end_offset)) FROM runs");
         range.step();
         if (range.is_null(0)) return std::vector<DayTotals>{};
-        const Date first = Date::of_local_seconds(range.integer(0));
-        const Date last = std::max(today, Date::of_local_seconds(range.integer(1)));
+        const Date first =
+            std::max(Date::of_local_seconds(range.integer(0)), today.plus_days(-kDaysExportPast));
+        const Date last = std::clamp(Date::of_local_seconds(range.integer(1)), today,
+                                     today.plus_days(kDaysExportAhead));
         SqliteStatement s(db, (std::string(kSelectRun) + "ORDER BY start_utc, id").c_str());
         return totals_by_day(read_runs(s), std::min(first, today), last, impl_->zone);
     });

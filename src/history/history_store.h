@@ -68,7 +68,8 @@ public:
     // Every run, oldest first.
     Result<std::vector<FinishedRun>> all_runs();
     // Every day from the first recorded one to today (or to the last day holding minutes, when
-    // a clock set ahead recorded runs after today); none when the history is empty.
+    // a clock set ahead recorded runs after today); none when the history is empty. Days more
+    // than 100 years before or a year after today (a clock far off) are left out.
     Result<std::vector<DayTotals>> all_days(Date today);
 
 private:

@@ -192,6 +192,44 @@ TEST(DamagedHistory, FoundWhileOpenIsSetAsideToo) {
     EXPECT_EQ(store->import_ring(ring_of(2), kPresets)->added, 2);
 }
 
+// Rows no run can have, written by hand or by another program: read into range, never an
+// overflow, a huge allocation or a crash; the sound rows still count.
+TEST(HandEditedHistory, AbsurdRowsAreReadIntoRange) {
+    TestDir dir;
+    const FixedZone fixed(kTokyo);
+    make_history(3);
+    {
+        const SqliteApi api;
+        SqliteDb db(api, "history.db");
+        db.exec(
+            "INSERT INTO runs (start_utc, start_offset, end_utc, end_offset, minutes, preset,"
+            " started_by) VALUES"
+            " (9223372036854775000, 2000000000, -9223372036854775000, -2000000000,"
+            "  9000000000000000000, 1, 99),"
+            " (-9223372036854775000, 0, 9223372036854775000, 0, -5, 7, -1),"
+            " (1796000000, 32400, 1796001500, 32400, 25, 1, 1)");
+    }
+    auto store = HistoryStore::open(".", "s");
+    ASSERT_TRUE(store.ok());
+    const Date today = Date::from_ymd(2026, 12, 1);
+    const auto runs = store->all_runs();
+    ASSERT_TRUE(runs.ok());
+    ASSERT_EQ(runs->size(), 6u);
+    for (const FinishedRun& run : *runs) {
+        EXPECT_GE(run.minutes, 0);
+        EXPECT_LE(run.minutes, kMaxRunMinutes);
+        EXPECT_LT(std::abs(run.start.offset), 86400);
+    }
+    EXPECT_TRUE(store->summary(today).ok());
+    EXPECT_TRUE(store->daily(today, 30).ok());
+    EXPECT_TRUE(store->monthly(today, 12).ok());
+    const auto days = store->all_days(today);
+    ASSERT_TRUE(days.ok());
+    EXPECT_LE(days->size(), 100u * 366 + 367);
+    EXPECT_EQ(store->runs_on(today.plus_days(-1))->size(), 1u);  // the sound one
+    EXPECT_EQ(store->summary(Date::from_ymd(2026, 11, 30))->today.work_minutes, 25);
+}
+
 struct InTheWay {
     const char* name;
     std::function<void()> make;
