@@ -1,0 +1,110 @@
+// What the statistics window asks of a history of ten years (eleven runs a day, about 40,000
+// rows), and the exports: DIR is a fresh folder.
+//   history_statistics_bench DIR — prints the time of each in ms (medians of repeated calls).
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "history_csv.h"
+#include "history_store.h"
+#include "scoped_env.h"
+
+namespace {
+
+double ms_since(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+        .count();
+}
+
+double median_ms(int rounds, const std::function<bool()>& once) {
+    std::vector<double> ms;
+    for (int i = 0; i < rounds; ++i) {
+        const auto start = std::chrono::steady_clock::now();
+        if (!once()) std::exit(1);
+        ms.push_back(ms_since(start));
+    }
+    std::sort(ms.begin(), ms.end());
+    return ms[ms.size() / 2];
+}
+
+std::string text_of(std::int64_t local) {
+    const Date d = Date::of_local_seconds(local);
+    const std::int64_t s = local - d.local_midnight();
+    char out[32];
+    std::snprintf(out, sizeof out, "%04d/%02d/%02d %02d:%02d:%02d", d.year(), d.month(), d.day(),
+                  static_cast<int>(s / 3600), static_cast<int>(s / 60 % 60),
+                  static_cast<int>(s % 60));
+    return out;
+}
+
+// A working day: four rounds of 25 minutes work and 5 minutes break, the third break long, and
+// three more work runs in the afternoon (some days past midnight).
+std::vector<std::string> ten_years_of_log(Date today) {
+    std::vector<std::string> log;
+    for (Date day = today.plus_months(-120); day <= today; day = day.plus_days(1)) {
+        std::int64_t t = day.local_midnight() + 9 * 3600 + (day.days() % 5) * 60;
+        const auto run = [&](long minutes) {
+            log.push_back(std::to_string(minutes) + "分," + text_of(t) + "," +
+                          text_of(t + minutes * 60 + 1));
+            t += minutes * 60 + 90;
+        };
+        for (int round = 0; round < 4; ++round) {
+            run(25);
+            run(round == 2 ? 15 : 5);
+        }
+        t += (day.days() % 7 == 0 ? 14 : 4) * 3600;  // some days go on past midnight
+        for (int i = 0; i < 3; ++i) run(25);
+    }
+    return log;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) return 2;
+    const std::string dir = argv[1];
+    const ScopedEnv tz("TZ", "JST-9");
+    const Date today = Date::from_ymd(2026, 12, 15);
+    const PresetMinutes presets = {25, 5, 15};
+    const std::vector<std::string> log = ten_years_of_log(today);
+    {
+        auto store = HistoryStore::open(dir, "bench");
+        if (!store.ok()) return 1;
+        const auto start = std::chrono::steady_clock::now();
+        const auto report = store->import_ring(log, presets);
+        if (!report.ok() || report->added != static_cast<int>(log.size())) return 1;
+        std::printf("rows=%zu import_all_ms=%.1f\n", log.size(), ms_since(start));
+    }
+
+    // As a statistics window in a fresh process: open (load SQLite, check the file), then each
+    // query the window needs for its first paint.
+    auto start = std::chrono::steady_clock::now();
+    auto store = HistoryStore::open(dir, "bench");
+    if (!store.ok()) return 1;
+    const double open_ms = ms_since(start);
+    start = std::chrono::steady_clock::now();
+    const bool first = store->summary(today).ok() && store->daily(today, 30).ok() &&
+                       store->monthly(today, 12).ok() && store->runs_on(today).ok();
+    if (!first) return 1;
+    std::printf("open_ms=%.2f window_queries_first_ms=%.2f\n", open_ms, ms_since(start));
+
+    const int rounds = 21;
+    std::printf(
+        "summary_ms=%.2f daily7_ms=%.2f daily30_ms=%.2f monthly12_ms=%.2f runs_on_ms=%.2f\n",
+        median_ms(rounds, [&] { return store->summary(today).ok(); }),
+        median_ms(rounds, [&] { return store->daily(today, 7).ok(); }),
+        median_ms(rounds, [&] { return store->daily(today, 30).ok(); }),
+        median_ms(rounds, [&] { return store->monthly(today, 12).ok(); }),
+        median_ms(rounds, [&] { return store->runs_on(today).ok(); }));
+    // What every start does: the 200 newest entries of the log, all held already.
+    const std::vector<std::string> ring(log.end() - 200, log.end());
+    std::printf("import_ring_held_ms=%.2f\n",
+                median_ms(rounds, [&] { return store->import_ring(ring, presets).ok(); }));
+    std::printf("export_runs_ms=%.1f export_days_ms=%.1f\n",
+                median_ms(5, [&] { return !runs_csv(*store->all_runs()).empty(); }),
+                median_ms(5, [&] { return !days_csv(*store->all_days(today)).empty(); }));
+    return 0;
+}

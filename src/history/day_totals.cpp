@@ -1,0 +1,126 @@
+#include "day_totals.h"
+
+#include <algorithm>
+
+namespace {
+
+// Longer than any real pause over a night or a weekend; beyond it the clock must have jumped.
+constexpr std::int64_t kLongestSpreadDays = 7;
+
+// The instant in [after, until] where day begins.
+std::int64_t day_boundary(const FinishedRun& run, Date day, std::int64_t after, bool zone_agrees,
+                          const LocalZone& zone) {
+    if (zone_agrees) return zone.day_start_between(day, after, run.end.utc);
+    return std::clamp(day.local_midnight() - run.start.offset, after, run.end.utc);
+}
+
+long* category(Totals& totals, Preset preset) {
+    switch (preset) {
+        case Preset::Work:
+            return &totals.work_minutes;
+        case Preset::ShortBreak:
+        case Preset::LongBreak:
+            return &totals.break_minutes;
+        case Preset::Unknown:
+            break;
+    }
+    return &totals.unknown_minutes;
+}
+
+}  // namespace
+
+Totals& Totals::operator+=(const Totals& o) {
+    work_minutes += o.work_minutes;
+    break_minutes += o.break_minutes;
+    unknown_minutes += o.unknown_minutes;
+    work_runs += o.work_runs;
+    return *this;
+}
+
+bool Totals::operator==(const Totals& o) const {
+    return work_minutes == o.work_minutes && break_minutes == o.break_minutes &&
+           unknown_minutes == o.unknown_minutes && work_runs == o.work_runs;
+}
+
+std::vector<std::pair<Date, long>> minutes_by_day(const FinishedRun& run, const LocalZone& zone) {
+    const Date first = run.start.date();
+    const Date last = run.end.date();
+    const std::int64_t span = run.end.utc - run.start.utc;
+    if (span <= 0 || last <= first || last.days() - first.days() > kLongestSpreadDays) {
+        if (run.minutes == 0) return {};
+        return {{first, run.minutes}};
+    }
+    const bool zone_agrees = zone.offset_at(run.start.utc) == run.start.offset &&
+                             zone.offset_at(run.end.utc) == run.end.offset;
+
+    // Rounding the running sum rather than each part keeps the parts adding up to the whole.
+    const auto share = [&](std::int64_t elapsed) {
+        return static_cast<long>((2 * run.minutes * elapsed + span) / (2 * span));
+    };
+    std::vector<std::pair<Date, long>> parts;
+    std::int64_t boundary = run.start.utc;
+    long given = 0;
+    for (Date day = first; day <= last; day = day.plus_days(1)) {
+        const std::int64_t next =
+            day == last ? run.end.utc
+                        : day_boundary(run, day.plus_days(1), boundary, zone_agrees, zone);
+        const long upto = share(next - run.start.utc);
+        if (upto > given) parts.emplace_back(day, upto - given);
+        given = upto;
+        boundary = next;
+    }
+    return parts;
+}
+
+std::vector<DayTotals> totals_by_day(const std::vector<FinishedRun>& runs, Date first, Date last,
+                                     const LocalZone& zone) {
+    std::vector<DayTotals> days;
+    if (last < first) return days;
+    days.reserve(static_cast<std::size_t>(last.days() - first.days() + 1));
+    for (Date day = first; day <= last; day = day.plus_days(1)) days.push_back({day, {}});
+    const auto in_range = [&](Date day) { return first <= day && day <= last; };
+    const auto slot = [&](Date day) -> Totals& {
+        return days[static_cast<std::size_t>(day.days() - first.days())].totals;
+    };
+    for (const FinishedRun& run : runs) {
+        const Date started = run.start.date();
+        if (run.preset == Preset::Work && in_range(started)) ++slot(started).work_runs;
+        for (const auto& [day, minutes] : minutes_by_day(run, zone)) {
+            if (in_range(day)) *category(slot(day), run.preset) += minutes;
+        }
+    }
+    return days;
+}
+
+std::vector<MonthTotals> totals_by_month(const std::vector<DayTotals>& days) {
+    std::vector<MonthTotals> months;
+    for (const DayTotals& d : days) {
+        const Date month = d.day.month_start();
+        if (months.empty() || months.back().first_day != month) months.push_back({month, {}});
+        months.back().totals += d.totals;
+    }
+    return months;
+}
+
+Totals total_between(const std::vector<DayTotals>& days, Date from, Date to) {
+    Totals sum;
+    for (const DayTotals& d : days) {
+        if (from <= d.day && d.day <= to) sum += d.totals;
+    }
+    return sum;
+}
+
+Streak streak_until(Date today, const std::function<std::optional<Date>()>& next) {
+    Streak streak;
+    std::optional<Date> day = next();
+    while (day && *day > today) day = next();  // runs dated after today (a clock set ahead)
+    if (!day) return streak;
+    streak.includes_today = *day == today;
+    Date expected = streak.includes_today ? today : today.plus_days(-1);
+    while (day && *day == expected) {
+        ++streak.days;
+        expected = expected.plus_days(-1);
+        while (day && *day > expected) day = next();
+    }
+    return streak;
+}

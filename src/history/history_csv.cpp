@@ -1,0 +1,76 @@
+#include "history_csv.h"
+
+#include <cstdio>
+
+namespace {
+
+constexpr const char* kLineEnd = "\r\n";
+
+std::string row(std::initializer_list<std::string_view> fields) {
+    std::string line;
+    bool first = true;
+    for (const std::string_view f : fields) {
+        if (!first) line += ',';
+        line += csv_field(f);
+        first = false;
+    }
+    return line + kLineEnd;
+}
+
+std::string preset_field(Preset preset) {
+    switch (preset) {
+        case Preset::Work:
+            return "1";
+        case Preset::ShortBreak:
+            return "2";
+        case Preset::LongBreak:
+            return "3";
+        case Preset::Unknown:
+            break;
+    }
+    return "";
+}
+
+}  // namespace
+
+std::string csv_field(std::string_view text) {
+    if (text.find_first_of(",\"\r\n") == std::string_view::npos) return std::string(text);
+    std::string quoted = "\"";
+    for (const char c : text) {
+        if (c == '"') quoted += '"';
+        quoted += c;
+    }
+    return quoted + '"';
+}
+
+std::string iso_local_time(const Instant& instant) {
+    const std::int32_t offset = instant.offset / 60 * 60;
+    const std::int64_t local = instant.utc + offset;
+    const Date date = Date::of_local_seconds(local);
+    const std::int64_t seconds = local - date.local_midnight();
+    const std::int32_t offset_minutes = offset < 0 ? -offset / 60 : offset / 60;
+    char text[64];
+    std::snprintf(text, sizeof text, "%sT%02d:%02d:%02d%c%02d:%02d", date.iso_text().c_str(),
+                  static_cast<int>(seconds / 3600), static_cast<int>(seconds / 60 % 60),
+                  static_cast<int>(seconds % 60), offset < 0 ? '-' : '+',
+                  static_cast<int>(offset_minutes / 60), static_cast<int>(offset_minutes % 60));
+    return text;
+}
+
+std::string runs_csv(const std::vector<FinishedRun>& runs) {
+    std::string text = row({"start", "end", "minutes", "preset"});
+    for (const FinishedRun& run : runs) {
+        text += row({iso_local_time(run.start), iso_local_time(run.end),
+                     std::to_string(run.minutes), preset_field(run.preset)});
+    }
+    return text;
+}
+
+std::string days_csv(const std::vector<DayTotals>& days) {
+    std::string text = row({"date", "work_minutes", "break_minutes", "work_runs"});
+    for (const DayTotals& d : days) {
+        text += row({d.day.iso_text(), std::to_string(d.totals.work_minutes),
+                     std::to_string(d.totals.break_minutes), std::to_string(d.totals.work_runs)});
+    }
+    return text;
+}

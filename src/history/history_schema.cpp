@@ -1,0 +1,86 @@
+#include "history_schema.h"
+
+#include <optional>
+
+namespace {
+
+// Step n brings version n to n + 1. Steps are never edited once released: a change is a new step.
+constexpr const char* kSteps[] = {
+    // 0 -> 1. Times are seconds since the epoch (UTC) with the local offset, in seconds east of
+    // UTC, that held then; runs are found again by their local times, as the log shows them.
+    // preset: 1 work, 2 short break, 3 long break, NULL unknown. started_by: 0 unknown, 1 button,
+    // 2 hot key, 3 command line, 4 panel, 5 automatic. removed_runs keeps the local times of
+    // deleted runs, so that the log does not bring them back.
+    R"sql(
+    CREATE TABLE schema_version (version INTEGER NOT NULL);
+    INSERT INTO schema_version (version) VALUES (0);
+    CREATE TABLE runs (
+        id INTEGER PRIMARY KEY,
+        start_utc INTEGER NOT NULL,
+        start_offset INTEGER NOT NULL,
+        end_utc INTEGER NOT NULL,
+        end_offset INTEGER NOT NULL,
+        minutes INTEGER NOT NULL,
+        preset INTEGER,
+        started_by INTEGER NOT NULL
+    );
+    -- The days a statistic needs: runs that reach into them (a run whose end lies before its
+    -- start, the clock set back, by its start).
+    CREATE INDEX runs_by_last_time ON runs (max(start_utc, end_utc));
+    -- A run found by its local times, as the log shows them, and the runs of one local day.
+    CREATE INDEX runs_by_local_times ON runs (start_utc + start_offset, end_utc + end_offset);
+    -- A streak: the work runs' start times, newest first, without reading the runs.
+    CREATE INDEX runs_by_preset_and_start ON runs (preset, start_utc + start_offset);
+    CREATE TABLE removed_runs (
+        start_local INTEGER NOT NULL,
+        end_local INTEGER NOT NULL
+    );
+    CREATE INDEX removed_by_local_times ON removed_runs (start_local, end_local);
+    )sql",
+};
+static_assert(sizeof kSteps / sizeof kSteps[0] == kHistorySchemaVersion);
+
+// The version a file holds; nothing for a database that is not a history.
+std::optional<std::int64_t> version_of(SqliteDb& db) {
+    SqliteStatement versioned(
+        db, "SELECT count(*) FROM sqlite_schema WHERE type = 'table' AND name = 'schema_version'");
+    versioned.step();
+    if (versioned.integer(0) == 0) {
+        SqliteStatement other(db, "SELECT count(*) FROM sqlite_schema");
+        other.step();
+        if (other.integer(0) != 0) return std::nullopt;
+        return 0;
+    }
+    SqliteStatement version(db, "SELECT max(version), count(*) FROM schema_version");
+    version.step();
+    if (version.integer(1) != 1 || version.is_null(0)) return std::nullopt;
+    return version.integer(0);
+}
+
+SchemaState state_of(std::optional<std::int64_t> version) {
+    if (!version) return SchemaState::Foreign;
+    if (*version > kHistorySchemaVersion) return SchemaState::Newer;
+    if (*version < kHistorySchemaVersion) return SchemaState::Older;
+    return SchemaState::Current;
+}
+
+}  // namespace
+
+SchemaState history_schema_state(SqliteDb& db) { return state_of(version_of(db)); }
+
+SchemaState migrate_history(SqliteDb& db) {
+    const SchemaState found = history_schema_state(db);
+    if (found != SchemaState::Older) return found;
+
+    // Another process (an export while the timer starts) may be migrating too: read again
+    // under the write lock.
+    SqliteTransaction transaction(db);
+    const auto version = version_of(db);
+    if (state_of(version) != SchemaState::Older) return state_of(version);
+    for (std::int64_t v = *version; v < kHistorySchemaVersion; ++v) {
+        db.exec(kSteps[v]);
+        SqliteStatement(db, "UPDATE schema_version SET version = ?1").bind(1, v + 1).run();
+    }
+    transaction.commit();
+    return SchemaState::Current;
+}

@@ -1,0 +1,439 @@
+#include "history_store.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <utility>
+
+#include "history_file.h"
+#include "history_schema.h"
+#include "local_zone.h"
+#include "ring_entry.h"
+#include "sqlite_api.h"
+
+namespace {
+
+// A reader beside the writer waits at most this long for a lock (in WAL mode only a checkpoint
+// or a writer starting a new log makes it wait at all); the writer waits as long for a reader
+// migrating a new file.
+constexpr int kBusyTimeoutMs = 5000;
+// Offsets lie within a day of UTC: local and UTC seconds differ by less than this.
+constexpr std::int64_t kOffsetSlack = 2 * Date::kSecondsPerDay;
+// Far beyond any clock (about 30,000 years from 1970), near enough for day arithmetic.
+constexpr std::int64_t kFarUtc = std::int64_t{1} << 40;
+// The days export reaches at most this far from today: a clock far off must not make it
+// millions of rows.
+constexpr std::int64_t kDaysExportPast = 100 * 366;
+constexpr std::int64_t kDaysExportAhead = 366;
+// Keeps what SQLite holds in memory small; the queries touch a few hundred pages.
+constexpr const char* kSettings = "PRAGMA synchronous = FULL; PRAGMA cache_size = -512;";
+
+constexpr const char* kSelectRun =
+    "SELECT id, start_utc, start_offset, end_utc, end_offset, minutes, preset, started_by "
+    "FROM runs ";
+constexpr const char* kInsertRun =
+    "INSERT INTO runs (start_utc, start_offset, end_utc, end_offset, minutes, preset, started_by)"
+    " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)";
+
+// The file is not a history SQLite can read, or not a history at all.
+struct Damaged {
+    std::string detail;
+};
+// The file is fine but not for this process to write.
+struct Refused {
+    HistoryError::Kind kind;
+    std::string detail;
+};
+
+bool is_damage(const SqliteError& e) {
+    return e.primary() == SQLITE_CORRUPT || e.primary() == SQLITE_NOTADB;
+}
+
+HistoryError error_from(const SqliteError& e, const std::string& path) {
+    std::string detail = e.what();
+    if (e.system_errno != 0) detail += std::string(" (") + std::strerror(e.system_errno) + ")";
+    const bool denied =
+        e.system_errno == EACCES || e.system_errno == EPERM || e.system_errno == EROFS;
+    if (e.primary() == SQLITE_READONLY || (e.primary() == SQLITE_CANTOPEN && denied))
+        return {HistoryError::Kind::ReadOnly, path, detail};
+    return {HistoryError::Kind::Failed, path, detail};
+}
+
+bool known_preset(Preset p) {
+    return p == Preset::Unknown || p == Preset::Work || p == Preset::ShortBreak ||
+           p == Preset::LongBreak;
+}
+
+bool storable(const FinishedRun& run) {
+    const auto offset_ok = [](std::int32_t o) { return std::abs(o) < Date::kSecondsPerDay; };
+    const int by = static_cast<int>(run.started_by);
+    return run.minutes >= 0 && run.minutes <= kMaxRunMinutes && offset_ok(run.start.offset) &&
+           offset_ok(run.end.offset) && known_preset(run.preset) && by >= 0 &&
+           by <= static_cast<int>(StartedBy::Automatic);
+}
+
+void bind_preset(SqliteStatement& s, int index, Preset preset) {
+    if (preset == Preset::Unknown) {
+        s.bind_null(index);
+    } else {
+        s.bind(index, static_cast<std::int64_t>(preset));
+    }
+}
+
+void insert_run(SqliteStatement& insert, const FinishedRun& run) {
+    insert.bind(1, run.start.utc).bind(2, run.start.offset);
+    insert.bind(3, run.end.utc).bind(4, run.end.offset);
+    insert.bind(5, run.minutes);
+    bind_preset(insert, 6, run.preset);
+    insert.bind(7, static_cast<std::int64_t>(run.started_by));
+    insert.run();
+    insert.reset();
+}
+
+// Values a later version may have written read as unknown; values no run can have (a file
+// edited by hand) are brought into range, so that no sum or day count can overflow.
+FinishedRun read_run(const SqliteStatement& s) {
+    const auto utc = [&](int column) { return std::clamp(s.integer(column), -kFarUtc, kFarUtc); };
+    const auto offset = [&](int column) {
+        return static_cast<std::int32_t>(
+            std::clamp(s.integer(column), -Date::kSecondsPerDay + 1, Date::kSecondsPerDay - 1));
+    };
+    FinishedRun run;
+    run.id = s.integer(0);
+    run.start = {utc(1), offset(2)};
+    run.end = {utc(3), offset(4)};
+    run.minutes = static_cast<long>(std::clamp<std::int64_t>(s.integer(5), 0, kMaxRunMinutes));
+    const std::int64_t preset = s.is_null(6) ? 0 : s.integer(6);
+    run.preset = preset >= 1 && preset <= 3 ? static_cast<Preset>(preset) : Preset::Unknown;
+    const std::int64_t by = s.integer(7);
+    run.started_by = by >= 0 && by <= static_cast<int>(StartedBy::Automatic)
+                         ? static_cast<StartedBy>(by)
+                         : StartedBy::Unknown;
+    return run;
+}
+
+std::vector<FinishedRun> read_runs(SqliteStatement& s) {
+    std::vector<FinishedRun> runs;
+    while (s.step()) runs.push_back(read_run(s));
+    return runs;
+}
+
+}  // namespace
+
+struct HistoryStore::Impl {
+    std::string folder;
+    std::string stamp;
+    HistoryFile file;
+    SqliteApi api;
+    LocalZone zone;
+    std::unique_ptr<SqliteDb> db;
+    HistoryError closed_error;  // why db is gone, when it is
+    std::optional<std::string> set_aside;
+
+    HistoryStatus connect(bool known_damaged);
+    std::unique_ptr<SqliteDb> open_checked();
+    void check_and_migrate(SqliteDb& d);
+    std::vector<FinishedRun> runs_touching(Date first, Date last);
+    std::vector<DayTotals> days_between(Date first, Date last) {
+        return totals_by_day(runs_touching(first, last), first, last, zone);
+    }
+
+    // Runs op; a file found damaged meanwhile is set aside, a new one started, and op run again
+    // on it. SQLite's failures come back as error values.
+    template <typename F>
+    auto guarded(F&& op) -> decltype(op()) {
+        if (!db) return closed_error;
+        try {
+            return op();
+        } catch (const SqliteError& e) {
+            if (!is_damage(e)) return error_from(e, file.path);
+        }
+        db->keep_wal_on_close();
+        db.reset();
+        if (auto error = connect(true)) {
+            closed_error = *error;
+            return *error;
+        }
+        try {
+            return op();
+        } catch (const SqliteError& e) {
+            return error_from(e, file.path);
+        }
+    }
+};
+
+HistoryStatus HistoryStore::Impl::connect(bool known_damaged) {
+    file = inspect_history_file(folder);
+    switch (file.state) {
+        case HistoryFileState::NotAFile:
+            return HistoryError{HistoryError::Kind::NotAFile, file.path, "not a regular file"};
+        case HistoryFileState::ReadOnly:
+            return HistoryError{HistoryError::Kind::ReadOnly, file.path, "may not be written"};
+        case HistoryFileState::Unreachable:
+            return HistoryError{HistoryError::Kind::Failed, file.path, file.problem};
+        case HistoryFileState::Missing:
+        case HistoryFileState::Usable:
+            break;
+    }
+    if (!api.ok()) {
+        return HistoryError{HistoryError::Kind::NoLibrary, file.path,
+                            "libsqlite3.so.0 could not be loaded"};
+    }
+    for (int attempt = 0;; ++attempt) {
+        std::string damage;
+        try {
+            if (!known_damaged || attempt > 0) {
+                db = open_checked();
+                return std::nullopt;
+            }
+            damage = "damaged while in use";
+        } catch (const Damaged& d) {
+            damage = d.detail;
+        } catch (const Refused& r) {
+            return HistoryError{r.kind, file.path, r.detail};
+        } catch (const SqliteError& e) {
+            if (!is_damage(e)) return error_from(e, file.path);
+            damage = e.what();
+        }
+        if (attempt > 0) {
+            return HistoryError{HistoryError::Kind::Failed, file.path,
+                                "a new history could not be started: " + damage};
+        }
+        const auto aside = set_history_aside(file.target, stamp);
+        if (!aside) {
+            return HistoryError{HistoryError::Kind::Broken, file.path,
+                                damage + "; it could not be moved aside: " + std::strerror(errno)};
+        }
+        set_aside = *aside;
+    }
+}
+
+std::unique_ptr<SqliteDb> HistoryStore::Impl::open_checked() {
+    auto opened = std::make_unique<SqliteDb>(api, file.target);
+    try {
+        check_and_migrate(*opened);
+    } catch (const Damaged&) {
+        opened->keep_wal_on_close();
+        throw;
+    } catch (const SqliteError& e) {
+        if (is_damage(e)) opened->keep_wal_on_close();
+        throw;
+    }
+    return opened;
+}
+
+void HistoryStore::Impl::check_and_migrate(SqliteDb& d) {
+    // SQLite opens a file it may not write for reading alone, without a word.
+    if (api.db_readonly(d.handle(), "main") == 1)
+        throw Refused{HistoryError::Kind::ReadOnly, "opened for reading only"};
+    api.busy_timeout(d.handle(), kBusyTimeoutMs);
+    // Looked at before anything is written: the first read is where a file that is not a
+    // database shows, and a file that is not ours, or is newer, must be left as it was.
+    {
+        SqliteStatement check(d, "PRAGMA quick_check");
+        if (!check.step()) throw Damaged{"no answer to the check"};
+        if (check.text(0) != "ok") throw Damaged{check.text(0)};
+    }
+    const auto refuse_or_keep = [](SchemaState state) {
+        if (state == SchemaState::Newer)
+            throw Refused{HistoryError::Kind::NewerVersion, "written by a newer version"};
+        if (state == SchemaState::Foreign) throw Damaged{"a database, but not a history"};
+    };
+    refuse_or_keep(history_schema_state(d));
+    {
+        // Kept in the file: set once, on a new history.
+        SqliteStatement journal(d, "PRAGMA journal_mode = WAL");
+        journal.run();
+    }
+    d.exec(kSettings);
+    refuse_or_keep(migrate_history(d));
+}
+
+std::vector<FinishedRun> HistoryStore::Impl::runs_touching(Date first, Date last) {
+    // Every run whose time overlaps the days; one whose end lies before its start (the clock was
+    // set back) by its start. The bounds are loose; the days' own rules cut exactly.
+    SqliteStatement s(
+        *db, (std::string(kSelectRun) + "WHERE max(start_utc, end_utc) >= ?1 AND start_utc <= ?2")
+                 .c_str());
+    s.bind(1, first.local_midnight() - kOffsetSlack);
+    s.bind(2, last.plus_days(1).local_midnight() + kOffsetSlack);
+    return read_runs(s);
+}
+
+HistoryStore::HistoryStore(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+HistoryStore::HistoryStore(HistoryStore&&) noexcept = default;
+HistoryStore& HistoryStore::operator=(HistoryStore&&) noexcept = default;
+HistoryStore::~HistoryStore() = default;
+
+Result<HistoryStore> HistoryStore::open(const std::string& folder, const std::string& stamp) {
+    auto impl = std::make_unique<Impl>();
+    impl->folder = folder;
+    impl->stamp = stamp;
+    if (auto error = impl->connect(false)) return *error;
+    return HistoryStore(std::move(impl));
+}
+
+std::optional<std::string> HistoryStore::take_set_aside_path() {
+    return std::exchange(impl_->set_aside, std::nullopt);
+}
+
+Result<std::int64_t> HistoryStore::record(const FinishedRun& run) {
+    if (!storable(run))
+        return HistoryError{HistoryError::Kind::InvalidRun, impl_->file.path, "not a run"};
+    return impl_->guarded([&]() -> Result<std::int64_t> {
+        SqliteStatement insert(*impl_->db, kInsertRun);
+        insert_run(insert, run);
+        return impl_->api.last_insert_rowid(impl_->db->handle());
+    });
+}
+
+Result<ImportReport> HistoryStore::import_ring(const std::vector<std::string>& entries,
+                                               const PresetMinutes& presets) {
+    ImportReport report;
+    // By local start and end, as the log shows them: that is what names a run in both.
+    std::map<std::pair<std::int64_t, std::int64_t>, std::vector<FinishedRun>> wanted;
+    for (const std::string& text : entries) {
+        const auto entry = parse_ring_entry(text);
+        if (!entry) {
+            ++report.unreadable;
+            continue;
+        }
+        wanted[{entry->start_local, entry->end_local}].push_back(
+            run_from_ring_entry(*entry, presets, impl_->zone));
+    }
+    return impl_->guarded([&]() -> Result<ImportReport> {
+        ImportReport done = report;
+        SqliteDb& db = *impl_->db;
+        SqliteTransaction transaction(db);
+        // Kept and removed runs alike: a run the user removed must not come back from the log.
+        SqliteStatement held(db,
+                             "SELECT (SELECT count(*) FROM runs WHERE start_utc + start_offset = ?1"
+                             " AND end_utc + end_offset = ?2) + (SELECT count(*) FROM removed_runs"
+                             " WHERE start_local = ?1 AND end_local = ?2)");
+        SqliteStatement insert(db, kInsertRun);
+        for (const auto& [times, runs] : wanted) {
+            held.bind(1, times.first).bind(2, times.second);
+            held.step();
+            const std::int64_t known = held.integer(0);
+            held.reset();
+            for (std::size_t i = static_cast<std::size_t>(known); i < runs.size(); ++i) {
+                insert_run(insert, runs[i]);
+                ++done.added;
+            }
+        }
+        transaction.commit();
+        return done;
+    });
+}
+
+HistoryStatus HistoryStore::remove(std::int64_t id) {
+    return impl_->guarded([&]() -> HistoryStatus {
+        SqliteDb& db = *impl_->db;
+        SqliteTransaction transaction(db);
+        SqliteStatement(db,
+                        "INSERT INTO removed_runs (start_local, end_local) SELECT start_utc +"
+                        " start_offset, end_utc + end_offset FROM runs WHERE id = ?1")
+            .bind(1, id)
+            .run();
+        if (impl_->api.changes(db.handle()) == 0)
+            return HistoryError{HistoryError::Kind::NoSuchRun, impl_->file.path, "no such run"};
+        SqliteStatement(db, "DELETE FROM runs WHERE id = ?1").bind(1, id).run();
+        transaction.commit();
+        return std::nullopt;
+    });
+}
+
+HistoryStatus HistoryStore::set_preset(std::int64_t id, Preset preset) {
+    if (!known_preset(preset))
+        return HistoryError{HistoryError::Kind::InvalidRun, impl_->file.path, "no such preset"};
+    return impl_->guarded([&]() -> HistoryStatus {
+        SqliteDb& db = *impl_->db;
+        SqliteStatement update(db, "UPDATE runs SET preset = ?1 WHERE id = ?2");
+        bind_preset(update, 1, preset);
+        update.bind(2, id).run();
+        if (impl_->api.changes(db.handle()) == 0)
+            return HistoryError{HistoryError::Kind::NoSuchRun, impl_->file.path, "no such run"};
+        return std::nullopt;
+    });
+}
+
+Result<Summary> HistoryStore::summary(Date today) {
+    return impl_->guarded([&]() -> Result<Summary> {
+        const Date week = today.week_start();
+        const Date month = today.month_start();
+        const std::vector<DayTotals> days = impl_->days_between(std::min(week, month), today);
+        Summary summary;
+        summary.today = total_between(days, today, today);
+        summary.week = total_between(days, week, today);
+        summary.month = total_between(days, month, today);
+
+        // Newest first through an index that holds all it needs, only as far as the streak goes.
+        SqliteStatement starts(*impl_->db,
+                               "SELECT start_utc + start_offset FROM runs WHERE preset = 1 AND"
+                               " start_utc + start_offset < ?1 ORDER BY start_utc + start_offset"
+                               " DESC");
+        starts.bind(1, today.plus_days(1).local_midnight());
+        summary.streak = streak_until(today, [&]() -> std::optional<Date> {
+            if (!starts.step()) return std::nullopt;
+            return Date::of_local_seconds(starts.integer(0));
+        });
+        return summary;
+    });
+}
+
+Result<std::vector<DayTotals>> HistoryStore::daily(Date today, int days) {
+    return impl_->guarded([&]() -> Result<std::vector<DayTotals>> {
+        if (days <= 0) return std::vector<DayTotals>{};
+        return impl_->days_between(today.plus_days(1 - days), today);
+    });
+}
+
+Result<std::vector<MonthTotals>> HistoryStore::monthly(Date today, int months) {
+    return impl_->guarded([&]() -> Result<std::vector<MonthTotals>> {
+        if (months <= 0) return std::vector<MonthTotals>{};
+        return totals_by_month(impl_->days_between(today.plus_months(1 - months), today));
+    });
+}
+
+Result<std::vector<FinishedRun>> HistoryStore::runs_on(Date day) {
+    return impl_->guarded([&]() -> Result<std::vector<FinishedRun>> {
+        SqliteStatement s(*impl_->db, (std::string(kSelectRun) +
+                                       "WHERE start_utc + start_offset >= ?1 AND start_utc +"
+                                       " start_offset < ?2 ORDER BY start_utc, id")
+                                          .c_str());
+        s.bind(1, day.local_midnight()).bind(2, day.plus_days(1).local_midnight());
+        return read_runs(s);
+    });
+}
+
+Result<std::vector<FinishedRun>> HistoryStore::all_runs() {
+    return impl_->guarded([&]() -> Result<std::vector<FinishedRun>> {
+        SqliteStatement s(*impl_->db, (std::string(kSelectRun) + "ORDER BY start_utc, id").c_str());
+        return read_runs(s);
+    });
+}
+
+Result<std::vector<DayTotals>> HistoryStore::all_days(Date today) {
+    return impl_->guarded([&]() -> Result<std::vector<DayTotals>> {
+        SqliteDb& db = *impl_->db;
+        // One read transaction: the runs and their range are of the same moment.
+        db.exec("BEGIN");
+        struct EndRead {
+            SqliteDb& db;
+            ~EndRead() { db.api().exec(db.handle(), "COMMIT", nullptr, nullptr, nullptr); }
+        } end_read{db};
+        SqliteStatement range(db,
+                              "SELECT min(start_utc + start_offset), max(max(start_utc +"
+                              " start_offset, end_utc + end_offset)) FROM runs");
+        range.step();
+        if (range.is_null(0)) return std::vector<DayTotals>{};
+        const Date first =
+            std::max(Date::of_local_seconds(range.integer(0)), today.plus_days(-kDaysExportPast));
+        const Date last = std::clamp(Date::of_local_seconds(range.integer(1)), today,
+                                     today.plus_days(kDaysExportAhead));
+        SqliteStatement s(db, (std::string(kSelectRun) + "ORDER BY start_utc, id").c_str());
+        return totals_by_day(read_runs(s), std::min(first, today), last, impl_->zone);
+    });
+}

@@ -1,0 +1,79 @@
+// The lasting history of finished runs: history.db beside config.ini, one row per run. The
+// rolling log in config.ini stays as it is; at every start the history takes over what the log
+// holds and it lacks, so it begins with the user's existing log and catches up on runs finished
+// while it could not be written.
+//
+// SQLite in WAL mode with synchronous=FULL: each run is committed durably on its own (one sync
+// of the write-ahead log), a kill at any moment leaves it with or without that run, and other
+// processes reading meanwhile (a statistics window, an export) see whole commits only.
+//
+// Nothing is opened, loaded or read before open(): the timer opens its history when it is first
+// needed, not at start-up. One thread at a time per store.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "calendar.h"
+#include "day_totals.h"
+#include "finished_run.h"
+#include "history_error.h"
+
+struct ImportReport {
+    int added = 0;       // entries the history lacked
+    int unreadable = 0;  // entries not in the form the timer writes, left out
+};
+
+class HistoryStore {
+public:
+    // Opens folder/history.db, creating it when missing and bringing an older layout up to date.
+    // A file that is not a database or is damaged is moved to history.db.broken-<stamp> (with its
+    // side files) and a new history started (see take_set_aside_path); a directory, FIFO, device
+    // or link loop there, a read-only file or folder, or a file of a newer version is left alone
+    // and gives an error. The local time zone is read now.
+    static Result<HistoryStore> open(const std::string& folder, const std::string& stamp);
+
+    HistoryStore(HistoryStore&&) noexcept;
+    HistoryStore& operator=(HistoryStore&&) noexcept;
+    ~HistoryStore();
+
+    // Where a broken history was moved since the last call, once: the user should hear of it.
+    std::optional<std::string> take_set_aside_path();
+
+    // Adds a finished run (its id is ignored) and commits it durably; the new id.
+    Result<std::int64_t> record(const FinishedRun& run);
+
+    // Adds the log entries ("25分,2026/12/15 09:00:00,2026/12/15 09:25:01") whose start and end
+    // the history does not hold yet, all in one commit; removed runs stay removed. An entry's
+    // preset is the one whose minutes in presets are the entry's, when exactly one is; else
+    // unknown. Times read in the local zone; in the hour repeated when clocks go back, the
+    // earlier reading (see LocalZone::instant_of).
+    Result<ImportReport> import_ring(const std::vector<std::string>& entries,
+                                     const PresetMinutes& presets);
+
+    HistoryStatus remove(std::int64_t id);
+    HistoryStatus set_preset(std::int64_t id, Preset preset);
+
+    // Today, this week (from Monday) and this month, and the streak.
+    Result<Summary> summary(Date today);
+    // The last days days up to today, oldest first, days without runs included.
+    Result<std::vector<DayTotals>> daily(Date today, int days);
+    // The last months calendar months up to today's, oldest first; today's month up to today.
+    Result<std::vector<MonthTotals>> monthly(Date today, int months);
+    // The runs that started on day, in the order they started.
+    Result<std::vector<FinishedRun>> runs_on(Date day);
+    // Every run, oldest first.
+    Result<std::vector<FinishedRun>> all_runs();
+    // Every day from the first recorded one to today (or to the last day holding minutes, when
+    // a clock set ahead recorded runs after today); none when the history is empty. Days more
+    // than 100 years before or a year after today (a clock far off) are left out.
+    Result<std::vector<DayTotals>> all_days(Date today);
+
+private:
+    struct Impl;
+    explicit HistoryStore(std::unique_ptr<Impl> impl);
+    std::unique_ptr<Impl> impl_;
+};
