@@ -1,5 +1,6 @@
 #include "countdown.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <limits>
 
@@ -8,6 +9,7 @@ bool Countdown::start(long minutes, std::string start_time) {
     minutes_text_ = std::to_string(minutes);
     start_time_ = std::move(start_time);
     counter_ = minutes * 60;
+    length_ = counter_;
     state_ = CountdownState::Running;
     return true;
 }
@@ -39,6 +41,13 @@ std::optional<TickResult> Countdown::tick() {
         --counter_;
     }
     return result;
+}
+
+long Countdown::seconds_left() const {
+    if (state_ != CountdownState::Running && state_ != CountdownState::Paused) return 0;
+    // Before the first tick the label still shows what it showed before; the countdown's own
+    // length is what is left then.
+    return std::min(counter_ + 1, length_);
 }
 
 std::string Countdown::log_entry(const std::string& end_time) const {

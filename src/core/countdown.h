@@ -38,6 +38,9 @@ public:
 
     CountdownState state() const { return state_; }
     long counter() const { return counter_; }
+    // While it runs or is paused, the seconds its label shows from the next tick on, plus the
+    // one it shows now: what is left until it completes. 0 otherwise.
+    long seconds_left() const;
     // What the time label shows: "00:00" until the first tick, then the last tick's text. A start
     // leaves it alone; the new countdown's first tick replaces it.
     const std::string& shown_time() const { return shown_time_; }
@@ -52,6 +55,7 @@ public:
 private:
     CountdownState state_ = CountdownState::Idle;
     long counter_ = 0;
+    long length_ = 0;  // seconds, as started
     std::string shown_time_ = "00:00";
     std::string minutes_text_;
     std::string start_time_;

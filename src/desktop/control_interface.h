@@ -14,8 +14,16 @@ namespace control {
 inline constexpr const char* kObjectPath = "/org/wbtimer/timer";
 inline constexpr const char* kInterface = "org.wbtimer.timer.Control";
 
-// Start(u preset), Toggle(), Show(), Status() -> (s state, s time); the properties State, Time
-// and Folder, whose changes are announced with PropertiesChanged as they happen.
+// Start(u preset), Toggle(), Show(), Status() -> (s state, s time), and the properties:
+// - State: idle, running, paused or finished; announced with PropertiesChanged.
+// - EndsAt: while a countdown runs, the instant it completes, in microseconds since 1970 (UTC);
+//   0 otherwise. Announced when it changes: at a start, a pause, a resume and the end. Like a
+//   media player's position, the time left is not announced as it runs: a view follows it with a
+//   timer of its own, as ceil((EndsAt - now) / 1 s) seconds.
+// - Remaining: the seconds left (while paused, what the window shows); readable at any time,
+//   sent along with every announcement.
+// - Time: what the window's label shows ("24:59"); readable at any time, never announced.
+// - Folder: the folder the timer runs in.
 inline constexpr const char* kIntrospection = R"(<node>
   <interface name="org.wbtimer.timer.Control">
     <method name="Start">
@@ -28,8 +36,16 @@ inline constexpr const char* kIntrospection = R"(<node>
       <arg name="time" type="s" direction="out"/>
     </method>
     <property name="State" type="s" access="read"/>
-    <property name="Time" type="s" access="read"/>
-    <property name="Folder" type="s" access="read"/>
+    <property name="EndsAt" type="x" access="read"/>
+    <property name="Remaining" type="u" access="read">
+      <annotation name="org.freedesktop.DBus.Property.EmitsChangedSignal" value="false"/>
+    </property>
+    <property name="Time" type="s" access="read">
+      <annotation name="org.freedesktop.DBus.Property.EmitsChangedSignal" value="false"/>
+    </property>
+    <property name="Folder" type="s" access="read">
+      <annotation name="org.freedesktop.DBus.Property.EmitsChangedSignal" value="const"/>
+    </property>
   </interface>
 </node>)";
 

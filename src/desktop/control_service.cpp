@@ -12,8 +12,7 @@
 struct ControlService::Impl {
     TimerControl& control;
     std::string folder;
-    std::string state = "idle";
-    std::string time = "00:00";
+    ControlStatus status;
 
     glib::Object<GCancellable> cancellable{g_cancellable_new()};
     glib::Object<GDBusConnection> connection;
@@ -92,7 +91,7 @@ struct ControlService::Impl {
                                                       "the preset is 1, 2 or 3, not %u", preset);
                 return;
             }
-            // Answered before acting: the end of a countdown can hold the thread for a sound.
+            // Answered before acting: the caller need not wait for windows to open.
             g_dbus_method_invocation_return_value(invocation, nullptr);
             self->control.start_preset(static_cast<int>(preset));
         } else if (name == "Toggle") {
@@ -103,7 +102,8 @@ struct ControlService::Impl {
             self->control.show_main_window();
         } else if (name == "Status") {
             g_dbus_method_invocation_return_value(
-                invocation, g_variant_new("(ss)", self->state.c_str(), self->time.c_str()));
+                invocation,
+                g_variant_new("(ss)", self->status.state.c_str(), self->status.time.c_str()));
         } else {
             g_dbus_method_invocation_return_error(
                 invocation, G_DBUS_ERROR, G_DBUS_ERROR_UNKNOWN_METHOD, "no method %s", method);
@@ -114,21 +114,29 @@ struct ControlService::Impl {
                                    const gchar* property, GError** error, gpointer data) {
         const auto* self = static_cast<Impl*>(data);
         const std::string name = property;
-        if (name == "State") return g_variant_new_string(self->state.c_str());
-        if (name == "Time") return g_variant_new_string(self->time.c_str());
+        const ControlStatus& status = self->status;
+        if (name == "State") return g_variant_new_string(status.state.c_str());
+        if (name == "EndsAt") return g_variant_new_int64(status.ends_at);
+        if (name == "Remaining") return g_variant_new_uint32(status.remaining);
+        if (name == "Time") return g_variant_new_string(status.time.c_str());
         if (name == "Folder") return g_variant_new_string(self->folder.c_str());
         g_set_error(error, G_DBUS_ERROR, G_DBUS_ERROR_UNKNOWN_PROPERTY, "no property %s", property);
         return nullptr;
     }
 
-    void announce(bool state_changed, bool time_changed) {
+    void announce(bool state_changed, bool end_changed) {
         if (object_id == 0) return;
         GVariantBuilder changed;
         g_variant_builder_init(&changed, G_VARIANT_TYPE("a{sv}"));
-        if (state_changed)
-            g_variant_builder_add(&changed, "{sv}", "State", g_variant_new_string(state.c_str()));
-        if (time_changed)
-            g_variant_builder_add(&changed, "{sv}", "Time", g_variant_new_string(time.c_str()));
+        if (state_changed) {
+            g_variant_builder_add(&changed, "{sv}", "State",
+                                  g_variant_new_string(status.state.c_str()));
+        }
+        if (end_changed) {
+            g_variant_builder_add(&changed, "{sv}", "EndsAt", g_variant_new_int64(status.ends_at));
+        }
+        g_variant_builder_add(&changed, "{sv}", "Remaining",
+                              g_variant_new_uint32(status.remaining));
         g_dbus_connection_emit_signal(
             connection.get(), nullptr, control::kObjectPath, "org.freedesktop.DBus.Properties",
             "PropertiesChanged",
@@ -149,11 +157,10 @@ ControlService::ControlService(TimerControl& control, std::string folder)
 
 ControlService::~ControlService() = default;
 
-void ControlService::publish(const std::string& state, const std::string& time) {
-    const bool state_changed = state != impl_->state;
-    const bool time_changed = time != impl_->time;
-    if (!state_changed && !time_changed) return;
-    impl_->state = state;
-    impl_->time = time;
-    impl_->announce(state_changed, time_changed);
+void ControlService::publish(const ControlStatus& status) {
+    const bool state_changed = status.state != impl_->status.state;
+    const bool end_changed = status.ends_at != impl_->status.ends_at;
+    impl_->status = status;
+    // The time left and the label run on without a word: a view computes them from EndsAt.
+    if (state_changed || end_changed) impl_->announce(state_changed, end_changed);
 }

@@ -1,10 +1,19 @@
 // Serves the control interface (control_interface.h) for the timer of this folder.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
 class TimerControl;
+
+// What the timer shows, as the interface offers it (see control_interface.h).
+struct ControlStatus {
+    std::string state = "idle";
+    std::string time = "00:00";
+    std::int64_t ends_at = 0;     // microseconds since 1970 (UTC); 0 unless a countdown runs
+    std::uint32_t remaining = 0;  // seconds
+};
 
 class ControlService {
 public:
@@ -15,8 +24,9 @@ public:
     ControlService(const ControlService&) = delete;
     ControlService& operator=(const ControlService&) = delete;
 
-    // What the timer shows now; bus listeners are told of every change, and only of changes.
-    void publish(const std::string& state, const std::string& time);
+    // What the timer shows now. Listeners are told when the state or the instant of the end
+    // changes, and only then: nothing goes out as the time runs.
+    void publish(const ControlStatus& status);
 
 private:
     struct Impl;

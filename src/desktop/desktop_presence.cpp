@@ -1,5 +1,8 @@
 #include "desktop_presence.h"
 
+#include <algorithm>
+#include <limits>
+
 #include "timer_control.h"
 
 DesktopPresence::DesktopPresence(TimerControl& control, const std::string& folder,
@@ -10,8 +13,19 @@ DesktopPresence::DesktopPresence(TimerControl& control, const std::string& folde
                           [&control] { control.toggle_pause(); },
                           [&control] { control.show_main_window(); }, std::move(quit)}) {}
 
-void DesktopPresence::countdown_changed(const Countdown& countdown) {
-    bus_.publish(state_word(countdown.state()), countdown.shown_time());
+void DesktopPresence::countdown_changed(
+    const Countdown& countdown, std::optional<std::chrono::system_clock::time_point> ends_at) {
+    ControlStatus status;
+    status.state = state_word(countdown.state());
+    status.time = countdown.shown_time();
+    if (ends_at) {
+        status.ends_at =
+            std::chrono::duration_cast<std::chrono::microseconds>(ends_at->time_since_epoch())
+                .count();
+    }
+    status.remaining = static_cast<std::uint32_t>(
+        std::min<long>(countdown.seconds_left(), std::numeric_limits<std::uint32_t>::max()));
+    bus_.publish(status);
     // Only a countdown that runs or is paused has a time worth a place in the panel, and only
     // then is there something to pause or resume.
     const bool counting =
@@ -25,5 +39,5 @@ void DesktopPresence::presets_changed(const std::array<std::string, kPresetCount
 
 void DesktopPresence::main_window_closed() {
     const Countdown idle;
-    countdown_changed(idle);
+    countdown_changed(idle, std::nullopt);
 }

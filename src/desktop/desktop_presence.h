@@ -18,7 +18,8 @@ public:
     // control must outlive this object. quit ends the program (the panel menu's last entry).
     DesktopPresence(TimerControl& control, const std::string& folder, std::function<void()> quit);
 
-    void countdown_changed(const Countdown& countdown) override;
+    void countdown_changed(const Countdown& countdown,
+                           std::optional<std::chrono::system_clock::time_point> ends_at) override;
     void presets_changed(const std::array<std::string, kPresetCount>& labels) override;
     // The countdown went with the window: both show an idle timer.
     void main_window_closed() override;

@@ -206,7 +206,14 @@ void MainWindow::start_countdown(long minutes) {
     // Replacing the timer stops the abandoned countdown's ticks at once.
     tick_timer_ = std::make_unique<TickTimer>(this, kTickTimerId);
     tick_timer_->start_counting();
+    expect_end();
     report_countdown();
+}
+
+void MainWindow::expect_end() {
+    // The first tick comes a second from now and shows the counter; the one that shows 00:00
+    // completes.
+    ends_at_ = std::chrono::system_clock::now() + std::chrono::seconds(countdown_.counter() + 1);
 }
 
 void MainWindow::toggle_pause() {
@@ -215,10 +222,12 @@ void MainWindow::toggle_pause() {
             return;
         case ToggleResult::Paused:
             tick_timer_->Stop();
+            ends_at_.reset();
             show_pause_image("img/play.png");
             break;
         case ToggleResult::Resumed:
             tick_timer_->start_counting();
+            expect_end();
             show_pause_image("img/pause.png");
             break;
     }
@@ -228,7 +237,11 @@ void MainWindow::toggle_pause() {
 void MainWindow::on_tick(wxTimerEvent&) {
     const auto tick = countdown_.tick();
     if (!tick) return;
-    if (!tick->completed) tick_timer_->schedule_next();
+    if (tick->completed) {
+        ends_at_.reset();
+    } else {
+        tick_timer_->schedule_next();
+    }
     remaining_label_->SetLabel(tick->label);
     report_countdown();
     if (tick->completed) {
@@ -238,7 +251,7 @@ void MainWindow::on_tick(wxTimerEvent&) {
 }
 
 void MainWindow::report_countdown() {
-    if (listener_ != nullptr) listener_->countdown_changed(countdown_);
+    if (listener_ != nullptr) listener_->countdown_changed(countdown_, ends_at_);
 }
 
 void MainWindow::log_finished_run() {

@@ -5,7 +5,9 @@
 #include <wx/frame.h>
 
 #include <array>
+#include <chrono>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "countdown.h"
@@ -56,6 +58,7 @@ private:
     void register_hot_keys();
 
     void start_countdown(long minutes);
+    void expect_end();
     void on_tick(wxTimerEvent& event);
     void log_finished_run();
     void give_end_notice();
@@ -71,6 +74,8 @@ private:
     TimerListener* listener_;
     IniFile settings_;
     Countdown countdown_;
+    // While the countdown runs, the wall-clock instant it completes.
+    std::optional<std::chrono::system_clock::time_point> ends_at_;
 
     wxPanel* panel_ = nullptr;
     std::array<wxButton*, kPresetCount> preset_buttons_{};

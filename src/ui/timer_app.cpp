@@ -79,8 +79,9 @@ void TimerApp::show_main_window() {
     window->Raise();
 }
 
-void TimerApp::countdown_changed(const Countdown& countdown) {
-    if (presence_) presence_->countdown_changed(countdown);
+void TimerApp::countdown_changed(const Countdown& countdown,
+                                 std::optional<std::chrono::system_clock::time_point> ends_at) {
+    if (presence_) presence_->countdown_changed(countdown, ends_at);
 }
 
 void TimerApp::presets_changed(const std::array<std::string, kPresetCount>& labels) {

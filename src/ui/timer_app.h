@@ -40,7 +40,8 @@ private:
     void show_main_window() override;
 
     // TimerListener
-    void countdown_changed(const Countdown& countdown) override;
+    void countdown_changed(const Countdown& countdown,
+                           std::optional<std::chrono::system_clock::time_point> ends_at) override;
     void presets_changed(const std::array<std::string, kPresetCount>& labels) override;
     void main_window_closed() override;
 

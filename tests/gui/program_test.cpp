@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -285,7 +286,22 @@ TEST(CommandLine, TimersInTwoFoldersStayApart) {
 }
 
 // A panel applet follows the time without polling: every change comes as a signal.
-TEST(ControlBus, AnnouncesEveryChangeAndIsIntrospectable) {
+// One PropertiesChanged signal of the control interface.
+struct Announcement {
+    std::vector<std::string> names;
+    std::string state;
+    std::int64_t ends_at = -1;
+    std::uint32_t remaining = 0;
+    std::int64_t heard_at = 0;  // microseconds since 1970
+};
+
+std::int64_t now_us() {
+    return std::chrono::duration_cast<std::chrono::microseconds>(
+               std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
+TEST(ControlBus, AnnouncesTheStateAndTheEndNotTheTicks) {
     WorkDir dir(config_with({{"button/btn1_time", "1"}}));
     Program timer;
     ASSERT_EQ(wait_for_windows(1).size(), 1u);
@@ -293,37 +309,84 @@ TEST(ControlBus, AnnouncesEveryChangeAndIsIntrospectable) {
 
     GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr);
     ASSERT_NE(bus, nullptr);
-    std::vector<std::string> seen;
+    std::vector<Announcement> heard;
     const auto on_changed = [](GDBusConnection*, const gchar*, const gchar*, const gchar*,
                                const gchar*, GVariant* parameters, gpointer data) {
+        Announcement a;
+        a.heard_at = now_us();
         GVariant* changed = g_variant_get_child_value(parameters, 1);
-        const gchar* time = nullptr;
-        if (g_variant_lookup(changed, "Time", "&s", &time))
-            static_cast<std::vector<std::string>*>(data)->push_back(time);
+        GVariantIter iter;
+        g_variant_iter_init(&iter, changed);
+        const gchar* key = nullptr;
+        GVariant* value = nullptr;
+        while (g_variant_iter_loop(&iter, "{&sv}", &key, &value)) a.names.push_back(key);
+        const gchar* state = nullptr;
+        if (g_variant_lookup(changed, "State", "&s", &state)) a.state = state;
+        g_variant_lookup(changed, "EndsAt", "x", &a.ends_at);
+        g_variant_lookup(changed, "Remaining", "u", &a.remaining);
         g_variant_unref(changed);
+        static_cast<std::vector<Announcement>*>(data)->push_back(a);
     };
     const guint subscription = g_dbus_connection_signal_subscribe(
         bus, name.c_str(), "org.freedesktop.DBus.Properties", "PropertiesChanged",
-        control::kObjectPath, nullptr, G_DBUS_SIGNAL_FLAGS_NONE, on_changed, &seen, nullptr);
+        control::kObjectPath, nullptr, G_DBUS_SIGNAL_FLAGS_NONE, on_changed, &heard, nullptr);
+    const auto property = [&](const char* which) -> std::string {
+        std::string out;
+        run("gdbus call --session --dest " + name +
+                " --object-path /org/wbtimer/timer --method org.freedesktop.DBus.Properties.Get"
+                " org.wbtimer.timer.Control " +
+                which,
+            &out);
+        return out;
+    };
 
+    const std::int64_t asked = now_us();
     EXPECT_EQ(Program({"--start", "1"}).exit_code(), 0);
-    EXPECT_TRUE(pump_until([&] { return seen.size() >= 3; }, 6s));
-    EXPECT_EQ(std::set<std::string>(seen.begin(), seen.end()).size(), seen.size())
-        << "a time was announced twice";
-    ASSERT_FALSE(seen.empty());
-    EXPECT_EQ(seen.front(), "01:00");
+    ASSERT_TRUE(pump_until([&] { return !heard.empty(); }, 6s));
+    // A minute and the second before the first tick, counted from the start.
+    EXPECT_EQ(heard[0].state, "running");
+    EXPECT_GE(heard[0].ends_at, asked + 61'000'000);
+    EXPECT_LE(heard[0].ends_at, heard[0].heard_at + 61'000'000);
+    EXPECT_EQ(heard[0].remaining, 60u);
+    // The ticks go by without a word, yet the time can be read.
+    ASSERT_TRUE(
+        pump_until([&] { return property("Time").find("00:59") != std::string::npos; }, 6s));
+    EXPECT_EQ(heard.size(), 1u);
+
+    EXPECT_EQ(Program({"--toggle"}).exit_code(), 0);
+    ASSERT_TRUE(pump_until([&] { return heard.size() == 2; }));
+    EXPECT_EQ(heard[1].state, "paused");
+    EXPECT_EQ(heard[1].ends_at, 0);
+    EXPECT_GE(heard[1].remaining, 50u);
+    EXPECT_LE(heard[1].remaining, 59u);
+    EXPECT_NE(property("Remaining").find(std::to_string(heard[1].remaining)), std::string::npos);
+    EXPECT_EQ(Program({"--toggle"}).exit_code(), 0);
+    ASSERT_TRUE(pump_until([&] { return heard.size() == 3; }));
+    EXPECT_EQ(heard[2].state, "running");
+    // Resumed: the rest of the time from now, and the second before the next tick.
+    EXPECT_LE(heard[2].ends_at, heard[2].heard_at + (heard[1].remaining + 1) * 1'000'000LL);
+    EXPECT_GE(heard[2].ends_at, heard[2].heard_at + (heard[1].remaining - 1) * 1'000'000LL);
+    for (const Announcement& a : heard) {
+        EXPECT_FALSE(a.names.empty()) << "an empty change list";
+        EXPECT_EQ(std::count(a.names.begin(), a.names.end(), "Time"), 0);
+    }
 
     std::string xml;
     run("gdbus introspect --session --xml --dest " + name + " --object-path /org/wbtimer/timer",
         &xml);
     EXPECT_NE(xml.find("org.wbtimer.timer.Control"), std::string::npos);
-    std::string refused;
-    EXPECT_NE(run("gdbus call --session --dest " + name +
-                      " --object-path /org/wbtimer/timer --method org.wbtimer.timer.Control.Start"
-                      " 7 2>&1",
-                  &refused),
-              0);
-    EXPECT_NE(refused.find("InvalidArgs"), std::string::npos) << refused;
+    EXPECT_NE(xml.find("EndsAt"), std::string::npos);
+    for (const char* preset : {"0", "4", "7"}) {
+        std::string refused;
+        EXPECT_NE(run("gdbus call --session --dest " + name +
+                          " --object-path /org/wbtimer/timer"
+                          " --method org.wbtimer.timer.Control.Start " +
+                          preset + " 2>&1",
+                      &refused),
+                  0)
+            << preset;
+        EXPECT_NE(refused.find("InvalidArgs"), std::string::npos) << preset << ": " << refused;
+    }
 
     g_dbus_connection_signal_unsubscribe(bus, subscription);
     g_object_unref(bus);
