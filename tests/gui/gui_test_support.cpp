@@ -5,45 +5,27 @@
 #include <sys/wait.h>
 #include <unistd.h>
 #include <wx/app.h>
-#include <wx/evtloop.h>
 #include <wx/msgdlg.h>
 #include <wx/uiaction.h>
-#include <wx/utils.h>
 
-#include <cstdio>
 #include <filesystem>
 
 #include "config_repair.h"
 
-void pump_for(std::chrono::milliseconds duration) {
-    pump_until([] { return false; }, duration);
-}
-
-bool pump_until(const std::function<bool()>& done, std::chrono::milliseconds timeout) {
-    const auto end = std::chrono::steady_clock::now() + timeout;
-    for (;;) {
-        wxEventLoopBase::GetActive()->YieldFor(wxEVT_CATEGORY_ALL);
-        wxTheApp->ProcessIdle();
-        if (done()) return true;
-        if (std::chrono::steady_clock::now() > end) return false;
-        wxMilliSleep(2);
-    }
-}
-
 void move_to(wxWindow* window, int x, int y) {
     window->Move(x, y);
-    pump_until([&] { return window->GetScreenPosition().x == x || window->GetPosition().x == x; });
+    wait_until([&] { return window->GetScreenPosition().x == x || window->GetPosition().x == x; });
 }
 
 void click(wxWindow* window) {
-    pump_until([window] { return window->IsShownOnScreen(); });
-    pump_for(std::chrono::milliseconds(50));
+    wait_until([window] { return window->IsShownOnScreen(); });
+    wait_for(std::chrono::milliseconds(50));
     const wxRect rect = window->GetScreenRect();
     wxUIActionSimulator sim;
     sim.MouseMove(rect.GetLeft() + rect.GetWidth() / 2, rect.GetTop() + rect.GetHeight() / 2);
-    pump_for(std::chrono::milliseconds(30));
+    wait_for(std::chrono::milliseconds(30));
     sim.MouseClick();
-    pump_for(std::chrono::milliseconds(30));
+    wait_for(std::chrono::milliseconds(30));
 }
 
 void press(const std::string& modifiers, const std::string& key) {
@@ -59,18 +41,6 @@ void press(const std::string& modifiers, const std::string& key) {
         start = end + 1;
     }
     run("xdotool" + down + " key " + key + up);
-}
-
-int run(const std::string& command, std::string* output) {
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (pipe == nullptr) return -1;
-    std::string text;
-    char buffer[4096];
-    std::size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) text.append(buffer, n);
-    const int status = ::pclose(pipe);
-    if (output != nullptr) *output = text;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 void screenshot(const std::string& name) {
@@ -103,6 +73,11 @@ std::vector<std::string> with_program(const std::vector<std::string>& arguments)
 
 }  // namespace
 
+RecordedSound::RecordedSound(const std::string& path)
+    : driver_("SDL_AUDIODRIVER", "disk"),
+      file_("SDL_DISKAUDIOFILE", path.c_str()),
+      delay_("SDL_DISKAUDIODELAY", "0") {}
+
 Program::Program(const std::vector<std::string>& arguments,
                  const std::map<std::string, std::string>& environment, const std::string& folder)
     : ChildProcess(with_program(arguments), Options{environment, folder, "", -1}) {}
@@ -119,10 +94,9 @@ std::vector<std::string> visible_program_windows() {
 
 std::vector<std::string> wait_for_windows(std::size_t count) {
     std::vector<std::string> windows;
-    for (int i = 0; i < 100; ++i, ::usleep(100000)) {
-        windows = visible_program_windows();
-        if (windows.size() == count) break;
-    }
+    // Each look starts xdotool: looked at ten times a second.
+    wait_until([&] { return (windows = visible_program_windows()).size() == count; },
+               std::chrono::seconds(10), std::chrono::milliseconds(100));
     return windows;
 }
 
@@ -154,7 +128,7 @@ void close_all_windows() {
     for (wxWindow* window : wxTopLevelWindows) {
         if (!window->IsBeingDeleted()) window->Destroy();
     }
-    pump_until([] { return wxTopLevelWindows.empty(); });
+    wait_until([] { return wxTopLevelWindows.empty(); });
 }
 
 int DialogRecorder::Enter(wxDialog* dialog) {

@@ -1,4 +1,5 @@
-// Support for tests that drive the real windows on an X display.
+// Support for tests that drive the real windows on an X display. Waiting is the support library's
+// wait_until: wxGTK's loop is GLib's default context, so it runs the windows too.
 #pragma once
 
 #include <sys/types.h>
@@ -14,14 +15,10 @@
 #include <vector>
 
 #include "child_process.h"
+#include "command.h"
+#include "scoped_env.h"
 #include "test_dir.h"
-
-// Runs the event loop for the given time.
-void pump_for(std::chrono::milliseconds duration);
-
-// Runs the event loop until done() holds; false if it did not within the timeout.
-bool pump_until(const std::function<bool()>& done,
-                std::chrono::milliseconds timeout = std::chrono::seconds(5));
+#include "wait_until.h"
 
 // Moves a top-level window and waits until the X server has it there, so that a click that
 // follows lands where the test means it to.
@@ -33,9 +30,6 @@ void click(wxWindow* window);
 // Holds the modifiers down ("ctrl+alt", or "" for none), taps the key (an X keysym name) and
 // releases them: through the X server, as a person would, wherever the focus is.
 void press(const std::string& modifiers, const std::string& key);
-
-// A command's exit status, its output collected into *output when given.
-int run(const std::string& command, std::string* output = nullptr);
 
 // Saves the whole screen to screenshots/NAME.png in the build tree, for looking at.
 void screenshot(const std::string& name);
@@ -51,6 +45,18 @@ public:
 
 private:
     pid_t pid_;
+};
+
+// Sounds played while the object lives go to the file at path (SDL's disk driver) instead of a
+// device, written as fast as they are played rather than in real time.
+class RecordedSound {
+public:
+    explicit RecordedSound(const std::string& path);
+
+private:
+    ScopedEnv driver_;
+    ScopedEnv file_;
+    ScopedEnv delay_;
 };
 
 // The real program with these arguments.

@@ -10,6 +10,7 @@
 #include "end_popup.h"
 #include "gui_test_support.h"
 #include "main_window.h"
+#include "x_window.h"
 
 namespace {
 
@@ -38,7 +39,7 @@ TEST_F(LogWindows, ShowsTheStoredLogNewestFirstInAWindowOfTheRightSize) {
         WorkDir dir(log_config(c.max, "3", "[timer_log]\nlog1 = a\nlog2 = b\n"));
         auto* log = new LogWindow();
         log->Show();
-        pump_until([log] { return log->IsShownOnScreen(); });
+        wait_until([log] { return log->IsShownOnScreen(); });
         EXPECT_EQ(log->GetSize(), wxSize(350, c.height)) << c.max;
         EXPECT_EQ(log->GetPosition(), wxPoint(100, 100));
         EXPECT_EQ(log->GetTitle().utf8_string(), "タイムログ");
@@ -84,16 +85,16 @@ TEST_F(LogWindows, EachClickOpensAnotherWindowFilledFromTheFileAtThatMoment) {
     auto* main = new MainWindow();
     main->Show();
     click(named<wxWindow>(main, MainWindow::kLogName));
-    ASSERT_TRUE(pump_until([] { return open_windows<LogWindow>().size() == 1; }));
+    ASSERT_TRUE(wait_until([] { return open_windows<LogWindow>().size() == 1; }));
     LogWindow* before = open_windows<LogWindow>().front();
 
     click(named<wxWindow>(main, MainWindow::kPresetNames[0]));
-    ASSERT_TRUE(pump_until([] { return !open_windows<EndPopup>().empty(); }, 4s));
+    ASSERT_TRUE(wait_until([] { return !open_windows<EndPopup>().empty(); }, 4s));
     click(named<wxWindow>(open_windows<EndPopup>().front(),
                           EndPopup::kOkName));  // it stands in front of the log button
-    ASSERT_TRUE(pump_until([] { return open_windows<EndPopup>().empty(); }));
+    ASSERT_TRUE(wait_until([] { return open_windows<EndPopup>().empty(); }));
     click(named<wxWindow>(main, MainWindow::kLogName));
-    ASSERT_TRUE(pump_until([] { return open_windows<LogWindow>().size() == 2; }));
+    ASSERT_TRUE(wait_until([] { return open_windows<LogWindow>().size() == 2; }));
     LogWindow* after = open_windows<LogWindow>()[0] == before ? open_windows<LogWindow>()[1]
                                                               : open_windows<LogWindow>()[0];
     EXPECT_EQ(named<wxTextCtrl>(before, LogWindow::kTextName)->GetValue().utf8_string(),
@@ -108,9 +109,9 @@ TEST_F(LogWindows, OutliveTheMainWindow) {
     auto* main = new MainWindow();
     main->Show();
     click(named<wxWindow>(main, MainWindow::kLogName));
-    ASSERT_TRUE(pump_until([] { return open_windows<LogWindow>().size() == 1; }));
+    ASSERT_TRUE(wait_until([] { return open_windows<LogWindow>().size() == 1; }));
     main->Close(true);
-    ASSERT_TRUE(pump_until([] { return open_windows<MainWindow>().empty(); }));
+    ASSERT_TRUE(wait_until([] { return open_windows<MainWindow>().empty(); }));
     EXPECT_EQ(open_windows<LogWindow>().size(), 1u);
 }
 
@@ -124,13 +125,7 @@ TEST(LogWindowProcess, KeepsTheProgramRunningUntilClosed) {
     const std::string main_id = windows[0];
 
     // The log button is the second of the four in the bottom row.
-    std::string geometry;
-    run("xdotool getwindowgeometry --shell " + main_id, &geometry);
-    const auto value = [&](const std::string& name) {
-        return std::stoi(geometry.substr(geometry.find(name + "=") + name.size() + 1));
-    };
-    run("xdotool mousemove --window " + main_id + " " + std::to_string(value("WIDTH") * 3 / 8) +
-        " " + std::to_string(value("HEIGHT") - 13) + " click 1");
+    click_bottom_row(main_id, 1, 4);
     windows = wait_for_windows(2);
     ASSERT_EQ(windows.size(), 2u);
     const std::string log_id = windows[0] == main_id ? windows[1] : windows[0];

@@ -55,7 +55,7 @@ protected:
         auto* window = new MainWindow();
         window->Centre();
         window->Show();
-        pump_until([window] { return window->IsShownOnScreen(); });
+        wait_until([window] { return window->IsShownOnScreen(); });
         return window;
     }
 };
@@ -117,8 +117,8 @@ TEST_F(MainWindowTest, ClickStartsTheCountdownAndTheToggleSwapsTheImage) {
     MainWindow* w = open_main();
     click(preset(w, 1));
     EXPECT_EQ(remaining_text(w), "00:00");  // untouched until the first tick
-    ASSERT_TRUE(pump_until([&] { return remaining_text(w) == "01:00"; }, 3s));
-    ASSERT_TRUE(pump_until([&] { return remaining_text(w) == "00:59"; }, 3s));
+    ASSERT_TRUE(wait_until([&] { return remaining_text(w) == "01:00"; }, 3s));
+    ASSERT_TRUE(wait_until([&] { return remaining_text(w) == "00:59"; }, 3s));
     screenshot("main_window_running");
 
     EXPECT_TRUE(shows_image(w, "img/pause.png"));
@@ -127,19 +127,19 @@ TEST_F(MainWindowTest, ClickStartsTheCountdownAndTheToggleSwapsTheImage) {
     EXPECT_EQ(w->countdown().state(), CountdownState::Paused);
     EXPECT_TRUE(shows_image(w, "img/play.png"));
     const std::string paused_at = remaining_text(w);
-    pump_for(1500ms);
+    wait_for(1500ms);
     EXPECT_EQ(remaining_text(w), paused_at);
     click(pause_button(w));
     EXPECT_EQ(w->countdown().state(), CountdownState::Running);
     EXPECT_TRUE(shows_image(w, "img/pause.png"));
-    ASSERT_TRUE(pump_until([&] { return remaining_text(w) != paused_at; }, 3s));
+    ASSERT_TRUE(wait_until([&] { return remaining_text(w) != paused_at; }, 3s));
 }
 
 TEST_F(MainWindowTest, ToggleBeforeAnyStartDoesNothing) {
     WorkDir dir(config_with({}));
     MainWindow* w = open_main();
     click(pause_button(w));
-    pump_for(1200ms);
+    wait_for(1200ms);
     EXPECT_EQ(w->countdown().state(), CountdownState::Idle);
     EXPECT_EQ(remaining_text(w), "00:00");
     EXPECT_TRUE(shows_image(w, "img/pause.png"));
@@ -152,7 +152,7 @@ TEST_F(MainWindowTest, CompletionWritesTheLogAndShowsThePopup) {
                              {"timer_log/max", "3"}}));
     MainWindow* w = open_main();
     click(preset(w, 2));
-    ASSERT_TRUE(pump_until([] { return !open_windows<EndPopup>().empty(); }, 4s));
+    ASSERT_TRUE(wait_until([] { return !open_windows<EndPopup>().empty(); }, 4s));
     EndPopup* popup = open_windows<EndPopup>().front();
     EXPECT_EQ(popup->GetTitle().utf8_string(), "タイマー終了");
     EXPECT_EQ(named<wxStaticText>(popup, EndPopup::kMessageName)->GetLabelText().utf8_string(),
@@ -170,11 +170,11 @@ TEST_F(MainWindowTest, CompletionWritesTheLogAndShowsThePopup) {
     screenshot("end_popup");
 
     click(ok_button(popup));
-    EXPECT_TRUE(pump_until([] { return open_windows<EndPopup>().empty(); }));
+    EXPECT_TRUE(wait_until([] { return open_windows<EndPopup>().empty(); }));
 
     // The toggle after a completion completes once more with the same start time.
     click(pause_button(w));
-    ASSERT_TRUE(pump_until([] { return !open_windows<EndPopup>().empty(); }, 4s));
+    ASSERT_TRUE(wait_until([] { return !open_windows<EndPopup>().empty(); }, 4s));
     ASSERT_TRUE(disk.load("config.ini"));
     const std::string second = disk.get("timer_log", "log2");
     EXPECT_EQ(second.substr(0, second.rfind(',')), entry.substr(0, entry.rfind(',')));
@@ -188,13 +188,13 @@ TEST_F(MainWindowTest, FailedLogWriteKeepsTheNoticeAndTellsTheUserOnce) {
     std::filesystem::create_directory("config.ini");
     DialogRecorder dialogs;
     click(preset(w, 1));
-    ASSERT_TRUE(pump_until([] { return open_windows<EndPopup>().size() == 1; }, 4s));
-    ASSERT_TRUE(pump_until([&] { return dialogs.shown.size() == 1; }));
+    ASSERT_TRUE(wait_until([] { return open_windows<EndPopup>().size() == 1; }, 4s));
+    ASSERT_TRUE(wait_until([&] { return dialogs.shown.size() == 1; }));
     EXPECT_NE(dialogs.shown[0].message.find("config.ini"), std::string::npos);
     move_to(open_windows<EndPopup>().front(), 0, 0);  // off the pause button
     click(pause_button(w));                           // completes once more
-    ASSERT_TRUE(pump_until([] { return open_windows<EndPopup>().size() == 2; }, 4s));
-    pump_for(200ms);
+    ASSERT_TRUE(wait_until([] { return open_windows<EndPopup>().size() == 2; }, 4s));
+    wait_for(200ms);
     EXPECT_EQ(dialogs.shown.size(), 1u);
     EXPECT_TRUE(w->settings().has("timer_log", "log1"));
     EXPECT_TRUE(w->settings().has("timer_log", "log2"));
@@ -203,7 +203,7 @@ TEST_F(MainWindowTest, FailedLogWriteKeepsTheNoticeAndTellsTheUserOnce) {
     std::filesystem::remove("config.ini");
     for (EndPopup* popup : open_windows<EndPopup>()) move_to(popup, 0, 0);
     click(pause_button(w));
-    ASSERT_TRUE(pump_until([] { return std::filesystem::is_regular_file("config.ini"); }, 4s));
+    ASSERT_TRUE(wait_until([] { return std::filesystem::is_regular_file("config.ini"); }, 4s));
     IniFile disk;
     ASSERT_TRUE(disk.load("config.ini"));
     EXPECT_TRUE(disk.has("timer_log", "log1"));
@@ -218,7 +218,7 @@ TEST_F(MainWindowTest, SoundIsPlayedToItsEnd) {
     ScopedEnv file("SDL_DISKAUDIOFILE", recording);
     MainWindow* w = open_main();
     click(preset(w, 3));
-    ASSERT_TRUE(pump_until([&] { return w->countdown().state() == CountdownState::Finished; }, 4s));
+    ASSERT_TRUE(wait_until([&] { return w->countdown().state() == CountdownState::Finished; }, 4s));
     // The handler returns only after the sound, so by now all of it has been written out.
     const auto played = std::filesystem::file_size(recording);
     const auto wav = std::filesystem::file_size(std::string(SOURCE_DIR) + "/sound/sound3.wav");
@@ -234,7 +234,7 @@ TEST_F(MainWindowTest, WithoutAnAudioDeviceThePopupStandsIn) {
     ScopedEnv driver("SDL_AUDIODRIVER", "no-such-driver");
     MainWindow* w = open_main();
     click(preset(w, 1));
-    EXPECT_TRUE(pump_until([] { return !open_windows<EndPopup>().empty(); }, 4s));
+    EXPECT_TRUE(wait_until([] { return !open_windows<EndPopup>().empty(); }, 4s));
 }
 
 TEST_F(MainWindowTest, MissingSoundFileFallsBackToThePopup) {
@@ -244,7 +244,7 @@ TEST_F(MainWindowTest, MissingSoundFileFallsBackToThePopup) {
     ScopedEnv file("SDL_DISKAUDIOFILE", dir.file("played.raw"));
     MainWindow* w = open_main();
     click(preset(w, 1));
-    EXPECT_TRUE(pump_until([] { return !open_windows<EndPopup>().empty(); }, 4s));
+    EXPECT_TRUE(wait_until([] { return !open_windows<EndPopup>().empty(); }, 4s));
 }
 
 // An xdg-open of the test's own: it records its arguments and ends with the given status.
@@ -264,9 +264,9 @@ TEST_F(MainWindowTest, HelpOpensTheAbsolutePathWithXdgOpen) {
     DialogRecorder dialogs;
     MainWindow* w = open_main();
     click(small_button(w, MainWindow::kHelpName));
-    ASSERT_TRUE(pump_until([&] { return !read_file(dir.file("opened")).empty(); }));
+    ASSERT_TRUE(wait_until([&] { return !read_file(dir.file("opened")).empty(); }));
     EXPECT_EQ(read_file(dir.file("opened")), dir.path() + "/help.html\n");
-    pump_for(300ms);
+    wait_for(300ms);
     EXPECT_TRUE(dialogs.shown.empty());
 }
 
@@ -279,7 +279,7 @@ TEST_F(MainWindowTest, HelpThatCannotBeOpenedSaysWhereItWasLookedFor) {
     // No browser: the opener fails, and says so only once it has ended.
     stub_xdg_open(dir, 3);
     click(small_button(w, MainWindow::kHelpName));
-    ASSERT_TRUE(pump_until([&] { return dialogs.shown.size() == 1; }));
+    ASSERT_TRUE(wait_until([&] { return dialogs.shown.size() == 1; }));
     EXPECT_NE(dialogs.shown[0].message.find(dir.path() + "/help.html"), std::string::npos)
         << dialogs.shown[0].message;
     EXPECT_FALSE(read_file(dir.file("opened")).empty());
@@ -288,9 +288,9 @@ TEST_F(MainWindowTest, HelpThatCannotBeOpenedSaysWhereItWasLookedFor) {
     std::filesystem::remove(dir.file("opened"));
     std::filesystem::remove(dir.file("help.html"));
     click(small_button(w, MainWindow::kHelpName));
-    ASSERT_TRUE(pump_until([&] { return dialogs.shown.size() == 2; }));
+    ASSERT_TRUE(wait_until([&] { return dialogs.shown.size() == 2; }));
     EXPECT_NE(dialogs.shown[1].message.find(dir.path() + "/help.html"), std::string::npos);
-    pump_for(300ms);
+    wait_for(300ms);
     EXPECT_FALSE(std::filesystem::exists(dir.file("opened")));
 }
 
@@ -300,7 +300,7 @@ TEST_F(MainWindowTest, StartsWithoutImages) {
     DialogRecorder dialogs;
     MainWindow* w = open_main();
     click(preset(w, 1));
-    EXPECT_TRUE(pump_until([&] { return remaining_text(w) == "01:00"; }, 3s));
+    EXPECT_TRUE(wait_until([&] { return remaining_text(w) == "01:00"; }, 3s));
     EXPECT_TRUE(dialogs.shown.empty());
 }
 
@@ -331,7 +331,7 @@ TEST_F(MainWindowTest, StartsWithBrokenImages) {
     MainWindow* w = open_main();
     EXPECT_EQ(w->GetIcons().GetIconCount(), 0u);
     click(preset(w, 1));
-    EXPECT_TRUE(pump_until([&] { return remaining_text(w) == "01:00"; }, 3s));
+    EXPECT_TRUE(wait_until([&] { return remaining_text(w) == "01:00"; }, 3s));
     EXPECT_TRUE(dialogs.shown.empty());
 }
 
@@ -343,7 +343,7 @@ TEST_F(MainWindowTest, MissingConfigIsCreatedWithDefaults) {
     IniFile disk;
     ASSERT_TRUE(disk.load("config.ini"));
     EXPECT_EQ(disk.get("timer_log", "max"), "200");
-    pump_for(100ms);
+    wait_for(100ms);
     EXPECT_TRUE(dialogs.shown.empty());
 }
 
@@ -351,8 +351,8 @@ TEST_F(MainWindowTest, BrokenConfigIsSetAsideAndTheUserIsToldOnce) {
     WorkDir dir("[button]\nbtn1_time = 7\n\xFF\xFE\n");
     DialogRecorder dialogs;
     MainWindow* w = open_main();
-    ASSERT_TRUE(pump_until([&] { return !dialogs.shown.empty(); }));
-    pump_for(100ms);
+    ASSERT_TRUE(wait_until([&] { return !dialogs.shown.empty(); }));
+    wait_for(100ms);
     ASSERT_EQ(dialogs.shown.size(), 1u);
     EXPECT_NE(dialogs.shown[0].message.find("config.ini.broken-"), std::string::npos);
     EXPECT_EQ(preset(w, 1)->GetLabel().utf8_string(), "7分");
@@ -380,19 +380,19 @@ TEST_F(MainWindowTest, SomethingThatIsNotAFileInPlaceOfTheConfigIsLeftAlone) {
         const auto type = fs::symlink_status(dir.file("config.ini")).type();
         DialogRecorder dialogs;
         MainWindow* w = open_main();
-        ASSERT_TRUE(pump_until([&] { return !dialogs.shown.empty(); }));
+        ASSERT_TRUE(wait_until([&] { return !dialogs.shown.empty(); }));
         EXPECT_NE(dialogs.shown[0].message.find(dir.path() + "/config.ini"), std::string::npos)
             << dialogs.shown[0].message;
         EXPECT_EQ(preset(w, 1)->GetLabel().utf8_string(), "25分");
 
         click(small_button(w, MainWindow::kLogName));
-        ASSERT_TRUE(pump_until([] { return open_windows<LogWindow>().size() == 1; }));
+        ASSERT_TRUE(wait_until([] { return open_windows<LogWindow>().size() == 1; }));
         click(small_button(w, MainWindow::kSettingsName));
-        ASSERT_TRUE(pump_until([] { return open_windows<SettingsWindow>().size() == 1; }));
+        ASSERT_TRUE(wait_until([] { return open_windows<SettingsWindow>().size() == 1; }));
         SettingsWindow* settings = open_windows<SettingsWindow>().front();
         move_to(settings, 400, 400);
         click(named<wxWindow>(settings, SettingsWindow::kSaveName));
-        ASSERT_TRUE(pump_until([] { return open_windows<SettingsWindow>().empty(); }));
+        ASSERT_TRUE(wait_until([] { return open_windows<SettingsWindow>().empty(); }));
         EXPECT_EQ(dialogs.shown.size(), 2u) << "the failed save is reported";
         EXPECT_EQ(fs::symlink_status(dir.file("config.ini")).type(), type);
         close_all_windows();
@@ -403,9 +403,9 @@ TEST_F(MainWindowTest, MinimiseButtonIconisesTheWindow) {
     WorkDir dir(config_with({}));
     const WindowManager wm;
     MainWindow* w = open_main();
-    pump_for(300ms);
+    wait_for(300ms);
     click(small_button(w, MainWindow::kMinimiseName));
-    EXPECT_TRUE(pump_until([&] { return w->IsIconized(); }));
+    EXPECT_TRUE(wait_until([&] { return w->IsIconized(); }));
 }
 
 }  // namespace

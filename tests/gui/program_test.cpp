@@ -10,12 +10,13 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
-#include <regex>
 #include <set>
 
 #include "control_interface.h"
 #include "gui_test_support.h"
 #include "scoped_env.h"
+#include "timer_status.h"
+#include "x_window.h"
 
 namespace {
 
@@ -24,29 +25,21 @@ using namespace std::chrono_literals;
 const std::map<std::string, std::string> kNoSessionBus = {
     {"DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/bus"}};
 
-// What `wbtimer --status` prints in the current folder, without the line feed; "" when it fails.
-std::string status_here() {
-    Program status({"--status"});
-    if (status.exit_code() != 0) return "";
-    std::string line = status.output();
-    if (!line.empty() && line.back() == '\n') line.pop_back();
-    return line;
-}
+// A second start in the same folder, over the session bus or, without one, through the X server.
+struct SecondStart {
+    const char* name;
+    std::map<std::string, std::string> environment;
+};
 
-// Waits (generously: each look starts a process) until the status matches the pattern. A
-// running countdown moves on, so patterns allow for the seconds that pass meanwhile.
-bool status_becomes(const std::string& pattern) {
-    const std::regex expected(pattern);
-    for (int i = 0; i < 150; ++i, ::usleep(100000)) {
-        if (std::regex_match(status_here(), expected)) return true;
-    }
-    return false;
-}
+void PrintTo(const SecondStart& c, std::ostream* os) { *os << c.name; }
 
-TEST(Program, ASecondStartShowsTheFirstAndEnds) {
+class SecondStarts : public ::testing::TestWithParam<SecondStart> {};
+
+TEST_P(SecondStarts, ShowTheFirstAndEnd) {
+    const SecondStart& c = GetParam();
     WorkDir dir(config_with({}));
     const WindowManager wm;
-    Program first;
+    Program first({}, c.environment);
     const auto windows = wait_for_windows(1);
     ASSERT_EQ(windows.size(), 1u);
     run("timeout 10 xdotool windowminimize --sync " + windows[0]);
@@ -54,32 +47,25 @@ TEST(Program, ASecondStartShowsTheFirstAndEnds) {
 
     // Started with another home folder, it is still the same folder's timer.
     TestDir home;
-    Program second({}, {{"HOME", home.path()}}, dir.path());
-    EXPECT_EQ(second.exit_code(), 0);
+    std::map<std::string, std::string> elsewhere = c.environment;
+    elsewhere["HOME"] = home.path();
+    Program second({}, elsewhere, dir.path());
+    EXPECT_EQ(second.exit_code(), 0) << second.errors();
     // The first copy's window is shown again.
     EXPECT_EQ(wait_for_windows(1), windows);
     ::chdir(dir.path().c_str());
 
     // A copy in another folder runs beside it.
     WorkDir other(config_with({}));
-    Program third;
+    Program third({}, c.environment);
     EXPECT_EQ(wait_for_windows(2).size(), 2u);
     EXPECT_FALSE(third.wait(300ms));
 }
 
-TEST(Program, WithoutASessionBusASecondStartRaisesTheFirstThroughTheXServer) {
-    WorkDir dir(config_with({}));
-    const WindowManager wm;
-    Program first({}, kNoSessionBus);
-    const auto windows = wait_for_windows(1);
-    ASSERT_EQ(windows.size(), 1u);
-    run("timeout 10 xdotool windowminimize --sync " + windows[0]);
-    ASSERT_TRUE(wait_for_windows(0).empty());
-
-    Program second({}, kNoSessionBus);
-    EXPECT_EQ(second.exit_code(), 0) << second.errors();
-    EXPECT_EQ(wait_for_windows(1), windows);
-}
+INSTANTIATE_TEST_SUITE_P(Cases, SecondStarts,
+                         ::testing::Values(SecondStart{"over_the_session_bus", {}},
+                                           SecondStart{"through_the_x_server", kNoSessionBus}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // The folder is held by something that is no timer, and no bus can say otherwise: the start
 // cannot show anything, and says so.
@@ -137,19 +123,21 @@ TEST(CommandLine, ControlsTheTimerOfItsFolder) {
 
     // --start starts the program, then the preset.
     Program timer({"--start", "2"});
-    ASSERT_TRUE(status_becomes("running (05:00|04:[45].)")) << status_here();
+    ASSERT_TRUE(wait_for_timer_status(PROGRAM_PATH, "running (05:00|04:[45].)"))
+        << timer_status(PROGRAM_PATH);
     EXPECT_FALSE(timer.wait(0ms));
 
     EXPECT_EQ(Program({"--toggle"}).exit_code(), 0);
-    const std::string paused = status_here();
+    const std::string paused = timer_status(PROGRAM_PATH);
     EXPECT_EQ(paused.rfind("paused ", 0), 0u) << paused;
     ::usleep(1500000);
-    EXPECT_EQ(status_here(), paused);
+    EXPECT_EQ(timer_status(PROGRAM_PATH), paused);
     EXPECT_EQ(Program({"--toggle"}).exit_code(), 0);
-    EXPECT_EQ(status_here().rfind("running ", 0), 0u);
+    EXPECT_EQ(timer_status(PROGRAM_PATH).rfind("running ", 0), 0u);
 
     EXPECT_EQ(Program({"--start", "1"}).exit_code(), 0);
-    EXPECT_TRUE(status_becomes("running (25:00|24:[45].)")) << status_here();
+    EXPECT_TRUE(wait_for_timer_status(PROGRAM_PATH, "running (25:00|24:[45].)"))
+        << timer_status(PROGRAM_PATH);
 
     // --show brings a minimised window back.
     const auto windows = wait_for_windows(1);
@@ -188,9 +176,9 @@ TEST(CommandLine, TimersInTwoFoldersStayApart) {
     Program b({}, {}, second.path());
     ASSERT_EQ(wait_for_windows(2).size(), 2u);
     EXPECT_EQ(Program({"--start", "3"}, {}, second.path()).exit_code(), 0);
-    ASSERT_TRUE(status_becomes("running (07:00|06:[45].)"));
+    ASSERT_TRUE(wait_for_timer_status(PROGRAM_PATH, "running (07:00|06:[45].)"));
     ::chdir(first.path().c_str());
-    EXPECT_TRUE(status_becomes("running (25:00|24:[45].)"));
+    EXPECT_TRUE(wait_for_timer_status(PROGRAM_PATH, "running (25:00|24:[45].)"));
     ::chdir(second.path().c_str());
 }
 
@@ -217,7 +205,7 @@ TEST(ControlBus, AnnouncesEveryChangeAndIsIntrospectable) {
         control::kObjectPath, nullptr, G_DBUS_SIGNAL_FLAGS_NONE, on_changed, &seen, nullptr);
 
     EXPECT_EQ(Program({"--start", "1"}).exit_code(), 0);
-    EXPECT_TRUE(pump_until([&] { return seen.size() >= 3; }, 6s));
+    EXPECT_TRUE(wait_until([&] { return seen.size() >= 3; }, 6s));
     EXPECT_EQ(std::set<std::string>(seen.begin(), seen.end()).size(), seen.size())
         << "a time was announced twice";
     ASSERT_FALSE(seen.empty());
@@ -304,14 +292,7 @@ TEST(Program, LoadsNoOpenGLNorImageLoaderAndLaunchesHelpWithTheEnvironmentItWasG
         }
 
         // The help button is the last of the four in the bottom row.
-        std::string geometry;
-        run("xdotool getwindowgeometry --shell " + windows[0], &geometry);
-        const auto value = [&](const std::string& name) {
-            return std::stoi(geometry.substr(geometry.find(name + "=") + name.size() + 1));
-        };
-        run("xdotool mousemove --window " + windows[0] + " " +
-            std::to_string(value("WIDTH") * 7 / 8) + " " + std::to_string(value("HEIGHT") - 13) +
-            " click 1");
+        click_bottom_row(windows[0], 3, 4);
         std::string env;
         for (int i = 0; i < 100 && env.find("\nPATH=") == std::string::npos; ++i, ::usleep(50000)) {
             env = "\n" + read_file(dir.file("env"));

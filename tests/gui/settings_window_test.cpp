@@ -57,7 +57,7 @@ protected:
         dir_ = std::make_unique<WorkDir>(config_with(values));
         main_ = new MainWindow();
         main_->Show();
-        pump_until([this] { return main_->IsShownOnScreen(); });
+        wait_until([this] { return main_->IsShownOnScreen(); });
         return main_;
     }
 
@@ -65,7 +65,7 @@ protected:
         const auto before = open_windows<SettingsWindow>().size();
         click(named<wxWindow>(main_, MainWindow::kSettingsName));
         EXPECT_TRUE(
-            pump_until([&] { return open_windows<SettingsWindow>().size() == before + 1; }));
+            wait_until([&] { return open_windows<SettingsWindow>().size() == before + 1; }));
         for (SettingsWindow* frame : open_windows<SettingsWindow>()) {
             if (frame->IsShownOnScreen() && frame != last_) return last_ = frame;
         }
@@ -119,7 +119,7 @@ TEST_F(Settings, ShowsTheExactLabelsAndTheStoredValues) {
 
     // The close command does nothing; only the buttons close the window.
     EXPECT_FALSE(f->Close());
-    pump_for(100ms);
+    wait_for(100ms);
     EXPECT_EQ(open_windows<SettingsWindow>().size(), 1u);
 }
 
@@ -159,7 +159,7 @@ TEST_F(Settings, ValidSaveAppliesEverywhere) {
     modifier(f, 3)->SetValue(true);
     message(f)->ChangeValue(L"おわり 100%");
     click(save(f));
-    ASSERT_TRUE(pump_until([] { return open_windows<SettingsWindow>().empty(); }));
+    ASSERT_TRUE(wait_until([] { return open_windows<SettingsWindow>().empty(); }));
 
     EXPECT_EQ(preset(main_, 1)->GetLabel().utf8_string(), "２５分");
     EXPECT_EQ(preset(main_, 2)->GetLabel().utf8_string(), "3分");
@@ -173,11 +173,11 @@ TEST_F(Settings, ValidSaveAppliesEverywhere) {
 
     // The new modifier set is in force and the old one is not.
     press("alt", "1");
-    pump_for(500ms);
+    wait_for(500ms);
     EXPECT_EQ(main_->countdown().state(), CountdownState::Idle);
     press("shift", "1");
     ASSERT_TRUE(
-        pump_until([this] { return main_->countdown().state() == CountdownState::Running; }));
+        wait_until([this] { return main_->countdown().state() == CountdownState::Running; }));
     EXPECT_EQ(main_->countdown().minutes_text(), "25");
 }
 
@@ -187,7 +187,7 @@ TEST_F(Settings, LineBreaksInTheMessageBecomeSpacesAndItReadsBackAsShown) {
     SettingsWindow* f = open_settings();
     message(f)->ChangeValue(L"\u3000休憩です\r\n# 水を飲む\u2028; 伸び\n");
     click(save(f));
-    ASSERT_TRUE(pump_until([] { return open_windows<SettingsWindow>().empty(); }));
+    ASSERT_TRUE(wait_until([] { return open_windows<SettingsWindow>().empty(); }));
     IniFile disk;
     ASSERT_TRUE(disk.load("config.ini"));
     EXPECT_EQ(disk.get("timer", "end_message"), "休憩です # 水を飲む ; 伸び");
@@ -202,12 +202,12 @@ TEST_F(Settings, RefusedSaveReportsEveryFieldAndKeepsTheInput) {
     log_size(f)->ChangeValue("0");
     DialogRecorder dialogs;
     click(save(f));
-    ASSERT_TRUE(pump_until([&] { return !dialogs.shown.empty(); }));
+    ASSERT_TRUE(wait_until([&] { return !dialogs.shown.empty(); }));
     EXPECT_EQ(dialogs.shown[0].caption, "設定エラー");
     EXPECT_EQ(
         dialogs.shown[0].message,
         "作業時間は数字を入力してください\nログの最大保存数は1～200の数字を入力してください\n");
-    pump_for(100ms);
+    wait_for(100ms);
     ASSERT_EQ(open_windows<SettingsWindow>().size(), 1u);
     EXPECT_EQ(text(minutes_field(f, 1)), "");
     EXPECT_EQ(text(log_size(f)), "0");
@@ -223,13 +223,13 @@ TEST_F(Settings, CancelChangesNothing) {
     minutes_field(f, 1)->ChangeValue("7");
     modifier(f, 1)->SetValue(false);
     click(cancel(f));
-    ASSERT_TRUE(pump_until([] { return open_windows<SettingsWindow>().empty(); }));
+    ASSERT_TRUE(wait_until([] { return open_windows<SettingsWindow>().empty(); }));
     EXPECT_EQ(read_file("config.ini"), before);
     EXPECT_EQ(main_->settings().serialize(), in_memory);
     EXPECT_EQ(preset(main_, 1)->GetLabel().utf8_string(), "25分");
     press("ctrl+alt", "2");
     EXPECT_TRUE(
-        pump_until([this] { return main_->countdown().state() == CountdownState::Running; }));
+        wait_until([this] { return main_->countdown().state() == CountdownState::Running; }));
 }
 
 TEST_F(Settings, TwoWindowsAtOnceTheLastSaveWins) {
@@ -242,9 +242,9 @@ TEST_F(Settings, TwoWindowsAtOnceTheLastSaveWins) {
     minutes_field(first, 1)->ChangeValue("11");
     minutes_field(second, 1)->ChangeValue("22");
     click(save(first));
-    ASSERT_TRUE(pump_until([] { return open_windows<SettingsWindow>().size() == 1; }));
+    ASSERT_TRUE(wait_until([] { return open_windows<SettingsWindow>().size() == 1; }));
     click(save(second));
-    ASSERT_TRUE(pump_until([] { return open_windows<SettingsWindow>().empty(); }));
+    ASSERT_TRUE(wait_until([] { return open_windows<SettingsWindow>().empty(); }));
     EXPECT_EQ(preset(main_, 1)->GetLabel().utf8_string(), "22分");
     IniFile disk;
     ASSERT_TRUE(disk.load("config.ini"));
@@ -258,12 +258,12 @@ TEST_F(Settings, LongStoredMessageBlocksSaveUntilShortened) {
     SettingsWindow* f = open_settings();
     DialogRecorder dialogs;
     click(save(f));
-    ASSERT_TRUE(pump_until([&] { return !dialogs.shown.empty(); }));
+    ASSERT_TRUE(wait_until([&] { return !dialogs.shown.empty(); }));
     EXPECT_EQ(dialogs.shown[0].message, "終了メッセージは50文字以内で入力してください\n");
     choose(end_action(f), 1);
     message(f)->ChangeValue(long_message.substr(0, 50 * 3));
     click(save(f));
-    EXPECT_TRUE(pump_until([] { return open_windows<SettingsWindow>().empty(); }));
+    EXPECT_TRUE(wait_until([] { return open_windows<SettingsWindow>().empty(); }));
 }
 
 TEST_F(Settings, ChoosingAnotherSoundPlaysItTheChosenOneDoesNot) {
@@ -294,7 +294,7 @@ TEST_F(Settings, FailedWriteIsReportedAndTheNewValuesStillApply) {
     minutes_field(f, 3)->ChangeValue("33");
     DialogRecorder dialogs;
     click(save(f));
-    ASSERT_TRUE(pump_until([] { return open_windows<SettingsWindow>().empty(); }));
+    ASSERT_TRUE(wait_until([] { return open_windows<SettingsWindow>().empty(); }));
     ASSERT_EQ(dialogs.shown.size(), 1u);
     EXPECT_NE(dialogs.shown[0].message.find("config.ini"), std::string::npos);
     EXPECT_EQ(preset(main_, 3)->GetLabel().utf8_string(), "33分");

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "parsed_ini.h"
 #include "test_dir.h"
 
 namespace {
@@ -14,12 +15,6 @@ const char* const kComplete =
     "short_windows = False\nend_message = done\nextra = kept\n\n"
     "[timer_log]\nmax = 3\ncurrent = 2\nlog1 = a\n\n"
     "[mine]\nx = y\n\n";
-
-IniFile parsed(const std::string& contents) {
-    IniFile ini;
-    ini.parse(contents);
-    return ini;
-}
 
 TEST(Repair, CompleteFileIsUntouched) {
     IniFile ini = parsed(kComplete);
