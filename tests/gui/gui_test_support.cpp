@@ -1,6 +1,7 @@
 #include "gui_test_support.h"
 
 #include <fcntl.h>
+#include <gtk/gtk.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -17,15 +18,48 @@ void move_to(wxWindow* window, int x, int y) {
     wait_until([&] { return window->GetScreenPosition().x == x || window->GetPosition().x == x; });
 }
 
-void click(wxWindow* window) {
+void hover(wxWindow* window) {
     wait_until([window] { return window->IsShownOnScreen(); });
     wait_for(std::chrono::milliseconds(50));
     const wxRect rect = window->GetScreenRect();
-    wxUIActionSimulator sim;
-    sim.MouseMove(rect.GetLeft() + rect.GetWidth() / 2, rect.GetTop() + rect.GetHeight() / 2);
+    wxUIActionSimulator().MouseMove(rect.GetLeft() + rect.GetWidth() / 2,
+                                    rect.GetTop() + rect.GetHeight() / 2);
     wait_for(std::chrono::milliseconds(30));
-    sim.MouseClick();
+}
+
+void click(wxWindow* window) {
+    hover(window);
+    wxUIActionSimulator().MouseClick();
     wait_for(std::chrono::milliseconds(30));
+}
+
+namespace {
+
+void append_label_texts(GtkWidget* widget, std::string& text) {
+    if (GTK_IS_LABEL(widget)) text += gtk_label_get_text(GTK_LABEL(widget));
+    if (!GTK_IS_CONTAINER(widget)) return;
+    GList* children = gtk_container_get_children(GTK_CONTAINER(widget));
+    for (GList* at = children; at != nullptr; at = at->next) {
+        append_label_texts(GTK_WIDGET(at->data), text);
+    }
+    g_list_free(children);
+}
+
+}  // namespace
+
+std::string shown_tooltip() {
+    std::string text;
+    GList* windows = gtk_window_list_toplevels();
+    for (GList* at = windows; at != nullptr; at = at->next) {
+        GtkWidget* window = GTK_WIDGET(at->data);
+        // GTK shows a tooltip in a popup window of its own, made when one is first needed.
+        if (gtk_widget_get_visible(window) &&
+            std::string(G_OBJECT_TYPE_NAME(window)) == "GtkTooltipWindow") {
+            append_label_texts(window, text);
+        }
+    }
+    g_list_free(windows);
+    return text;
 }
 
 void press(const std::string& modifiers, const std::string& key) {

@@ -24,8 +24,14 @@
 // follows lands where the test means it to.
 void move_to(wxWindow* window, int x, int y);
 
+// Moves the pointer over the middle of the window, through the X server, as a person would.
+void hover(wxWindow* window);
+
 // A real mouse click in the middle of the window (through the X server).
 void click(wxWindow* window);
+
+// The text of the tooltip on the screen now; "" when none is shown.
+std::string shown_tooltip();
 
 // Holds the modifiers down ("ctrl+alt", or "" for none), taps the key (an X keysym name) and
 // releases them: through the X server, as a person would, wherever the focus is.

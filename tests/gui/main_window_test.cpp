@@ -1,12 +1,16 @@
 #include "main_window.h"
 
 #include <gtest/gtest.h>
+#include <gtk/gtk.h>
 #include <sys/stat.h>
 #include <wx/bmpbuttn.h>
 #include <wx/button.h>
+#include <wx/checkbox.h>
 #include <wx/iconbndl.h>
 #include <wx/panel.h>
+#include <wx/radiobox.h>
 #include <wx/stattext.h>
+#include <wx/textctrl.h>
 #include <wx/tooltip.h>
 
 #include <algorithm>
@@ -24,6 +28,9 @@
 namespace {
 
 using namespace std::chrono_literals;
+
+// After a state is reached, long enough for a doubled action to show.
+constexpr auto kSecondLook = 300ms;
 
 std::string label_of(wxWindow* text) { return text->GetLabel().utf8_string(); }
 
@@ -74,19 +81,17 @@ TEST_F(MainWindowTest, LooksAsSpecifiedBeforeAnyCountdown) {
     EXPECT_EQ(preset(w, 2)->GetLabel().utf8_string(), "5分");
     EXPECT_EQ(preset(w, 3)->GetLabel().utf8_string(), "15分");
     EXPECT_EQ(remaining_text(w), "00:00");
-    EXPECT_EQ(remaining(w)->GetFont().GetPointSize(), 30);
-    EXPECT_EQ(preset(w, 1)->GetFont().GetPointSize(), 10);
-    EXPECT_EQ(preset(w, 1)->GetToolTipText().utf8_string(),
-              "タイマーを開始します。設定したショートカットキー ＋ 1でも開始できます。");
-    EXPECT_EQ(pause_button(w)->GetToolTipText().utf8_string(),
-              "タイマーを停止・再開します。設定したショートカットキー ＋ 9でもできます。");
-    EXPECT_EQ(small_button(w, MainWindow::kMinimiseName)->GetToolTipText().utf8_string(), "最小化");
-    EXPECT_EQ(small_button(w, MainWindow::kLogName)->GetToolTipText().utf8_string(), "ログを表示");
-    EXPECT_EQ(small_button(w, MainWindow::kHelpName)->GetToolTipText().utf8_string(), "ヘルプ");
-    EXPECT_EQ(small_button(w, MainWindow::kSettingsName)->GetToolTipText().utf8_string(), "設定");
-    EXPECT_EQ(preset(w, 1)->GetSize(), wxSize(40, 25));
-    EXPECT_EQ(pause_button(w)->GetSize(), wxSize(25, 25));
+    // The remaining time is the large text of the window.
+    EXPECT_GE(remaining(w)->GetTextExtent("00:00").y,
+              2 * preset(w, 1)->GetTextExtent(preset(w, 1)->GetLabel()).y);
     EXPECT_TRUE(shows_image(w, "img/pause.png"));
+    for (const char* name :
+         {MainWindow::kPauseName, MainWindow::kMinimiseName, MainWindow::kLogName,
+          MainWindow::kHelpName, MainWindow::kSettingsName}) {
+        const wxSize image = small_button(w, name)->GetBitmap().GetSize();
+        const wxSize room = small_button(w, name)->GetClientSize();
+        EXPECT_TRUE(image.x <= room.x && image.y <= room.y) << name << ": the image is cut off";
+    }
 
     // Creation order is the focus order: help before settings.
     const wxWindowList& children = preset(w, 1)->GetParent()->GetChildren();
@@ -112,6 +117,46 @@ TEST_F(MainWindowTest, LooksAsSpecifiedBeforeAnyCountdown) {
     screenshot("main_window");
 }
 
+// A preset's label is shown whole for the widest values it may hold.
+TEST_F(MainWindowTest, PresetLabelsAreShownWhole) {
+    for (const char* minutes : {"60", "\uFF16\uFF10", "05"}) {
+        WorkDir dir(config_with({{"button/btn2_time", minutes}}));
+        MainWindow* w = open_main();
+        GtkWidget* label = gtk_bin_get_child(GTK_BIN(preset(w, 2)->GetHandle()));
+        ASSERT_TRUE(GTK_IS_LABEL(label));
+        EXPECT_EQ(gtk_label_get_text(GTK_LABEL(label)), std::string(minutes) + "分");
+        int needed = 0;
+        gtk_widget_get_preferred_width(label, nullptr, &needed);
+        EXPECT_LE(needed, gtk_widget_get_allocated_width(label)) << minutes << ": cut off";
+        close_all_windows();
+    }
+}
+
+// What a person sees when the pointer rests on each button.
+TEST_F(MainWindowTest, EachButtonTellsWhatItDoesWhenThePointerRestsOnIt) {
+    WorkDir dir(config_with({}));
+    MainWindow* w = open_main();
+    const std::pair<const char*, const char*> tips[] = {
+        {MainWindow::kPresetNames[0],
+         "タイマーを開始します。設定したショートカットキー ＋ 1でも開始できます。"},
+        {MainWindow::kPresetNames[1],
+         "タイマーを開始します。設定したショートカットキー ＋ 2でも開始できます。"},
+        {MainWindow::kPresetNames[2],
+         "タイマーを開始します。設定したショートカットキー ＋ 3でも開始できます。"},
+        {MainWindow::kPauseName,
+         "タイマーを停止・再開します。設定したショートカットキー ＋ 9でもできます。"},
+        {MainWindow::kMinimiseName, "最小化"},
+        {MainWindow::kLogName, "ログを表示"},
+        {MainWindow::kHelpName, "ヘルプ"},
+        {MainWindow::kSettingsName, "設定"},
+    };
+    for (const auto& [name, tip] : tips) {
+        hover(find_named(w, name));
+        EXPECT_TRUE(wait_until([&] { return shown_tooltip() == tip; }))
+            << name << " shows \"" << shown_tooltip() << "\"";
+    }
+}
+
 TEST_F(MainWindowTest, ClickStartsTheCountdownAndTheToggleSwapsTheImage) {
     WorkDir dir(config_with({{"button/btn1_time", "1"}}));
     MainWindow* w = open_main();
@@ -124,12 +169,16 @@ TEST_F(MainWindowTest, ClickStartsTheCountdownAndTheToggleSwapsTheImage) {
     EXPECT_TRUE(shows_image(w, "img/pause.png"));
 
     click(pause_button(w));
+    EXPECT_TRUE(wait_until([&] { return w->countdown().state() == CountdownState::Paused; }));
+    wait_for(kSecondLook);  // a click that toggled twice would be running again
     EXPECT_EQ(w->countdown().state(), CountdownState::Paused);
     EXPECT_TRUE(shows_image(w, "img/play.png"));
     const std::string paused_at = remaining_text(w);
     wait_for(1500ms);
     EXPECT_EQ(remaining_text(w), paused_at);
     click(pause_button(w));
+    EXPECT_TRUE(wait_until([&] { return w->countdown().state() == CountdownState::Running; }));
+    wait_for(kSecondLook);
     EXPECT_EQ(w->countdown().state(), CountdownState::Running);
     EXPECT_TRUE(shows_image(w, "img/pause.png"));
     ASSERT_TRUE(wait_until([&] { return remaining_text(w) != paused_at; }, 3s));
@@ -214,8 +263,7 @@ TEST_F(MainWindowTest, SoundIsPlayedToItsEnd) {
     WorkDir dir(
         config_with({{"button/btn3_time", "0"}, {"timer/end_type", "1"}, {"timer/sound", "3"}}));
     const std::string recording = dir.file("played.raw");
-    ScopedEnv driver("SDL_AUDIODRIVER", "disk");
-    ScopedEnv file("SDL_DISKAUDIOFILE", recording);
+    const RecordedSound sound(recording);
     MainWindow* w = open_main();
     click(preset(w, 3));
     ASSERT_TRUE(wait_until([&] { return w->countdown().state() == CountdownState::Finished; }, 4s));
@@ -229,23 +277,33 @@ TEST_F(MainWindowTest, SoundIsPlayedToItsEnd) {
     EXPECT_TRUE(disk.has("timer_log", "log1"));
 }
 
-TEST_F(MainWindowTest, WithoutAnAudioDeviceThePopupStandsIn) {
+// The end of a period is never silent: a sound that cannot play gives the popup instead.
+struct Unplayable {
+    const char* name;
+    const char* driver;  // SDL_AUDIODRIVER
+    bool sound_folder;
+};
+
+void PrintTo(const Unplayable& c, std::ostream* os) { *os << c.name; }
+
+class SoundThatCannotPlay : public MainWindowTest,
+                            public ::testing::WithParamInterface<Unplayable> {};
+
+TEST_P(SoundThatCannotPlay, GivesThePopupInstead) {
+    const Unplayable& c = GetParam();
     WorkDir dir(config_with({{"button/btn1_time", "0"}, {"timer/end_type", "1"}}));
-    ScopedEnv driver("SDL_AUDIODRIVER", "no-such-driver");
+    if (!c.sound_folder) std::filesystem::remove(dir.file("sound"));
+    const RecordedSound sound(dir.file("played.raw"));
+    const ScopedEnv driver("SDL_AUDIODRIVER", c.driver);
     MainWindow* w = open_main();
     click(preset(w, 1));
     EXPECT_TRUE(wait_until([] { return !open_windows<EndPopup>().empty(); }, 4s));
 }
 
-TEST_F(MainWindowTest, MissingSoundFileFallsBackToThePopup) {
-    WorkDir dir(config_with({{"button/btn1_time", "0"}, {"timer/end_type", "1"}}));
-    std::filesystem::remove(dir.file("sound"));
-    ScopedEnv driver("SDL_AUDIODRIVER", "disk");
-    ScopedEnv file("SDL_DISKAUDIOFILE", dir.file("played.raw"));
-    MainWindow* w = open_main();
-    click(preset(w, 1));
-    EXPECT_TRUE(wait_until([] { return !open_windows<EndPopup>().empty(); }, 4s));
-}
+INSTANTIATE_TEST_SUITE_P(Cases, SoundThatCannotPlay,
+                         ::testing::Values(Unplayable{"no_audio_device", "no-such-driver", true},
+                                           Unplayable{"missing_sound_file", "disk", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // An xdg-open of the test's own: it records its arguments and ends with the given status.
 void stub_xdg_open(const WorkDir& dir, int status) {
@@ -294,16 +352,6 @@ TEST_F(MainWindowTest, HelpThatCannotBeOpenedSaysWhereItWasLookedFor) {
     EXPECT_FALSE(std::filesystem::exists(dir.file("opened")));
 }
 
-TEST_F(MainWindowTest, StartsWithoutImages) {
-    WorkDir dir(config_with({{"button/btn1_time", "1"}}));
-    std::filesystem::remove(dir.file("img"));
-    DialogRecorder dialogs;
-    MainWindow* w = open_main();
-    click(preset(w, 1));
-    EXPECT_TRUE(wait_until([&] { return remaining_text(w) == "01:00"; }, 3s));
-    EXPECT_TRUE(dialogs.shown.empty());
-}
-
 TEST_F(MainWindowTest, WindowIconHasEverySizeOfTheIconFile) {
     WorkDir dir(config_with({}));
     MainWindow* w = open_main();
@@ -317,16 +365,20 @@ TEST_F(MainWindowTest, WindowIconHasEverySizeOfTheIconFile) {
     EXPECT_EQ(sizes, (std::vector<int>{16, 32, 48}));
 }
 
-TEST_F(MainWindowTest, StartsWithBrokenImages) {
+// Missing or broken pictures leave the window without them, and never stop or interrupt it.
+struct Pictures {
+    const char* name;
+    void (*make)(const std::string& folder);
+};
+
+void PrintTo(const Pictures& c, std::ostream* os) { *os << c.name; }
+
+class UnusablePictures : public MainWindowTest, public ::testing::WithParamInterface<Pictures> {};
+
+TEST_P(UnusablePictures, LeaveTheWindowWorking) {
     WorkDir dir(config_with({{"button/btn1_time", "1"}}));
     std::filesystem::remove(dir.file("img"));
-    std::filesystem::create_directory(dir.file("img"));
-    // An icon directory that promises five images and holds none, and no PNG at all.
-    const std::string broken("\x00\x00\x01\x00\x05\x00\x30\x30\x00\x00 not an image", 23);
-    for (const char* name :
-         {"timer.ico", "pause.png", "play.png", "mini.png", "log.png", "help.png", "setting.png"}) {
-        write_file(dir.file("img") + "/" + name, broken);
-    }
+    GetParam().make(dir.file("img"));
     DialogRecorder dialogs;
     MainWindow* w = open_main();
     EXPECT_EQ(w->GetIcons().GetIconCount(), 0u);
@@ -335,15 +387,65 @@ TEST_F(MainWindowTest, StartsWithBrokenImages) {
     EXPECT_TRUE(dialogs.shown.empty());
 }
 
-TEST_F(MainWindowTest, MissingConfigIsCreatedWithDefaults) {
+INSTANTIATE_TEST_SUITE_P(
+    Cases, UnusablePictures,
+    ::testing::Values(Pictures{"missing", [](const std::string&) {}},
+                      Pictures{"broken",
+                               [](const std::string& folder) {
+                                   std::filesystem::create_directory(folder);
+                                   // An icon directory that promises five images and holds none,
+                                   // and no PNG at all.
+                                   const std::string broken(
+                                       "\x00\x00\x01\x00\x05\x00\x30\x30\x00\x00 not an image", 23);
+                                   for (const char* name :
+                                        {"timer.ico", "pause.png", "play.png", "mini.png",
+                                         "log.png", "help.png", "setting.png"}) {
+                                       write_file(folder + "/" + name, broken);
+                                   }
+                               }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A first start in an empty folder offers the defaults wherever the user looks: the presets, the
+// settings window, the hot keys; and config.ini is made with them.
+TEST_F(MainWindowTest, AFirstStartOffersTheDefaults) {
     WorkDir dir(nullptr);
     DialogRecorder dialogs;
     MainWindow* w = open_main();
     EXPECT_EQ(preset(w, 1)->GetLabel().utf8_string(), "25分");
+    EXPECT_EQ(preset(w, 2)->GetLabel().utf8_string(), "5分");
+    EXPECT_EQ(preset(w, 3)->GetLabel().utf8_string(), "15分");
+
+    click(small_button(w, MainWindow::kSettingsName));
+    ASSERT_TRUE(wait_until([] { return open_windows<SettingsWindow>().size() == 1; }));
+    SettingsWindow* settings = open_windows<SettingsWindow>().front();
+    const auto field = [&](const char* name) {
+        return named<wxTextCtrl>(settings, name)->GetValue().utf8_string();
+    };
+    EXPECT_EQ(field(SettingsWindow::kMinutesFieldNames[0]), "25");
+    EXPECT_EQ(field(SettingsWindow::kMinutesFieldNames[1]), "5");
+    EXPECT_EQ(field(SettingsWindow::kMinutesFieldNames[2]), "15");
+    EXPECT_EQ(field(SettingsWindow::kLogSizeFieldName), "200");
+    EXPECT_EQ(field(SettingsWindow::kEndMessageName), "時間になりました。お疲れさまでした。");
+    EXPECT_EQ(named<wxRadioBox>(settings, SettingsWindow::kEndActionName)->GetSelection(), 0)
+        << "a sound at the end";
+    EXPECT_EQ(named<wxRadioBox>(settings, SettingsWindow::kSoundName)->GetSelection(), 0);
+    const bool modifiers[] = {true, true, false, false};  // Alt, Ctrl, Shift, Windows
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(named<wxCheckBox>(settings, SettingsWindow::kModifierNames[i])->GetValue(),
+                  modifiers[i])
+            << i;
+    }
+    move_to(settings, 400, 400);
+    click(named<wxWindow>(settings, SettingsWindow::kCancelName));
+    ASSERT_TRUE(wait_until([] { return open_windows<SettingsWindow>().empty(); }));
+
+    press("ctrl+alt", "2");
+    EXPECT_TRUE(wait_until([&] { return w->countdown().minutes_text() == "5"; }));
+
     IniFile disk;
     ASSERT_TRUE(disk.load("config.ini"));
+    EXPECT_EQ(disk.get("button", "btn1_time"), "25");
     EXPECT_EQ(disk.get("timer_log", "max"), "200");
-    wait_for(100ms);
     EXPECT_TRUE(dialogs.shown.empty());
 }
 

@@ -1,6 +1,7 @@
 #include "settings_window.h"
 
 #include <gtest/gtest.h>
+#include <gtk/gtk.h>
 #include <wx/bmpbuttn.h>
 #include <wx/button.h>
 #include <wx/checkbox.h>
@@ -13,7 +14,6 @@
 
 #include "gui_test_support.h"
 #include "main_window.h"
-#include "scoped_env.h"
 
 namespace {
 
@@ -47,6 +47,16 @@ std::string label(W* f, const char* name) {
 }
 wxButton* preset(MainWindow* w, int n) {
     return named<wxButton>(w, MainWindow::kPresetNames[n - 1]);
+}
+
+// Whether the field's text fits in its text area, with nothing scrolled out of sight.
+bool shows_whole(wxTextCtrl* field) {
+    GtkEntry* entry = GTK_ENTRY(field->GetHandle());
+    int width = 0;
+    pango_layout_get_pixel_size(gtk_entry_get_layout(entry), &width, nullptr);
+    GdkRectangle area{};
+    gtk_entry_get_text_area(entry, &area);
+    return width > 0 && width <= area.width;
 }
 
 class Settings : public ::testing::Test {
@@ -107,8 +117,6 @@ TEST_F(Settings, ShowsTheExactLabelsAndTheStoredValues) {
     EXPECT_EQ(sound(f)->GetSelection(), 2);
     EXPECT_TRUE(modifier(f, 1)->GetValue());
     EXPECT_FALSE(modifier(f, 2)->GetValue());
-    EXPECT_EQ(minutes_field(f, 1)->GetSize().x, 50);
-    EXPECT_EQ(message(f)->GetSize().x, 250);
 
     // Every control fits in the window.
     const wxRect client(wxPoint(0, 0), f->GetClientSize());
@@ -116,6 +124,14 @@ TEST_F(Settings, ShowsTheExactLabelsAndTheStoredValues) {
         EXPECT_TRUE(client.Contains(child->GetRect())) << child->GetName();
     }
     screenshot("settings_window");
+
+    // The number fields show their widest valid values whole.
+    for (wxTextCtrl* field : {minutes_field(f, 1), minutes_field(f, 3)}) {
+        field->ChangeValue(L"６０");
+        EXPECT_TRUE(shows_whole(field)) << field->GetName();
+    }
+    log_size(f)->ChangeValue("200");
+    EXPECT_TRUE(shows_whole(log_size(f)));
 
     // The close command does nothing; only the buttons close the window.
     EXPECT_FALSE(f->Close());
@@ -268,9 +284,8 @@ TEST_F(Settings, LongStoredMessageBlocksSaveUntilShortened) {
 
 TEST_F(Settings, ChoosingAnotherSoundPlaysItTheChosenOneDoesNot) {
     open_main();
-    const std::string recording = std::filesystem::temp_directory_path() / "wbtimer-preview.raw";
-    const ScopedEnv driver("SDL_AUDIODRIVER", "disk");
-    const ScopedEnv file("SDL_DISKAUDIOFILE", recording);
+    const std::string recording = dir_->file("preview.raw");
+    const RecordedSound recorded(recording);
     SettingsWindow* f = open_settings();
     choose(sound(f), 2);  // returns once the sound has played
     const auto wav = std::filesystem::file_size(std::string(SOURCE_DIR) + "/sound/sound3.wav");
