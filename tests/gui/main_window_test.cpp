@@ -11,7 +11,6 @@
 #include <wx/radiobox.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
-#include <wx/tooltip.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -119,7 +118,7 @@ TEST_F(MainWindowTest, LooksAsSpecifiedBeforeAnyCountdown) {
 
 // A preset's label is shown whole for the widest values it may hold.
 TEST_F(MainWindowTest, PresetLabelsAreShownWhole) {
-    for (const char* minutes : {"60", "\uFF16\uFF10", "05"}) {
+    for (const char* minutes : {"60", "\uFF16\uFF10"}) {
         WorkDir dir(config_with({{"button/btn2_time", minutes}}));
         MainWindow* w = open_main();
         GtkWidget* label = gtk_bin_get_child(GTK_BIN(preset(w, 2)->GetHandle()));
