@@ -49,33 +49,33 @@ TEST(DesktopPresence, ThePanelFollowsTheWindowAndItsMenuDrivesIt) {
 
     // A menu entry does what the button does; the label follows the countdown.
     ASSERT_TRUE(item->click(item->entry("2分")->id));
-    ASSERT_TRUE(pump_until([&] { return w->countdown().minutes_text() == "2"; }));
+    ASSERT_TRUE(wait_until([&] { return w->countdown().minutes_text() == "2"; }));
     EXPECT_EQ(item->wait_for_text("XAyatanaLabel", "01:59"), "01:59");
     EXPECT_NE(item->text("Title")->find("01:59"), std::string::npos);
     EXPECT_TRUE(enabled(*item, "一時停止・再開"));
 
     ASSERT_TRUE(item->click(item->entry("一時停止・再開")->id));
-    ASSERT_TRUE(pump_until([&] { return w->countdown().state() == CountdownState::Paused; }));
+    ASSERT_TRUE(wait_until([&] { return w->countdown().state() == CountdownState::Paused; }));
     ASSERT_TRUE(item->sync());
     EXPECT_TRUE(enabled(*item, "一時停止・再開")) << "a paused countdown can be resumed";
     ASSERT_TRUE(item->click(item->entry("一時停止・再開")->id));
-    ASSERT_TRUE(pump_until([&] { return w->countdown().state() == CountdownState::Running; }));
+    ASSERT_TRUE(wait_until([&] { return w->countdown().state() == CountdownState::Running; }));
 
     // A save relabels the menu.
     click(named<wxWindow>(w, MainWindow::kSettingsName));
-    ASSERT_TRUE(pump_until([] { return open_windows<SettingsWindow>().size() == 1; }));
+    ASSERT_TRUE(wait_until([] { return open_windows<SettingsWindow>().size() == 1; }));
     SettingsWindow* settings = open_windows<SettingsWindow>().front();
     named<wxTextCtrl>(settings, SettingsWindow::kMinutesFieldNames[0])->ChangeValue("7");
     move_to(settings, 400, 400);
     click(named<wxWindow>(settings, SettingsWindow::kSaveName));
-    ASSERT_TRUE(pump_until([] { return open_windows<SettingsWindow>().empty(); }));
+    ASSERT_TRUE(wait_until([] { return open_windows<SettingsWindow>().empty(); }));
     ASSERT_TRUE(item->sync());
     EXPECT_TRUE(item->entry("7分"));
     EXPECT_FALSE(item->entry("1分"));
 
     // The window goes, and its countdown with it.
     w->Destroy();
-    ASSERT_TRUE(pump_until([] { return open_windows<MainWindow>().empty(); }));
+    ASSERT_TRUE(wait_until([] { return open_windows<MainWindow>().empty(); }));
     EXPECT_EQ(item->wait_for_text("XAyatanaLabel", ""), "");
     EXPECT_FALSE(enabled(*item, "一時停止・再開"));
 }

@@ -1,49 +1,65 @@
 #include "gui_test_support.h"
 
 #include <fcntl.h>
+#include <gtk/gtk.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <wx/app.h>
-#include <wx/evtloop.h>
 #include <wx/msgdlg.h>
 #include <wx/uiaction.h>
-#include <wx/utils.h>
 
-#include <cstdio>
 #include <filesystem>
 
 #include "config_repair.h"
 
-void pump_for(std::chrono::milliseconds duration) {
-    pump_until([] { return false; }, duration);
-}
-
-bool pump_until(const std::function<bool()>& done, std::chrono::milliseconds timeout) {
-    const auto end = std::chrono::steady_clock::now() + timeout;
-    for (;;) {
-        wxEventLoopBase::GetActive()->YieldFor(wxEVT_CATEGORY_ALL);
-        wxTheApp->ProcessIdle();
-        if (done()) return true;
-        if (std::chrono::steady_clock::now() > end) return false;
-        wxMilliSleep(2);
-    }
-}
-
 void move_to(wxWindow* window, int x, int y) {
     window->Move(x, y);
-    pump_until([&] { return window->GetScreenPosition().x == x || window->GetPosition().x == x; });
+    wait_until([&] { return window->GetScreenPosition().x == x || window->GetPosition().x == x; });
+}
+
+void hover(wxWindow* window) {
+    wait_until([window] { return window->IsShownOnScreen(); });
+    wait_for(std::chrono::milliseconds(50));
+    const wxRect rect = window->GetScreenRect();
+    wxUIActionSimulator().MouseMove(rect.GetLeft() + rect.GetWidth() / 2,
+                                    rect.GetTop() + rect.GetHeight() / 2);
+    wait_for(std::chrono::milliseconds(30));
 }
 
 void click(wxWindow* window) {
-    pump_until([window] { return window->IsShownOnScreen(); });
-    pump_for(std::chrono::milliseconds(50));
-    const wxRect rect = window->GetScreenRect();
-    wxUIActionSimulator sim;
-    sim.MouseMove(rect.GetLeft() + rect.GetWidth() / 2, rect.GetTop() + rect.GetHeight() / 2);
-    pump_for(std::chrono::milliseconds(30));
-    sim.MouseClick();
-    pump_for(std::chrono::milliseconds(30));
+    hover(window);
+    wxUIActionSimulator().MouseClick();
+    wait_for(std::chrono::milliseconds(30));
+}
+
+namespace {
+
+void append_label_texts(GtkWidget* widget, std::string& text) {
+    if (GTK_IS_LABEL(widget)) text += gtk_label_get_text(GTK_LABEL(widget));
+    if (!GTK_IS_CONTAINER(widget)) return;
+    GList* children = gtk_container_get_children(GTK_CONTAINER(widget));
+    for (GList* at = children; at != nullptr; at = at->next) {
+        append_label_texts(GTK_WIDGET(at->data), text);
+    }
+    g_list_free(children);
+}
+
+}  // namespace
+
+std::string shown_tooltip() {
+    std::string text;
+    GList* windows = gtk_window_list_toplevels();
+    for (GList* at = windows; at != nullptr; at = at->next) {
+        GtkWidget* window = GTK_WIDGET(at->data);
+        // GTK shows a tooltip in a popup window of its own, made when one is first needed.
+        if (gtk_widget_get_visible(window) &&
+            std::string(G_OBJECT_TYPE_NAME(window)) == "GtkTooltipWindow") {
+            append_label_texts(window, text);
+        }
+    }
+    g_list_free(windows);
+    return text;
 }
 
 void press(const std::string& modifiers, const std::string& key) {
@@ -59,18 +75,6 @@ void press(const std::string& modifiers, const std::string& key) {
         start = end + 1;
     }
     run("xdotool" + down + " key " + key + up);
-}
-
-int run(const std::string& command, std::string* output) {
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (pipe == nullptr) return -1;
-    std::string text;
-    char buffer[4096];
-    std::size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) text.append(buffer, n);
-    const int status = ::pclose(pipe);
-    if (output != nullptr) *output = text;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 void screenshot(const std::string& name) {
@@ -103,6 +107,23 @@ std::vector<std::string> with_program(const std::vector<std::string>& arguments)
 
 }  // namespace
 
+RecordedSound::RecordedSound(const std::string& path, Pace pace)
+    : path_(path),
+      driver_("SDL_AUDIODRIVER", "disk"),
+      file_("SDL_DISKAUDIOFILE", path.c_str()),
+      delay_("SDL_DISKAUDIODELAY", pace == Pace::AtOnce ? "0" : nullptr) {}
+
+std::uintmax_t RecordedSound::bytes() const {
+    std::error_code error;
+    const auto size = std::filesystem::file_size(path_, error);
+    return error ? 0 : size;
+}
+
+bool RecordedSound::played_whole(const std::string& wav) const {
+    const auto size = std::filesystem::file_size(std::string(SOURCE_DIR) + "/" + wav);
+    return bytes() + 100 >= size - 44;
+}
+
 Program::Program(const std::vector<std::string>& arguments,
                  const std::map<std::string, std::string>& environment, const std::string& folder)
     : ChildProcess(with_program(arguments), Options{environment, folder, "", -1}) {}
@@ -119,10 +140,9 @@ std::vector<std::string> visible_program_windows() {
 
 std::vector<std::string> wait_for_windows(std::size_t count) {
     std::vector<std::string> windows;
-    for (int i = 0; i < 100; ++i, ::usleep(100000)) {
-        windows = visible_program_windows();
-        if (windows.size() == count) break;
-    }
+    // Each look starts xdotool: looked at ten times a second.
+    wait_until([&] { return (windows = visible_program_windows()).size() == count; },
+               std::chrono::seconds(10), std::chrono::milliseconds(100));
     return windows;
 }
 
@@ -154,7 +174,7 @@ void close_all_windows() {
     for (wxWindow* window : wxTopLevelWindows) {
         if (!window->IsBeingDeleted()) window->Destroy();
     }
-    pump_until([] { return wxTopLevelWindows.empty(); });
+    wait_until([] { return wxTopLevelWindows.empty(); });
 }
 
 int DialogRecorder::Enter(wxDialog* dialog) {

@@ -1,4 +1,5 @@
-// Support for tests that drive the real windows on an X display.
+// Support for tests that drive the real windows on an X display. Waiting is the support library's
+// wait_until: wxGTK's loop is GLib's default context, so it runs the windows too.
 #pragma once
 
 #include <sys/types.h>
@@ -6,6 +7,7 @@
 #include <wx/toplevel.h>
 
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <optional>
@@ -14,28 +16,27 @@
 #include <vector>
 
 #include "child_process.h"
+#include "command.h"
+#include "scoped_env.h"
 #include "test_dir.h"
-
-// Runs the event loop for the given time.
-void pump_for(std::chrono::milliseconds duration);
-
-// Runs the event loop until done() holds; false if it did not within the timeout.
-bool pump_until(const std::function<bool()>& done,
-                std::chrono::milliseconds timeout = std::chrono::seconds(5));
+#include "wait_until.h"
 
 // Moves a top-level window and waits until the X server has it there, so that a click that
 // follows lands where the test means it to.
 void move_to(wxWindow* window, int x, int y);
 
+// Moves the pointer over the middle of the window, through the X server, as a person would.
+void hover(wxWindow* window);
+
 // A real mouse click in the middle of the window (through the X server).
 void click(wxWindow* window);
+
+// The text of the tooltip on the screen now; "" when none is shown.
+std::string shown_tooltip();
 
 // Holds the modifiers down ("ctrl+alt", or "" for none), taps the key (an X keysym name) and
 // releases them: through the X server, as a person would, wherever the focus is.
 void press(const std::string& modifiers, const std::string& key);
-
-// A command's exit status, its output collected into *output when given.
-int run(const std::string& command, std::string* output = nullptr);
 
 // Saves the whole screen to screenshots/NAME.png in the build tree, for looking at.
 void screenshot(const std::string& name);
@@ -51,6 +52,25 @@ public:
 
 private:
     pid_t pid_;
+};
+
+// Sounds played while the object lives go to the file at path (SDL's disk driver) instead of a
+// device, written as fast as they are played, or in real time when asked.
+class RecordedSound {
+public:
+    enum class Pace { AtOnce, RealTime };
+    explicit RecordedSound(const std::string& path, Pace pace = Pace::AtOnce);
+
+    // How many bytes of sound have been written so far.
+    std::uintmax_t bytes() const;
+    // Whether a whole WAV file from the source tree has been played, give or take a header.
+    bool played_whole(const std::string& wav) const;
+
+private:
+    std::string path_;
+    ScopedEnv driver_;
+    ScopedEnv file_;
+    ScopedEnv delay_;
 };
 
 // The real program with these arguments.

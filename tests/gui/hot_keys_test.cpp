@@ -35,8 +35,36 @@ void set_locks(bool num_lock, bool caps_lock) {
     XSync(d, False);
 }
 
+// A key combination of the test's own, grabbed by this process as the timer's keys are. The server
+// delivers one client's key presses in order, so once the marker's press has arrived, every press
+// before it has been handled: a key that must do nothing has had its chance, and a key that acted
+// twice has done so.
+class PressMarker {
+public:
+    PressMarker() : keys_([this](int) { ++seen_; }) {
+        registered_ = keys_.register_key(1, kAllFour, '5');
+    }
+
+    bool registered() const { return registered_; }
+
+    // Presses the marker and waits until it has arrived.
+    bool press_and_wait() {
+        const int before = seen_;
+        press("ctrl+alt+shift+super", "5");
+        return wait_until([&] { return seen_ > before; });
+    }
+
+private:
+    static constexpr unsigned kAllFour =
+        hotkey::kAlt | hotkey::kControl | hotkey::kShift | hotkey::kWin;
+    X11HotKeys keys_;
+    int seen_ = 0;
+    bool registered_ = false;
+};
+
 class HotKeys : public ::testing::Test {
 protected:
+    void SetUp() override { ASSERT_TRUE(marker_.registered()); }
     void TearDown() override {
         close_all_windows();
         set_locks(false, false);
@@ -53,13 +81,13 @@ protected:
                                                       {"timer/short_windows", win}}));
         auto* window = new MainWindow();
         window->Show();
-        pump_until([window] { return window->IsShownOnScreen(); });
+        wait_until([window] { return window->IsShownOnScreen(); });
         return window;
     }
 
-    // What the key did: "1".."3" for a started preset, "toggle" for a pause, "" for nothing.
+    // What the window shows: "1".."3" for a running preset, "toggle" for a paused one, "" for
+    // nothing started.
     static std::string effect(MainWindow* w) {
-        pump_until([w] { return w->countdown().state() != CountdownState::Idle; }, 600ms);
         switch (w->countdown().state()) {
             case CountdownState::Idle:
                 return "";
@@ -70,6 +98,18 @@ protected:
         }
     }
 
+    // Presses the keys, waits for the effect expected of them, and then until every press has
+    // been handled, so that an action that should not be or that came twice shows as well; what
+    // the window then shows.
+    std::string effect_of_press(MainWindow* w, const std::string& held, const std::string& key,
+                                const std::string& expected) {
+        press(held, key);
+        wait_until([&] { return effect(w) == expected; });
+        EXPECT_TRUE(marker_.press_and_wait()) << "the marker key never arrived";
+        return effect(w);
+    }
+
+    PressMarker marker_;
     std::unique_ptr<WorkDir> dir_;
 };
 
@@ -119,15 +159,11 @@ TEST_P(HotKeyTable, FiresTheRightHandlerOrNothing) {
     };
     MainWindow* w = open_main(word('a'), word('c'), word('s'), word('w'));
     set_locks(c.num_lock, c.caps_lock);
-    const bool toggles = std::string(c.fires) == "toggle";
-    if (toggles) click(named<wxWindow>(w, MainWindow::kPresetNames[0]));  // something to pause
-    press(c.held, c.key);
-    if (toggles) {
-        EXPECT_TRUE(
-            pump_until([w] { return w->countdown().state() == CountdownState::Paused; }, 2s));
-    } else {
-        EXPECT_EQ(effect(w), c.fires);
+    if (std::string(c.fires) == "toggle") {
+        click(named<wxWindow>(w, MainWindow::kPresetNames[0]));  // something to pause
+        ASSERT_TRUE(wait_until([w] { return effect(w) == "1"; }));
     }
+    EXPECT_EQ(effect_of_press(w, c.held, c.key, c.fires), c.fires);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, HotKeyTable, ::testing::ValuesIn(kKeyCases),
@@ -138,8 +174,7 @@ TEST_F(HotKeys, WorkWhileAnotherClientHasTheFocus) {
     ChildProcess other({"xmessage", "-name", "other-client", "another application"});
     ASSERT_EQ(run("timeout 10 xdotool search --sync --classname other-client windowfocus --sync"),
               0);
-    press("ctrl+alt", "3");
-    EXPECT_EQ(effect(w), "3");
+    EXPECT_EQ(effect_of_press(w, "ctrl+alt", "3", "3"), "3");
 }
 
 TEST_F(HotKeys, ACombinationHeldElsewhereLeavesTheOthersWorking) {
@@ -148,12 +183,9 @@ TEST_F(HotKeys, ACombinationHeldElsewhereLeavesTheOthersWorking) {
     ASSERT_EQ(holder.read_line(10s), "ready");
 
     MainWindow* w = open_main("True", "True", "False", "False");
-    press("ctrl+alt", "2");
-    EXPECT_EQ(effect(w), "");
-    press("ctrl+alt", "1");
-    EXPECT_EQ(effect(w), "1");
-    press("ctrl+alt", "KP_3");
-    EXPECT_TRUE(pump_until([w] { return w->countdown().minutes_text() == "3"; }, 2s));
+    EXPECT_EQ(effect_of_press(w, "ctrl+alt", "2", ""), "");
+    EXPECT_EQ(effect_of_press(w, "ctrl+alt", "1", "1"), "1");
+    EXPECT_EQ(effect_of_press(w, "ctrl+alt", "KP_3", "3"), "3");
 }
 
 TEST_F(HotKeys, ReRegistrationReplacesTheModifierSet) {
@@ -161,28 +193,24 @@ TEST_F(HotKeys, ReRegistrationReplacesTheModifierSet) {
     // Saved twice: registering twice must not make a key fire twice.
     for (int i = 0; i < 2; ++i) {
         click(named<wxWindow>(w, MainWindow::kSettingsName));
-        ASSERT_TRUE(pump_until([] { return open_windows<SettingsWindow>().size() == 1; }));
+        ASSERT_TRUE(wait_until([] { return open_windows<SettingsWindow>().size() == 1; }));
         SettingsWindow* settings = open_windows<SettingsWindow>().front();
         move_to(settings, 300, 300);  // away from the main window's buttons
         named<wxCheckBox>(settings, SettingsWindow::kModifierNames[0])->SetValue(false);
         named<wxCheckBox>(settings, SettingsWindow::kModifierNames[2])->SetValue(true);
         click(named<wxWindow>(settings, SettingsWindow::kSaveName));
-        ASSERT_TRUE(pump_until([] { return open_windows<SettingsWindow>().empty(); }));
+        ASSERT_TRUE(wait_until([] { return open_windows<SettingsWindow>().empty(); }));
     }
-    press("alt", "1");
-    EXPECT_EQ(effect(w), "");
-    press("shift", "1");
-    EXPECT_EQ(effect(w), "1");
+    EXPECT_EQ(effect_of_press(w, "alt", "1", ""), "");
+    EXPECT_EQ(effect_of_press(w, "shift", "1", "1"), "1");
     // One press, one toggle: a doubled route would pause and resume again.
-    press("shift", "9");
-    pump_for(300ms);
-    EXPECT_EQ(w->countdown().state(), CountdownState::Paused);
+    EXPECT_EQ(effect_of_press(w, "shift", "9", "toggle"), "toggle");
 }
 
 TEST_F(HotKeys, GrabsAreReleasedWithTheWindow) {
     MainWindow* w = open_main("True", "True", "False", "False");
     w->Destroy();
-    pump_until([] { return wxTopLevelWindows.empty(); });
+    wait_until([] { return wxTopLevelWindows.empty(); });
     // Another client can now take every combination the timer held.
     ChildProcess holder({kKeyHolder, "1", "0xC"});
     EXPECT_EQ(holder.read_line(10s), "ready");
@@ -223,7 +251,7 @@ protected:
     void with_ctrl_alt(const std::string& steps) {
         acted_[kDone] = 0;
         run("xdotool keydown ctrl keydown alt " + steps + " key 2 keyup alt keyup ctrl");
-        ASSERT_TRUE(pump_until([this] { return acted_[kDone] == 1; }, 10s));
+        ASSERT_TRUE(wait_until([this] { return acted_[kDone] == 1; }, 10s));
     }
 
     static GdkFilterReturn count_presses(GdkXEvent* xevent, GdkEvent*, gpointer data) {
@@ -287,14 +315,14 @@ TEST_F(HotKeysAlone, AKeyWhoseReleaseWentElsewhereActsOnItsNextPress) {
     // No repeats: a repeated press would start the grab afresh and bring the release back.
     XAutoRepeatOff(x_display());
     run("xdotool keydown ctrl keydown alt keydown 9");
-    ASSERT_TRUE(pump_until([this] { return acted_[9] == 1; }, 10s));
+    ASSERT_TRUE(wait_until([this] { return acted_[9] == 1; }, 10s));
     // This program taking the keyboard itself (a menu, say) ends the grab the press began, and
     // the release goes to whichever window has the focus.
     XUngrabKeyboard(x_display(), CurrentTime);
     XSync(x_display(), False);
     run("xdotool keyup 9");
     // Time for the program to ask the server about the key: several times its interval.
-    pump_for(1500ms);
+    wait_for(1500ms);
     with_ctrl_alt("key 9");
     EXPECT_EQ(acted_[9], 2);
 }

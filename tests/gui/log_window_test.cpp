@@ -1,6 +1,7 @@
 #include "log_window.h"
 
 #include <gtest/gtest.h>
+#include <gtk/gtk.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <wx/bmpbuttn.h>
@@ -10,6 +11,7 @@
 #include "end_popup.h"
 #include "gui_test_support.h"
 #include "main_window.h"
+#include "x_window.h"
 
 namespace {
 
@@ -25,30 +27,49 @@ std::string log_config(const std::string& max, const std::string& current,
     return config_with({{"timer_log/max", max}, {"timer_log/current", current}}) + slots;
 }
 
-TEST_F(LogWindows, ShowsTheStoredLogNewestFirstInAWindowOfTheRightSize) {
-    struct Case {
-        std::string max;
-        int height;
-        const char* listing;
-    } cases[] = {{"5", 100, "時間,開始時間,終了時間\nb\na\n"},
-                 {"1", 20, "時間,開始時間,終了時間\na\n"},
-                 {"20", 400, "時間,開始時間,終了時間\nb\na\n"},
-                 {"200", 400, "時間,開始時間,終了時間\nb\na\n"}};
+// Whether every line of the text is in sight, with nothing to scroll to.
+bool shows_every_line(wxTextCtrl* text) {
+    GtkTextView* view = GTK_TEXT_VIEW(gtk_bin_get_child(GTK_BIN(text->GetHandle())));
+    GdkRectangle visible{};
+    gtk_text_view_get_visible_rect(view, &visible);
+    GtkTextIter last;
+    gtk_text_buffer_get_end_iter(gtk_text_view_get_buffer(view), &last);
+    gtk_text_iter_backward_char(&last);  // onto the last line's line feed
+    int top = 0;
+    int height = 0;
+    gtk_text_view_get_line_yrange(view, &last, &top, &height);
+    return visible.y == 0 && top + height <= visible.height;
+}
+
+TEST_F(LogWindows, ShowsTheStoredLogNewestFirstWithEveryLineInSight) {
+    // The window grows with the log's size: a short log, full logs, a short log of a long ring.
+    const struct {
+        int max;
+        int entries;
+    } cases[] = {{5, 2}, {10, 10}, {20, 20}, {200, 2}};
     for (const auto& c : cases) {
-        WorkDir dir(log_config(c.max, "3", "[timer_log]\nlog1 = a\nlog2 = b\n"));
+        std::string slots = "[timer_log]\n";
+        std::string listing;
+        for (int n = 1; n <= c.entries; ++n) {
+            slots += "log" + std::to_string(n) + " = e" + std::to_string(n) + "\n";
+            listing = "e" + std::to_string(n) + "\n" + listing;
+        }
+        const int current = c.entries == c.max ? 1 : c.entries + 1;
+        WorkDir dir(log_config(std::to_string(c.max), std::to_string(current), slots));
         auto* log = new LogWindow();
         log->Show();
-        pump_until([log] { return log->IsShownOnScreen(); });
-        EXPECT_EQ(log->GetSize(), wxSize(350, c.height)) << c.max;
+        wait_until([log] { return log->IsShownOnScreen(); });
+        // The text's lines are measured on idle: until nothing is left to do.
+        wait_until([] { return !g_main_context_pending(nullptr); });
         EXPECT_EQ(log->GetPosition(), wxPoint(100, 100));
         EXPECT_EQ(log->GetTitle().utf8_string(), "タイムログ");
         EXPECT_EQ(log->GetParent(), nullptr);
-        EXPECT_EQ(named<wxTextCtrl>(log, LogWindow::kTextName)->GetValue().utf8_string(),
-                  c.listing);
+        auto* text = named<wxTextCtrl>(log, LogWindow::kTextName);
+        EXPECT_EQ(text->GetValue().utf8_string(), "時間,開始時間,終了時間\n" + listing) << c.max;
+        EXPECT_TRUE(shows_every_line(text)) << c.max;
         // The text fills the window rather than running past its edges.
-        EXPECT_EQ(named<wxTextCtrl>(log, LogWindow::kTextName)->GetSize(), log->GetClientSize())
-            << c.max;
-        if (c.max == "5") screenshot("log_window");
+        EXPECT_EQ(text->GetSize(), log->GetClientSize()) << c.max;
+        if (c.max == 5) screenshot("log_window");
         close_all_windows();
     }
 }
@@ -84,16 +105,16 @@ TEST_F(LogWindows, EachClickOpensAnotherWindowFilledFromTheFileAtThatMoment) {
     auto* main = new MainWindow();
     main->Show();
     click(named<wxWindow>(main, MainWindow::kLogName));
-    ASSERT_TRUE(pump_until([] { return open_windows<LogWindow>().size() == 1; }));
+    ASSERT_TRUE(wait_until([] { return open_windows<LogWindow>().size() == 1; }));
     LogWindow* before = open_windows<LogWindow>().front();
 
     click(named<wxWindow>(main, MainWindow::kPresetNames[0]));
-    ASSERT_TRUE(pump_until([] { return !open_windows<EndPopup>().empty(); }, 4s));
+    ASSERT_TRUE(wait_until([] { return !open_windows<EndPopup>().empty(); }, 4s));
     click(named<wxWindow>(open_windows<EndPopup>().front(),
                           EndPopup::kOkName));  // it stands in front of the log button
-    ASSERT_TRUE(pump_until([] { return open_windows<EndPopup>().empty(); }));
+    ASSERT_TRUE(wait_until([] { return open_windows<EndPopup>().empty(); }));
     click(named<wxWindow>(main, MainWindow::kLogName));
-    ASSERT_TRUE(pump_until([] { return open_windows<LogWindow>().size() == 2; }));
+    ASSERT_TRUE(wait_until([] { return open_windows<LogWindow>().size() == 2; }));
     LogWindow* after = open_windows<LogWindow>()[0] == before ? open_windows<LogWindow>()[1]
                                                               : open_windows<LogWindow>()[0];
     EXPECT_EQ(named<wxTextCtrl>(before, LogWindow::kTextName)->GetValue().utf8_string(),
@@ -108,9 +129,9 @@ TEST_F(LogWindows, OutliveTheMainWindow) {
     auto* main = new MainWindow();
     main->Show();
     click(named<wxWindow>(main, MainWindow::kLogName));
-    ASSERT_TRUE(pump_until([] { return open_windows<LogWindow>().size() == 1; }));
+    ASSERT_TRUE(wait_until([] { return open_windows<LogWindow>().size() == 1; }));
     main->Close(true);
-    ASSERT_TRUE(pump_until([] { return open_windows<MainWindow>().empty(); }));
+    ASSERT_TRUE(wait_until([] { return open_windows<MainWindow>().empty(); }));
     EXPECT_EQ(open_windows<LogWindow>().size(), 1u);
 }
 
@@ -124,13 +145,7 @@ TEST(LogWindowProcess, KeepsTheProgramRunningUntilClosed) {
     const std::string main_id = windows[0];
 
     // The log button is the second of the four in the bottom row.
-    std::string geometry;
-    run("xdotool getwindowgeometry --shell " + main_id, &geometry);
-    const auto value = [&](const std::string& name) {
-        return std::stoi(geometry.substr(geometry.find(name + "=") + name.size() + 1));
-    };
-    run("xdotool mousemove --window " + main_id + " " + std::to_string(value("WIDTH") * 3 / 8) +
-        " " + std::to_string(value("HEIGHT") - 13) + " click 1");
+    click_bottom_row(main_id, 1, 4);
     windows = wait_for_windows(2);
     ASSERT_EQ(windows.size(), 2u);
     const std::string log_id = windows[0] == main_id ? windows[1] : windows[0];

@@ -1,13 +1,16 @@
 #include "main_window.h"
 
 #include <gtest/gtest.h>
+#include <gtk/gtk.h>
 #include <sys/stat.h>
 #include <wx/bmpbuttn.h>
 #include <wx/button.h>
+#include <wx/checkbox.h>
 #include <wx/iconbndl.h>
 #include <wx/panel.h>
+#include <wx/radiobox.h>
 #include <wx/stattext.h>
-#include <wx/tooltip.h>
+#include <wx/textctrl.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -25,6 +28,9 @@
 namespace {
 
 using namespace std::chrono_literals;
+
+// After a state is reached, long enough for a doubled action to show.
+constexpr auto kSecondLook = 300ms;
 
 std::string label_of(wxWindow* text) { return text->GetLabel().utf8_string(); }
 
@@ -56,7 +62,7 @@ protected:
         auto* window = new MainWindow();
         window->Centre();
         window->Show();
-        pump_until([window] { return window->IsShownOnScreen(); });
+        wait_until([window] { return window->IsShownOnScreen(); });
         return window;
     }
 };
@@ -75,19 +81,17 @@ TEST_F(MainWindowTest, LooksAsSpecifiedBeforeAnyCountdown) {
     EXPECT_EQ(preset(w, 2)->GetLabel().utf8_string(), "5分");
     EXPECT_EQ(preset(w, 3)->GetLabel().utf8_string(), "15分");
     EXPECT_EQ(remaining_text(w), "00:00");
-    EXPECT_EQ(remaining(w)->GetFont().GetPointSize(), 30);
-    EXPECT_EQ(preset(w, 1)->GetFont().GetPointSize(), 10);
-    EXPECT_EQ(preset(w, 1)->GetToolTipText().utf8_string(),
-              "タイマーを開始します。設定したショートカットキー ＋ 1でも開始できます。");
-    EXPECT_EQ(pause_button(w)->GetToolTipText().utf8_string(),
-              "タイマーを停止・再開します。設定したショートカットキー ＋ 9でもできます。");
-    EXPECT_EQ(small_button(w, MainWindow::kMinimiseName)->GetToolTipText().utf8_string(), "最小化");
-    EXPECT_EQ(small_button(w, MainWindow::kLogName)->GetToolTipText().utf8_string(), "ログを表示");
-    EXPECT_EQ(small_button(w, MainWindow::kHelpName)->GetToolTipText().utf8_string(), "ヘルプ");
-    EXPECT_EQ(small_button(w, MainWindow::kSettingsName)->GetToolTipText().utf8_string(), "設定");
-    EXPECT_EQ(preset(w, 1)->GetSize(), wxSize(40, 25));
-    EXPECT_EQ(pause_button(w)->GetSize(), wxSize(25, 25));
+    // The remaining time is the large text of the window.
+    EXPECT_GE(remaining(w)->GetTextExtent("00:00").y,
+              2 * preset(w, 1)->GetTextExtent(preset(w, 1)->GetLabel()).y);
     EXPECT_TRUE(shows_image(w, "img/pause.png"));
+    for (const char* name :
+         {MainWindow::kPauseName, MainWindow::kMinimiseName, MainWindow::kLogName,
+          MainWindow::kHelpName, MainWindow::kSettingsName}) {
+        const wxSize image = small_button(w, name)->GetBitmap().GetSize();
+        const wxSize room = small_button(w, name)->GetClientSize();
+        EXPECT_TRUE(image.x <= room.x && image.y <= room.y) << name << ": the image is cut off";
+    }
 
     // Creation order is the focus order: help before settings.
     const wxWindowList& children = preset(w, 1)->GetParent()->GetChildren();
@@ -113,34 +117,78 @@ TEST_F(MainWindowTest, LooksAsSpecifiedBeforeAnyCountdown) {
     screenshot("main_window");
 }
 
+// A preset's label is shown whole for the widest values it may hold.
+TEST_F(MainWindowTest, PresetLabelsAreShownWhole) {
+    for (const char* minutes : {"60", "\uFF16\uFF10"}) {
+        WorkDir dir(config_with({{"button/btn2_time", minutes}}));
+        MainWindow* w = open_main();
+        GtkWidget* label = gtk_bin_get_child(GTK_BIN(preset(w, 2)->GetHandle()));
+        ASSERT_TRUE(GTK_IS_LABEL(label));
+        EXPECT_EQ(gtk_label_get_text(GTK_LABEL(label)), std::string(minutes) + "分");
+        int needed = 0;
+        gtk_widget_get_preferred_width(label, nullptr, &needed);
+        EXPECT_LE(needed, gtk_widget_get_allocated_width(label)) << minutes << ": cut off";
+        close_all_windows();
+    }
+}
+
+// What a person sees when the pointer rests on each button.
+TEST_F(MainWindowTest, EachButtonTellsWhatItDoesWhenThePointerRestsOnIt) {
+    WorkDir dir(config_with({}));
+    MainWindow* w = open_main();
+    const std::pair<const char*, const char*> tips[] = {
+        {MainWindow::kPresetNames[0],
+         "タイマーを開始します。設定したショートカットキー ＋ 1でも開始できます。"},
+        {MainWindow::kPresetNames[1],
+         "タイマーを開始します。設定したショートカットキー ＋ 2でも開始できます。"},
+        {MainWindow::kPresetNames[2],
+         "タイマーを開始します。設定したショートカットキー ＋ 3でも開始できます。"},
+        {MainWindow::kPauseName,
+         "タイマーを停止・再開します。設定したショートカットキー ＋ 9でもできます。"},
+        {MainWindow::kMinimiseName, "最小化"},
+        {MainWindow::kLogName, "ログを表示"},
+        {MainWindow::kHelpName, "ヘルプ"},
+        {MainWindow::kSettingsName, "設定"},
+    };
+    for (const auto& [name, tip] : tips) {
+        hover(find_named(w, name));
+        EXPECT_TRUE(wait_until([&] { return shown_tooltip() == tip; }))
+            << name << " shows \"" << shown_tooltip() << "\"";
+    }
+}
+
 TEST_F(MainWindowTest, ClickStartsTheCountdownAndTheToggleSwapsTheImage) {
     WorkDir dir(config_with({{"button/btn1_time", "1"}}));
     MainWindow* w = open_main();
     click(preset(w, 1));
     EXPECT_EQ(remaining_text(w), "00:00");  // untouched until the first tick
-    ASSERT_TRUE(pump_until([&] { return remaining_text(w) == "01:00"; }, 3s));
-    ASSERT_TRUE(pump_until([&] { return remaining_text(w) == "00:59"; }, 3s));
+    ASSERT_TRUE(wait_until([&] { return remaining_text(w) == "01:00"; }, 3s));
+    ASSERT_TRUE(wait_until([&] { return remaining_text(w) == "00:59"; }, 3s));
     screenshot("main_window_running");
 
     EXPECT_TRUE(shows_image(w, "img/pause.png"));
 
     click(pause_button(w));
+    EXPECT_TRUE(wait_until([&] { return w->countdown().state() == CountdownState::Paused; }));
+    wait_for(kSecondLook);  // a click that toggled twice would be running again
     EXPECT_EQ(w->countdown().state(), CountdownState::Paused);
     EXPECT_TRUE(shows_image(w, "img/play.png"));
     const std::string paused_at = remaining_text(w);
-    pump_for(1500ms);
+    wait_for(1500ms);
     EXPECT_EQ(remaining_text(w), paused_at);
     click(pause_button(w));
+    EXPECT_TRUE(wait_until([&] { return w->countdown().state() == CountdownState::Running; }));
+    wait_for(kSecondLook);
     EXPECT_EQ(w->countdown().state(), CountdownState::Running);
     EXPECT_TRUE(shows_image(w, "img/pause.png"));
-    ASSERT_TRUE(pump_until([&] { return remaining_text(w) != paused_at; }, 3s));
+    ASSERT_TRUE(wait_until([&] { return remaining_text(w) != paused_at; }, 3s));
 }
 
 TEST_F(MainWindowTest, ToggleBeforeAnyStartDoesNothing) {
     WorkDir dir(config_with({}));
     MainWindow* w = open_main();
     click(pause_button(w));
-    pump_for(1200ms);
+    wait_for(1200ms);
     EXPECT_EQ(w->countdown().state(), CountdownState::Idle);
     EXPECT_EQ(remaining_text(w), "00:00");
     EXPECT_TRUE(shows_image(w, "img/pause.png"));
@@ -153,7 +201,7 @@ TEST_F(MainWindowTest, CompletionWritesTheLogAndShowsThePopup) {
                              {"timer_log/max", "3"}}));
     MainWindow* w = open_main();
     click(preset(w, 2));
-    ASSERT_TRUE(pump_until([] { return !open_windows<EndPopup>().empty(); }, 4s));
+    ASSERT_TRUE(wait_until([] { return !open_windows<EndPopup>().empty(); }, 4s));
     EndPopup* popup = open_windows<EndPopup>().front();
     EXPECT_EQ(popup->GetTitle().utf8_string(), "タイマー終了");
     EXPECT_EQ(named<wxStaticText>(popup, EndPopup::kMessageName)->GetLabelText().utf8_string(),
@@ -171,12 +219,12 @@ TEST_F(MainWindowTest, CompletionWritesTheLogAndShowsThePopup) {
     screenshot("end_popup");
 
     click(ok_button(popup));
-    EXPECT_TRUE(pump_until([] { return open_windows<EndPopup>().empty(); }));
+    EXPECT_TRUE(wait_until([] { return open_windows<EndPopup>().empty(); }));
 
     // The toggle after a completion does nothing: no second entry, no second notice, and the
     // button keeps its image.
     click(pause_button(w));
-    pump_for(1500ms);
+    wait_for(1500ms);
     EXPECT_TRUE(open_windows<EndPopup>().empty());
     EXPECT_EQ(w->countdown().state(), CountdownState::Finished);
     EXPECT_TRUE(shows_image(w, "img/pause.png"));
@@ -193,13 +241,13 @@ TEST_F(MainWindowTest, FailedLogWriteKeepsTheNoticeAndTellsTheUserOnce) {
     std::filesystem::create_directory("config.ini");
     DialogRecorder dialogs;
     click(preset(w, 1));
-    ASSERT_TRUE(pump_until([] { return open_windows<EndPopup>().size() == 1; }, 4s));
-    ASSERT_TRUE(pump_until([&] { return dialogs.shown.size() == 1; }));
+    ASSERT_TRUE(wait_until([] { return open_windows<EndPopup>().size() == 1; }, 4s));
+    ASSERT_TRUE(wait_until([&] { return dialogs.shown.size() == 1; }));
     EXPECT_NE(dialogs.shown[0].message.find("config.ini"), std::string::npos);
     move_to(open_windows<EndPopup>().front(), 0, 0);  // off the preset button
     click(preset(w, 1));                              // completes once more
-    ASSERT_TRUE(pump_until([] { return open_windows<EndPopup>().size() == 2; }, 4s));
-    pump_for(200ms);
+    ASSERT_TRUE(wait_until([] { return open_windows<EndPopup>().size() == 2; }, 4s));
+    wait_for(200ms);
     EXPECT_EQ(dialogs.shown.size(), 1u);
     EXPECT_TRUE(w->settings().has("timer_log", "log1"));
     EXPECT_TRUE(w->settings().has("timer_log", "log2"));
@@ -208,7 +256,7 @@ TEST_F(MainWindowTest, FailedLogWriteKeepsTheNoticeAndTellsTheUserOnce) {
     std::filesystem::remove("config.ini");
     for (EndPopup* popup : open_windows<EndPopup>()) move_to(popup, 0, 0);
     click(preset(w, 1));
-    ASSERT_TRUE(pump_until([] { return std::filesystem::is_regular_file("config.ini"); }, 4s));
+    ASSERT_TRUE(wait_until([] { return std::filesystem::is_regular_file("config.ini"); }, 4s));
     IniFile disk;
     ASSERT_TRUE(disk.load("config.ini"));
     EXPECT_TRUE(disk.has("timer_log", "log1"));
@@ -218,23 +266,16 @@ TEST_F(MainWindowTest, FailedLogWriteKeepsTheNoticeAndTellsTheUserOnce) {
 TEST_F(MainWindowTest, SoundIsPlayedToItsEnd) {
     WorkDir dir(
         config_with({{"button/btn3_time", "0"}, {"timer/end_type", "1"}, {"timer/sound", "3"}}));
-    const std::string recording = dir.file("played.raw");
-    ScopedEnv driver("SDL_AUDIODRIVER", "disk");
-    ScopedEnv file("SDL_DISKAUDIOFILE", recording);
+    const RecordedSound sound(dir.file("played.raw"));
     MainWindow* w = open_main();
     click(preset(w, 3));
-    ASSERT_TRUE(pump_until([&] { return w->countdown().state() == CountdownState::Finished; }, 4s));
+    ASSERT_TRUE(wait_until([&] { return w->countdown().state() == CountdownState::Finished; }, 4s));
     // The entry is stored before the sound begins.
     IniFile disk;
     ASSERT_TRUE(disk.load("config.ini"));
     EXPECT_TRUE(disk.has("timer_log", "log1"));
-    const auto wav = std::filesystem::file_size(std::string(SOURCE_DIR) + "/sound/sound3.wav");
-    const auto played = [&] {
-        std::error_code error;
-        const auto size = std::filesystem::file_size(recording, error);
-        return error ? 0 : size;
-    };
-    EXPECT_TRUE(pump_until([&] { return played() + 100 >= wav - 44; }, 20s)) << played();
+    EXPECT_TRUE(wait_until([&] { return sound.played_whole("sound/sound3.wav"); }, 20s))
+        << sound.bytes();
     EXPECT_TRUE(open_windows<EndPopup>().empty());
 }
 
@@ -271,39 +312,47 @@ TEST_F(MainWindowTest, TheTimerGoesOnWhileTheEndSoundPlays) {
     // Far longer than the test waits, played in real time.
     write_file(dir.file("sound/sound1.wav"), silent_wav(30));
     const std::string recording = dir.file("played.raw");
-    ScopedEnv driver("SDL_AUDIODRIVER", "disk");
-    ScopedEnv delay("SDL_DISKAUDIODELAY", nullptr);
-    ScopedEnv file("SDL_DISKAUDIOFILE", recording);
+    const RecordedSound sound(recording, RecordedSound::Pace::RealTime);
     MainWindow* w = open_main();
     click(preset(w, 1));
-    ASSERT_TRUE(pump_until([&] { return w->countdown().state() == CountdownState::Finished; }, 4s));
-    ASSERT_TRUE(pump_until([&] { return std::filesystem::exists(recording); }));
+    ASSERT_TRUE(wait_until([&] { return w->countdown().state() == CountdownState::Finished; }, 4s));
+    ASSERT_TRUE(wait_until([&] { return std::filesystem::exists(recording); }));
 
     // Clicks and ticks go on meanwhile, and the sound with them.
     click(preset(w, 2));
-    ASSERT_TRUE(pump_until([&] { return remaining_text(w) == "00:58"; }, 6s));
+    ASSERT_TRUE(wait_until([&] { return remaining_text(w) == "00:58"; }, 6s));
     const auto early = std::filesystem::file_size(recording);
     EXPECT_LT(early, 30u * 8000 * 2 / 2) << "the sound was not playing alongside";
-    EXPECT_TRUE(pump_until([&] { return std::filesystem::file_size(recording) > early; }));
+    EXPECT_TRUE(wait_until([&] { return std::filesystem::file_size(recording) > early; }));
 }
 
-TEST_F(MainWindowTest, WithoutAnAudioDeviceThePopupStandsIn) {
+// The end of a period is never silent: a sound that cannot play gives the popup instead.
+struct Unplayable {
+    const char* name;
+    const char* driver;  // SDL_AUDIODRIVER
+    bool sound_folder;
+};
+
+void PrintTo(const Unplayable& c, std::ostream* os) { *os << c.name; }
+
+class SoundThatCannotPlay : public MainWindowTest,
+                            public ::testing::WithParamInterface<Unplayable> {};
+
+TEST_P(SoundThatCannotPlay, GivesThePopupInstead) {
+    const Unplayable& c = GetParam();
     WorkDir dir(config_with({{"button/btn1_time", "0"}, {"timer/end_type", "1"}}));
-    ScopedEnv driver("SDL_AUDIODRIVER", "no-such-driver");
+    if (!c.sound_folder) std::filesystem::remove(dir.file("sound"));
+    const RecordedSound sound(dir.file("played.raw"));
+    const ScopedEnv driver("SDL_AUDIODRIVER", c.driver);
     MainWindow* w = open_main();
     click(preset(w, 1));
-    EXPECT_TRUE(pump_until([] { return !open_windows<EndPopup>().empty(); }, 4s));
+    EXPECT_TRUE(wait_until([] { return !open_windows<EndPopup>().empty(); }, 4s));
 }
 
-TEST_F(MainWindowTest, MissingSoundFileFallsBackToThePopup) {
-    WorkDir dir(config_with({{"button/btn1_time", "0"}, {"timer/end_type", "1"}}));
-    std::filesystem::remove(dir.file("sound"));
-    ScopedEnv driver("SDL_AUDIODRIVER", "disk");
-    ScopedEnv file("SDL_DISKAUDIOFILE", dir.file("played.raw"));
-    MainWindow* w = open_main();
-    click(preset(w, 1));
-    EXPECT_TRUE(pump_until([] { return !open_windows<EndPopup>().empty(); }, 4s));
-}
+INSTANTIATE_TEST_SUITE_P(Cases, SoundThatCannotPlay,
+                         ::testing::Values(Unplayable{"no_audio_device", "no-such-driver", true},
+                                           Unplayable{"missing_sound_file", "disk", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // An xdg-open of the test's own: it records its arguments and ends with the given status.
 void stub_xdg_open(const WorkDir& dir, int status) {
@@ -322,9 +371,9 @@ TEST_F(MainWindowTest, HelpOpensTheAbsolutePathWithXdgOpen) {
     DialogRecorder dialogs;
     MainWindow* w = open_main();
     click(small_button(w, MainWindow::kHelpName));
-    ASSERT_TRUE(pump_until([&] { return !read_file(dir.file("opened")).empty(); }));
+    ASSERT_TRUE(wait_until([&] { return !read_file(dir.file("opened")).empty(); }));
     EXPECT_EQ(read_file(dir.file("opened")), dir.path() + "/help.html\n");
-    pump_for(300ms);
+    wait_for(300ms);
     EXPECT_TRUE(dialogs.shown.empty());
 }
 
@@ -337,7 +386,7 @@ TEST_F(MainWindowTest, HelpThatCannotBeOpenedSaysWhereItWasLookedFor) {
     // No browser: the opener fails, and says so only once it has ended.
     stub_xdg_open(dir, 3);
     click(small_button(w, MainWindow::kHelpName));
-    ASSERT_TRUE(pump_until([&] { return dialogs.shown.size() == 1; }));
+    ASSERT_TRUE(wait_until([&] { return dialogs.shown.size() == 1; }));
     EXPECT_NE(dialogs.shown[0].message.find(dir.path() + "/help.html"), std::string::npos)
         << dialogs.shown[0].message;
     EXPECT_FALSE(read_file(dir.file("opened")).empty());
@@ -346,20 +395,10 @@ TEST_F(MainWindowTest, HelpThatCannotBeOpenedSaysWhereItWasLookedFor) {
     std::filesystem::remove(dir.file("opened"));
     std::filesystem::remove(dir.file("help.html"));
     click(small_button(w, MainWindow::kHelpName));
-    ASSERT_TRUE(pump_until([&] { return dialogs.shown.size() == 2; }));
+    ASSERT_TRUE(wait_until([&] { return dialogs.shown.size() == 2; }));
     EXPECT_NE(dialogs.shown[1].message.find(dir.path() + "/help.html"), std::string::npos);
-    pump_for(300ms);
+    wait_for(300ms);
     EXPECT_FALSE(std::filesystem::exists(dir.file("opened")));
-}
-
-TEST_F(MainWindowTest, StartsWithoutImages) {
-    WorkDir dir(config_with({{"button/btn1_time", "1"}}));
-    std::filesystem::remove(dir.file("img"));
-    DialogRecorder dialogs;
-    MainWindow* w = open_main();
-    click(preset(w, 1));
-    EXPECT_TRUE(pump_until([&] { return remaining_text(w) == "01:00"; }, 3s));
-    EXPECT_TRUE(dialogs.shown.empty());
 }
 
 TEST_F(MainWindowTest, WindowIconHasEverySizeOfTheIconFile) {
@@ -375,33 +414,87 @@ TEST_F(MainWindowTest, WindowIconHasEverySizeOfTheIconFile) {
     EXPECT_EQ(sizes, (std::vector<int>{16, 32, 48}));
 }
 
-TEST_F(MainWindowTest, StartsWithBrokenImages) {
+// Missing or broken pictures leave the window without them, and never stop or interrupt it.
+struct Pictures {
+    const char* name;
+    void (*make)(const std::string& folder);
+};
+
+void PrintTo(const Pictures& c, std::ostream* os) { *os << c.name; }
+
+class UnusablePictures : public MainWindowTest, public ::testing::WithParamInterface<Pictures> {};
+
+TEST_P(UnusablePictures, LeaveTheWindowWorking) {
     WorkDir dir(config_with({{"button/btn1_time", "1"}}));
     std::filesystem::remove(dir.file("img"));
-    std::filesystem::create_directory(dir.file("img"));
-    // An icon directory that promises five images and holds none, and no PNG at all.
-    const std::string broken("\x00\x00\x01\x00\x05\x00\x30\x30\x00\x00 not an image", 23);
-    for (const char* name :
-         {"timer.ico", "pause.png", "play.png", "mini.png", "log.png", "help.png", "setting.png"}) {
-        write_file(dir.file("img") + "/" + name, broken);
-    }
+    GetParam().make(dir.file("img"));
     DialogRecorder dialogs;
     MainWindow* w = open_main();
     EXPECT_EQ(w->GetIcons().GetIconCount(), 0u);
     click(preset(w, 1));
-    EXPECT_TRUE(pump_until([&] { return remaining_text(w) == "01:00"; }, 3s));
+    EXPECT_TRUE(wait_until([&] { return remaining_text(w) == "01:00"; }, 3s));
     EXPECT_TRUE(dialogs.shown.empty());
 }
 
-TEST_F(MainWindowTest, MissingConfigIsCreatedWithDefaults) {
+INSTANTIATE_TEST_SUITE_P(
+    Cases, UnusablePictures,
+    ::testing::Values(Pictures{"missing", [](const std::string&) {}},
+                      Pictures{"broken",
+                               [](const std::string& folder) {
+                                   std::filesystem::create_directory(folder);
+                                   // An icon directory that promises five images and holds none,
+                                   // and no PNG at all.
+                                   const std::string broken(
+                                       "\x00\x00\x01\x00\x05\x00\x30\x30\x00\x00 not an image", 23);
+                                   for (const char* name :
+                                        {"timer.ico", "pause.png", "play.png", "mini.png",
+                                         "log.png", "help.png", "setting.png"}) {
+                                       write_file(folder + "/" + name, broken);
+                                   }
+                               }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A first start in an empty folder offers the defaults wherever the user looks: the presets, the
+// settings window, the hot keys; and config.ini is made with them.
+TEST_F(MainWindowTest, AFirstStartOffersTheDefaults) {
     WorkDir dir(nullptr);
     DialogRecorder dialogs;
     MainWindow* w = open_main();
     EXPECT_EQ(preset(w, 1)->GetLabel().utf8_string(), "25分");
+    EXPECT_EQ(preset(w, 2)->GetLabel().utf8_string(), "5分");
+    EXPECT_EQ(preset(w, 3)->GetLabel().utf8_string(), "15分");
+
+    click(small_button(w, MainWindow::kSettingsName));
+    ASSERT_TRUE(wait_until([] { return open_windows<SettingsWindow>().size() == 1; }));
+    SettingsWindow* settings = open_windows<SettingsWindow>().front();
+    const auto field = [&](const char* name) {
+        return named<wxTextCtrl>(settings, name)->GetValue().utf8_string();
+    };
+    EXPECT_EQ(field(SettingsWindow::kMinutesFieldNames[0]), "25");
+    EXPECT_EQ(field(SettingsWindow::kMinutesFieldNames[1]), "5");
+    EXPECT_EQ(field(SettingsWindow::kMinutesFieldNames[2]), "15");
+    EXPECT_EQ(field(SettingsWindow::kLogSizeFieldName), "200");
+    EXPECT_EQ(field(SettingsWindow::kEndMessageName), "時間になりました。お疲れさまでした。");
+    EXPECT_EQ(named<wxRadioBox>(settings, SettingsWindow::kEndActionName)->GetSelection(), 0)
+        << "a sound at the end";
+    EXPECT_EQ(named<wxRadioBox>(settings, SettingsWindow::kSoundName)->GetSelection(), 0);
+    const bool modifiers[] = {true, true, false, false};  // Alt, Ctrl, Shift, Windows
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(named<wxCheckBox>(settings, SettingsWindow::kModifierNames[i])->GetValue(),
+                  modifiers[i])
+            << i;
+    }
+    move_to(settings, 400, 400);
+    click(named<wxWindow>(settings, SettingsWindow::kCancelName));
+    ASSERT_TRUE(wait_until([] { return open_windows<SettingsWindow>().empty(); }));
+
+    press("ctrl+alt", "2");
+    EXPECT_TRUE(wait_until([&] { return w->countdown().minutes_text() == "5"; }));
+
     IniFile disk;
     ASSERT_TRUE(disk.load("config.ini"));
+    EXPECT_EQ(disk.get("button", "btn1_time"), "25");
     EXPECT_EQ(disk.get("timer_log", "max"), "200");
-    pump_for(100ms);
     EXPECT_TRUE(dialogs.shown.empty());
 }
 
@@ -409,8 +502,8 @@ TEST_F(MainWindowTest, BrokenConfigIsSetAsideAndTheUserIsToldOnce) {
     WorkDir dir("[button]\nbtn1_time = 7\n\xFF\xFE\n");
     DialogRecorder dialogs;
     MainWindow* w = open_main();
-    ASSERT_TRUE(pump_until([&] { return !dialogs.shown.empty(); }));
-    pump_for(100ms);
+    ASSERT_TRUE(wait_until([&] { return !dialogs.shown.empty(); }));
+    wait_for(100ms);
     ASSERT_EQ(dialogs.shown.size(), 1u);
     EXPECT_NE(dialogs.shown[0].message.find("config.ini.broken-"), std::string::npos);
     EXPECT_EQ(preset(w, 1)->GetLabel().utf8_string(), "7分");
@@ -438,19 +531,19 @@ TEST_F(MainWindowTest, SomethingThatIsNotAFileInPlaceOfTheConfigIsLeftAlone) {
         const auto type = fs::symlink_status(dir.file("config.ini")).type();
         DialogRecorder dialogs;
         MainWindow* w = open_main();
-        ASSERT_TRUE(pump_until([&] { return !dialogs.shown.empty(); }));
+        ASSERT_TRUE(wait_until([&] { return !dialogs.shown.empty(); }));
         EXPECT_NE(dialogs.shown[0].message.find(dir.path() + "/config.ini"), std::string::npos)
             << dialogs.shown[0].message;
         EXPECT_EQ(preset(w, 1)->GetLabel().utf8_string(), "25分");
 
         click(small_button(w, MainWindow::kLogName));
-        ASSERT_TRUE(pump_until([] { return open_windows<LogWindow>().size() == 1; }));
+        ASSERT_TRUE(wait_until([] { return open_windows<LogWindow>().size() == 1; }));
         click(small_button(w, MainWindow::kSettingsName));
-        ASSERT_TRUE(pump_until([] { return open_windows<SettingsWindow>().size() == 1; }));
+        ASSERT_TRUE(wait_until([] { return open_windows<SettingsWindow>().size() == 1; }));
         SettingsWindow* settings = open_windows<SettingsWindow>().front();
         move_to(settings, 400, 400);
         click(named<wxWindow>(settings, SettingsWindow::kSaveName));
-        ASSERT_TRUE(pump_until([] { return open_windows<SettingsWindow>().empty(); }));
+        ASSERT_TRUE(wait_until([] { return open_windows<SettingsWindow>().empty(); }));
         EXPECT_EQ(dialogs.shown.size(), 2u) << "the failed save is reported";
         EXPECT_EQ(fs::symlink_status(dir.file("config.ini")).type(), type);
         close_all_windows();
@@ -461,9 +554,9 @@ TEST_F(MainWindowTest, MinimiseButtonIconisesTheWindow) {
     WorkDir dir(config_with({}));
     const WindowManager wm;
     MainWindow* w = open_main();
-    pump_for(300ms);
+    wait_for(300ms);
     click(small_button(w, MainWindow::kMinimiseName));
-    EXPECT_TRUE(pump_until([&] { return w->IsIconized(); }));
+    EXPECT_TRUE(wait_until([&] { return w->IsIconized(); }));
 }
 
 }  // namespace

@@ -101,7 +101,7 @@ TEST_P(MediaFiles, GiveNothingAtOnceAndSayNothing) {
         EXPECT_FALSE(unblock_wav.had_to_unblock()) << "the sound held the window";
     }
     ::unsetenv("SDL_AUDIODRIVER");
-    pump_for(200ms);  // a logged error would show its box on idle
+    wait_for(200ms);  // a logged error would show its box on idle
     EXPECT_TRUE(dialogs.shown.empty());
 }
 

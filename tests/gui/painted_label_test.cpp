@@ -57,7 +57,7 @@ TEST(PaintedLabel, LooksLikeAGtkLabelThroughEveryChange) {
     painted->SetBackgroundColour(*wxWHITE);
     painted->Move(300, 10);
     frame->Show();
-    ASSERT_TRUE(pump_until([frame] { return frame->IsShownOnScreen(); }));
+    ASSERT_TRUE(wait_until([frame] { return frame->IsShownOnScreen(); }));
     // Set once shown, so that GTK measures them in their font.
     for (size_t i = 0; i < gtk_labels.size(); ++i) gtk_labels[i]->SetLabel(kTexts[i]);
 
@@ -76,11 +76,11 @@ TEST(PaintedLabel, LooksLikeAGtkLabelThroughEveryChange) {
                    gtk_labels[i]->GetSize().x - painted->GetSize().x <= 1 &&
                    gtk_labels[i]->GetSize().y == painted->GetSize().y;
         };
-        EXPECT_TRUE(pump_until(same, 3s));
+        EXPECT_TRUE(wait_until(same, 3s));
         // And painted again from scratch, as when the window is uncovered.
         painted->Refresh();
         painted->Update();
-        EXPECT_TRUE(pump_until(same, 3s));
+        EXPECT_TRUE(wait_until(same, 3s));
     }
     close_all_windows();
 }

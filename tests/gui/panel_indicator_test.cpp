@@ -93,7 +93,7 @@ protected:
     // Every test checks that nothing was written to standard error.
     void TearDown() override {
         indicator.reset();
-        pump_for(100ms);
+        wait_for(100ms);
         EXPECT_EQ(stderr_capture.text(), "");
     }
 
@@ -118,7 +118,7 @@ protected:
         auto item = watcher->wait_for_item();
         if (!item) throw std::runtime_error("the item never registered");
         // Registered before its menu could be read: wait for that too.
-        pump_until([&] { return entry_labels(*item).size() == 6; }, 10s);
+        wait_until([&] { return entry_labels(*item).size() == 6; }, 10s);
         return *item;
     }
 
@@ -132,7 +132,7 @@ TEST_F(PanelIndicatorTest, WithoutAHostShowsNothingAndAppearsWhenOneComes) {
     create();
     indicator->show_status(true, "24:59");
     // Longer than the library waits before it would fall back to a tray icon.
-    pump_for(500ms);
+    wait_for(500ms);
     EXPECT_FALSE(indicator->is_published());
     EXPECT_FALSE(tray_icon_shown());
 
@@ -144,7 +144,7 @@ TEST_F(PanelIndicatorTest, WithoutAHostShowsNothingAndAppearsWhenOneComes) {
 
     // The host goes: still no tray icon of its own. A host that comes later finds the item.
     watcher.reset();
-    pump_for(500ms);
+    wait_for(500ms);
     EXPECT_FALSE(tray_icon_shown());
     indicator->show_status(true, "24:58");
     const PanelItem again = published();
@@ -169,7 +169,7 @@ TEST_F(PanelIndicatorTest, WithoutASessionBusNothingFails) {
         create();
         indicator->show_status(true, "10:00");
         indicator->set_preset_labels({"1分", "2分", "3分"});
-        pump_for(300ms);
+        wait_for(300ms);
         EXPECT_FALSE(indicator->is_published());
         EXPECT_FALSE(tray_icon_shown());
         indicator.reset();
@@ -221,7 +221,7 @@ TEST_F(PanelIndicatorTest, MenuEntriesRunTheirActions) {
         ASSERT_TRUE(entry) << c.entry;
         calls.clear();
         ASSERT_TRUE(item.click(entry->id)) << c.entry;
-        EXPECT_TRUE(pump_until([&] { return !calls.empty(); }, 10s)) << c.entry;
+        EXPECT_TRUE(wait_until([&] { return !calls.empty(); }, 10s)) << c.entry;
         EXPECT_EQ(calls, std::vector<std::string>{c.call}) << c.entry;
     }
 }
@@ -231,15 +231,15 @@ TEST_F(PanelIndicatorTest, PauseEntryIsGreyedWhenNothingCanBePaused) {
     const auto toggle_enabled = [&] { return item.entry("一時停止・再開").value().enabled; };
     for (const bool can_toggle : {false, true, false, true}) {
         indicator->show_status(can_toggle, "12:00");
-        EXPECT_TRUE(pump_until([&] { return toggle_enabled() == can_toggle; }, 10s)) << can_toggle;
+        EXPECT_TRUE(wait_until([&] { return toggle_enabled() == can_toggle; }, 10s)) << can_toggle;
     }
     // A greyed entry that a panel clicks anyway does nothing.
     indicator->show_status(false, "00:00");
-    ASSERT_TRUE(pump_until([&] { return !toggle_enabled(); }, 10s));
+    ASSERT_TRUE(wait_until([&] { return !toggle_enabled(); }, 10s));
     ASSERT_TRUE(item.click(item.entry("一時停止・再開")->id));
     ASSERT_TRUE(item.click(item.entry("ウィンドウを表示")->id));
-    ASSERT_TRUE(pump_until([&] { return !calls.empty(); }, 10s));
-    pump_for(100ms);
+    ASSERT_TRUE(wait_until([&] { return !calls.empty(); }, 10s));
+    wait_for(100ms);
     EXPECT_EQ(calls, std::vector<std::string>{"show window"});
 }
 
@@ -248,11 +248,11 @@ TEST_F(PanelIndicatorTest, NewPresetLabelsRelabelTheMenu) {
     indicator->set_preset_labels({"50分", "10分", "0分"});
     const std::vector<std::string> expected = {
         "50分", "10分", "0分", "一時停止・再開", "ウィンドウを表示", "終了"};
-    EXPECT_TRUE(pump_until([&] { return entry_labels(item) == expected; }, 10s));
+    EXPECT_TRUE(wait_until([&] { return entry_labels(item) == expected; }, 10s));
     EXPECT_EQ(entry_labels(item), expected);
     // The relabelled entry still starts its preset.
     ASSERT_TRUE(item.click(item.entry("10分")->id));
-    EXPECT_TRUE(pump_until([&] { return !calls.empty(); }, 10s));
+    EXPECT_TRUE(wait_until([&] { return !calls.empty(); }, 10s));
     EXPECT_EQ(calls, std::vector<std::string>{"preset 2"});
 }
 
@@ -301,8 +301,8 @@ TEST_F(PanelIndicatorTest, AnActionMayDestroyTheIndicator) {
     // A double click: usually both are queued before either runs, and the second must not reach
     // the destroyed indicator; if the first ran already, the second finds no menu and fails.
     item.click(quit->id, 2);
-    EXPECT_TRUE(pump_until([&] { return indicator == nullptr; }, 10s));
-    pump_for(200ms);
+    EXPECT_TRUE(wait_until([&] { return indicator == nullptr; }, 10s));
+    wait_for(200ms);
     EXPECT_EQ(calls, std::vector<std::string>{"quit"});
 }
 
@@ -348,7 +348,7 @@ TEST_F(PanelIndicatorTest, StandInPanelDrivesAnItemInAnotherProcess) {
     EXPECT_EQ(holder.exit_code(10s), 0) << "the quit entry did not end the process";
     EXPECT_EQ(holder.errors(), "");
     // The panel forgets an item whose process has gone.
-    EXPECT_TRUE(pump_until([&] { return watcher->items().empty(); }, 10s));
+    EXPECT_TRUE(wait_until([&] { return watcher->items().empty(); }, 10s));
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "portal_stack.h"
 #include "scoped_env.h"
 #include "settings_window.h"
+#include "timer_status.h"
 
 namespace {
 
@@ -53,18 +54,18 @@ TEST_F(PortalDesktop, TheMainWindowsKeysFollowASave) {
     const ScopedEnv path("WBTIMER_HOT_KEYS", "portal");
     auto* w = new MainWindow();
     w->Show();
-    ASSERT_TRUE(pump_until([&] { return keys_held_by_portal(); }, 20s)) << stack_->log();
+    ASSERT_TRUE(wait_until([&] { return keys_held_by_portal(); }, 20s)) << stack_->log();
 
     press("ctrl+alt", "2");
-    ASSERT_TRUE(pump_until([&] { return w->countdown().minutes_text() == "2"; }, 5s));
+    ASSERT_TRUE(wait_until([&] { return w->countdown().minutes_text() == "2"; }, 5s));
     press("ctrl+alt", "9");
-    ASSERT_TRUE(pump_until([&] { return w->countdown().state() == CountdownState::Paused; }, 5s));
-    pump_for(300ms);
+    ASSERT_TRUE(wait_until([&] { return w->countdown().state() == CountdownState::Paused; }, 5s));
+    wait_for(300ms);
     EXPECT_EQ(w->countdown().state(), CountdownState::Paused) << "one press acted twice";
 
     // The settings window says that the desktop decides; a save binds Alt instead of Ctrl+Alt.
     click(named<wxWindow>(w, MainWindow::kSettingsName));
-    ASSERT_TRUE(pump_until([] { return open_windows<SettingsWindow>().size() == 1; }));
+    ASSERT_TRUE(wait_until([] { return open_windows<SettingsWindow>().size() == 1; }));
     SettingsWindow* settings = open_windows<SettingsWindow>().front();
     const std::string note = named<wxStaticText>(settings, SettingsWindow::kDesktopKeysNoteName)
                                  ->GetLabel()
@@ -75,30 +76,69 @@ TEST_F(PortalDesktop, TheMainWindowsKeysFollowASave) {
     named<wxCheckBox>(settings, SettingsWindow::kModifierNames[1])->SetValue(false);
     move_to(settings, 300, 300);
     click(named<wxWindow>(settings, SettingsWindow::kSaveName));
-    ASSERT_TRUE(pump_until([] { return open_windows<SettingsWindow>().empty(); }));
+    ASSERT_TRUE(wait_until([] { return open_windows<SettingsWindow>().empty(); }));
 
-    ASSERT_TRUE(pump_until(
+    ASSERT_TRUE(wait_until(
         [&] {
             press("alt", "1");
-            return pump_until([&] { return w->countdown().minutes_text() == "1"; }, 1s);
+            return wait_until([&] { return w->countdown().minutes_text() == "1"; }, 1s);
         },
         15s));
 }
+
+// Which way the keys go, as the session's environment says: through the portal the bus offers, or
+// as X11 grabs when told so. They work either way.
+struct SessionCase {
+    const char* name;
+    const char* forced;  // WBTIMER_HOT_KEYS
+    const char* session_type;
+    const char* wayland_display;
+    bool through_portal;
+};
+
+void PrintTo(const SessionCase& c, std::ostream* os) { *os << c.name; }
+
+class PortalSessions : public PortalDesktop, public ::testing::WithParamInterface<SessionCase> {};
+
+TEST_P(PortalSessions, TheEnvironmentChoosesTheWayTheKeysGo) {
+    const SessionCase& c = GetParam();
+    WorkDir dir(config_with({{"button/btn1_time", "1"}}));
+    const ScopedEnv bus("DBUS_SESSION_BUS_ADDRESS", stack_->bus_address());
+    const ScopedEnv forced("WBTIMER_HOT_KEYS", c.forced);
+    const ScopedEnv type("XDG_SESSION_TYPE", c.session_type);
+    const ScopedEnv display("WAYLAND_DISPLAY", c.wayland_display);
+    auto* w = new MainWindow();
+    w->Show();
+    if (c.through_portal) {
+        ASSERT_TRUE(wait_until([&] { return keys_held_by_portal(); }, 20s)) << stack_->log();
+    }
+    ASSERT_TRUE(wait_until(
+        [&] {
+            press("ctrl+alt", "1");
+            return wait_until([&] { return w->countdown().state() == CountdownState::Running; },
+                              1s);
+        },
+        15s));
+    EXPECT_EQ(keys_held_by_portal(), c.through_portal);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sessions, PortalSessions,
+    ::testing::Values(SessionCase{"wayland_session", nullptr, "wayland", nullptr, true},
+                      SessionCase{"wayland_display", nullptr, nullptr, "wayland-0", true},
+                      SessionCase{"x11_asked_for_on_wayland", "x11", "wayland", "wayland-0",
+                                  false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // The real program with no window of it focused, driven through the portal and asked over the bus.
 TEST_F(PortalDesktop, TheProgramHearsItsKeysThroughThePortal) {
     WorkDir dir(config_with({{"button/btn3_time", "3"}}));
     Program timer({}, environment());
     ASSERT_EQ(wait_for_windows(1).size(), 1u);
-    ASSERT_TRUE(pump_until([&] { return keys_held_by_portal(); }, 20s)) << stack_->log();
+    ASSERT_TRUE(wait_until([&] { return keys_held_by_portal(); }, 20s)) << stack_->log();
     press("ctrl+alt", "3");
-    std::string status;
-    for (int i = 0; i < 50 && status.rfind("running", 0) != 0; ++i, ::usleep(100000)) {
-        Program ask({"--status"}, environment());
-        ask.exit_code();
-        status = ask.output();
-    }
-    EXPECT_EQ(status.rfind("running", 0), 0u) << status;
+    EXPECT_TRUE(wait_for_timer_status(PROGRAM_PATH, "running .*", environment()))
+        << timer_status(PROGRAM_PATH, environment());
     EXPECT_EQ(timer.errors().find("using X11 grabs"), std::string::npos) << timer.errors();
 }
 
@@ -108,10 +148,10 @@ TEST(PortalMissing, TheKeysFallBackToX11Grabs) {
     const ScopedEnv path("WBTIMER_HOT_KEYS", "portal");
     auto* w = new MainWindow();
     w->Show();
-    const bool worked = pump_until(
+    const bool worked = wait_until(
         [&] {
             press("ctrl+alt", "1");
-            return pump_until([&] { return w->countdown().state() == CountdownState::Running; },
+            return wait_until([&] { return w->countdown().state() == CountdownState::Running; },
                               1s);
         },
         20s);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <optional>
 
 #include "child_process.h"
@@ -39,7 +40,7 @@ public:
     std::optional<PortalResult> bind(unsigned modifiers) {
         const std::size_t before = results.size();
         shortcuts_.bind(modifiers);
-        if (!pump_until([&] { return results.size() > before; }, 30s)) return std::nullopt;
+        if (!wait_until([&] { return results.size() > before; }, 30s)) return std::nullopt;
         return results.back();
     }
 
@@ -48,9 +49,9 @@ public:
                                std::chrono::milliseconds wait = 3s) {
         actions.clear();
         press(held, key);
-        pump_until([&] { return !actions.empty(); }, wait);
+        wait_until([&] { return !actions.empty(); }, wait);
         // A second delivery of the same press would come right behind the first.
-        pump_for(150ms);
+        wait_for(150ms);
         std::string heard;
         for (const auto& a : actions) heard += (heard.empty() ? "" : ",") + a;
         return heard;
@@ -107,7 +108,7 @@ TEST_F(PortalKeys, TheFourKeysReachTheProgramWithNoWindowOfIts) {
         offered = yes;
         answered = true;
     });
-    ASSERT_TRUE(pump_until([&] { return answered; }, 15s));
+    ASSERT_TRUE(wait_until([&] { return answered; }, 15s));
     EXPECT_TRUE(offered);
 
     const auto result = client.bind(hotkey::kControl | hotkey::kAlt);
@@ -123,6 +124,15 @@ TEST_F(PortalKeys, TheFourKeysReachTheProgramWithNoWindowOfIts) {
     // The keys went through the portal: kglobalaccel holds them for the session's component.
     EXPECT_EQ(key_of("timer-1@CTRL+ALT+1"), kQtControl | kQtAlt | '1');
     EXPECT_EQ(key_of("pause-resume@CTRL+ALT+9"), kQtControl | kQtAlt | '9');
+    // The desktop's shortcut settings list them under these names.
+    std::map<std::string, std::string> listed;
+    for (const auto& shortcut : held_shortcuts()) listed[shortcut.action] = shortcut.description;
+    EXPECT_EQ(listed, (std::map<std::string, std::string>{
+                          {"timer-1@CTRL+ALT+1", "タイマー1を開始"},
+                          {"timer-2@CTRL+ALT+2", "タイマー2を開始"},
+                          {"timer-3@CTRL+ALT+3", "タイマー3を開始"},
+                          {"pause-resume@CTRL+ALT+9", "タイマーの一時停止・再開"},
+                      }));
 
     const struct {
         const char* held;
@@ -183,7 +193,7 @@ TEST_F(PortalKeys, DestroyingTheObjectReleasesTheKeys) {
     for (int attempt = 0; attempt < 20 && !released; ++attempt) {
         ChildProcess holder({TEST_BIN_DIR "/x_key_holder", "1", "0xC"});
         released = holder.read_line(5s) == "ready";
-        if (!released) pump_for(250ms);
+        if (!released) wait_for(250ms);
     }
     EXPECT_TRUE(released);
 }
@@ -204,13 +214,13 @@ TEST_F(PortalKeys, NothingIsCalledBackAfterDestruction) {
                 });
             shortcuts.bind(hotkey::kControl | hotkey::kAlt);
             if (wait_for_bound) {
-                ASSERT_TRUE(pump_until([&] { return bound; }, 30s));
+                ASSERT_TRUE(wait_until([&] { return bound; }, 30s));
             }
         }
         destroyed = true;
-        pump_for(1500ms);
+        wait_for(1500ms);
         press("ctrl+alt", "1");
-        pump_for(500ms);
+        wait_for(500ms);
         EXPECT_EQ(calls_after, 0) << (wait_for_bound ? "once bound" : "mid-bind");
     }
 }
@@ -229,7 +239,7 @@ TEST(PortalMissing, NoPortalOnTheBusIsUnavailableAtOnce) {
         shortcuts.probe([&](bool yes) { offered = yes; });
         shortcuts.bind(hotkey::kControl | hotkey::kAlt);
         // Far less than the calls' own time limit: the bus says at once that no one is there.
-        pump_until([&] { return offered && !results.empty(); }, 4s);
+        wait_until([&] { return offered && !results.empty(); }, 4s);
         EXPECT_FALSE(shortcuts.is_bound());
     }
     g_object_unref(connection);
@@ -248,7 +258,7 @@ TEST(PortalMissing, NoSessionBusIsUnavailable) {
     shortcuts.probe([&](bool yes) { offered = yes; });
     shortcuts.bind(hotkey::kAlt);
     EXPECT_TRUE(results.empty()) << "never called back from inside a call";
-    pump_until([&] { return offered && !results.empty(); }, 2s);
+    wait_until([&] { return offered && !results.empty(); }, 2s);
     ASSERT_EQ(results.size(), 1u);
     EXPECT_EQ(results[0].outcome, PortalOutcome::Unavailable);
     EXPECT_EQ(offered, false);
@@ -269,7 +279,7 @@ TEST(PortalWithoutShortcuts, ADesktopWhoseBackendLacksShortcutsIsNotBound) {
             connection, [](HotKeyAction) {},
             [&](const PortalResult& result) { results.push_back(result); });
         shortcuts.bind(hotkey::kControl | hotkey::kAlt);
-        pump_until([&] { return !results.empty(); }, 30s);
+        wait_until([&] { return !results.empty(); }, 30s);
         EXPECT_FALSE(shortcuts.is_bound());
     }
     g_object_unref(connection);

@@ -12,7 +12,6 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
-#include <regex>
 #include <set>
 
 #include "control_interface.h"
@@ -20,6 +19,8 @@
 #include "ini_file.h"
 #include "private_bus.h"
 #include "scoped_env.h"
+#include "timer_status.h"
+#include "x_window.h"
 
 namespace {
 
@@ -28,29 +29,21 @@ using namespace std::chrono_literals;
 const std::map<std::string, std::string> kNoSessionBus = {
     {"DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/bus"}};
 
-// What `wbtimer --status` prints in the current folder, without the line feed; "" when it fails.
-std::string status_here() {
-    Program status({"--status"});
-    if (status.exit_code() != 0) return "";
-    std::string line = status.output();
-    if (!line.empty() && line.back() == '\n') line.pop_back();
-    return line;
-}
+// A second start in the same folder, over the session bus or, without one, through the X server.
+struct SecondStart {
+    const char* name;
+    std::map<std::string, std::string> environment;
+};
 
-// Waits (generously: each look starts a process) until the status matches the pattern. A
-// running countdown moves on, so patterns allow for the seconds that pass meanwhile.
-bool status_becomes(const std::string& pattern) {
-    const std::regex expected(pattern);
-    for (int i = 0; i < 150; ++i, ::usleep(100000)) {
-        if (std::regex_match(status_here(), expected)) return true;
-    }
-    return false;
-}
+void PrintTo(const SecondStart& c, std::ostream* os) { *os << c.name; }
 
-TEST(Program, ASecondStartShowsTheFirstAndEnds) {
+class SecondStarts : public ::testing::TestWithParam<SecondStart> {};
+
+TEST_P(SecondStarts, ShowTheFirstAndEnd) {
+    const SecondStart& c = GetParam();
     WorkDir dir(config_with({}));
     const WindowManager wm;
-    Program first;
+    Program first({}, c.environment);
     const auto windows = wait_for_windows(1);
     ASSERT_EQ(windows.size(), 1u);
     run("timeout 10 xdotool windowminimize --sync " + windows[0]);
@@ -58,32 +51,25 @@ TEST(Program, ASecondStartShowsTheFirstAndEnds) {
 
     // Started with another home folder, it is still the same folder's timer.
     TestDir home;
-    Program second({}, {{"HOME", home.path()}}, dir.path());
-    EXPECT_EQ(second.exit_code(), 0);
+    std::map<std::string, std::string> elsewhere = c.environment;
+    elsewhere["HOME"] = home.path();
+    Program second({}, elsewhere, dir.path());
+    EXPECT_EQ(second.exit_code(), 0) << second.errors();
     // The first copy's window is shown again.
     EXPECT_EQ(wait_for_windows(1), windows);
     ::chdir(dir.path().c_str());
 
     // A copy in another folder runs beside it.
     WorkDir other(config_with({}));
-    Program third;
+    Program third({}, c.environment);
     EXPECT_EQ(wait_for_windows(2).size(), 2u);
     EXPECT_FALSE(third.wait(300ms));
 }
 
-TEST(Program, WithoutASessionBusASecondStartRaisesTheFirstThroughTheXServer) {
-    WorkDir dir(config_with({}));
-    const WindowManager wm;
-    Program first({}, kNoSessionBus);
-    const auto windows = wait_for_windows(1);
-    ASSERT_EQ(windows.size(), 1u);
-    run("timeout 10 xdotool windowminimize --sync " + windows[0]);
-    ASSERT_TRUE(wait_for_windows(0).empty());
-
-    Program second({}, kNoSessionBus);
-    EXPECT_EQ(second.exit_code(), 0) << second.errors();
-    EXPECT_EQ(wait_for_windows(1), windows);
-}
+INSTANTIATE_TEST_SUITE_P(Cases, SecondStarts,
+                         ::testing::Values(SecondStart{"over_the_session_bus", {}},
+                                           SecondStart{"through_the_x_server", kNoSessionBus}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // The folder is held by something that is no timer, and no bus can say otherwise: the start
 // cannot show anything, and says so.
@@ -141,19 +127,21 @@ TEST(CommandLine, ControlsTheTimerOfItsFolder) {
 
     // --start starts the program, then the preset.
     Program timer({"--start", "2"});
-    ASSERT_TRUE(status_becomes("running (05:00|04:[45].)")) << status_here();
+    ASSERT_TRUE(wait_for_timer_status(PROGRAM_PATH, "running (05:00|04:[45].)"))
+        << timer_status(PROGRAM_PATH);
     EXPECT_FALSE(timer.wait(0ms));
 
     EXPECT_EQ(Program({"--toggle"}).exit_code(), 0);
-    const std::string paused = status_here();
+    const std::string paused = timer_status(PROGRAM_PATH);
     EXPECT_EQ(paused.rfind("paused ", 0), 0u) << paused;
     ::usleep(1500000);
-    EXPECT_EQ(status_here(), paused);
+    EXPECT_EQ(timer_status(PROGRAM_PATH), paused);
     EXPECT_EQ(Program({"--toggle"}).exit_code(), 0);
-    EXPECT_EQ(status_here().rfind("running ", 0), 0u);
+    EXPECT_EQ(timer_status(PROGRAM_PATH).rfind("running ", 0), 0u);
 
     EXPECT_EQ(Program({"--start", "1"}).exit_code(), 0);
-    EXPECT_TRUE(status_becomes("running (25:00|24:[45].)")) << status_here();
+    EXPECT_TRUE(wait_for_timer_status(PROGRAM_PATH, "running (25:00|24:[45].)"))
+        << timer_status(PROGRAM_PATH);
 
     // --show brings a minimised window back.
     const auto windows = wait_for_windows(1);
@@ -175,11 +163,11 @@ TEST(Program, AnswersWhileTheEndSoundPlaysAndTheLogIsStoredBeforeIt) {
     Program timer({"--start", "1"}, {{"SDL_AUDIODRIVER", "disk"},
                                      {"SDL_DISKAUDIOFILE", recording},
                                      {"SDL_DISKAUDIODELAY", ""}});
-    ASSERT_TRUE(status_becomes("finished 00:00"));
+    ASSERT_TRUE(wait_for_timer_status(PROGRAM_PATH, "finished 00:00"));
     for (int i = 0; i < 100 && !std::filesystem::exists(recording); ++i) ::usleep(50000);
     ASSERT_TRUE(std::filesystem::exists(recording));
     // The bus answers while the sound plays.
-    EXPECT_EQ(status_here(), "finished 00:00");
+    EXPECT_EQ(timer_status(PROGRAM_PATH), "finished 00:00");
     // Killed in the middle of the sound, the run is on disk.
     timer.kill(SIGKILL);
     timer.wait(5s);
@@ -239,7 +227,7 @@ TEST(CommandLine, WithoutADisplayOrABusOneClearLine) {
     }
     // A timer runs here, out of reach.
     Program timer;
-    ASSERT_TRUE(status_becomes("idle 00:00"));
+    ASSERT_TRUE(wait_for_timer_status(PROGRAM_PATH, "idle 00:00"));
     for (const std::vector<std::string>& arguments :
          {std::vector<std::string>{}, std::vector<std::string>{"--show"}}) {
         Program again(arguments, nothing);
@@ -279,9 +267,9 @@ TEST(CommandLine, TimersInTwoFoldersStayApart) {
     Program b({}, {}, second.path());
     ASSERT_EQ(wait_for_windows(2).size(), 2u);
     EXPECT_EQ(Program({"--start", "3"}, {}, second.path()).exit_code(), 0);
-    ASSERT_TRUE(status_becomes("running (07:00|06:[45].)"));
+    ASSERT_TRUE(wait_for_timer_status(PROGRAM_PATH, "running (07:00|06:[45].)"));
     ::chdir(first.path().c_str());
-    EXPECT_TRUE(status_becomes("running (25:00|24:[45].)"));
+    EXPECT_TRUE(wait_for_timer_status(PROGRAM_PATH, "running (25:00|24:[45].)"));
     ::chdir(second.path().c_str());
 }
 
@@ -342,7 +330,7 @@ TEST(ControlBus, AnnouncesTheStateAndTheEndNotTheTicks) {
 
     const std::int64_t asked = now_us();
     EXPECT_EQ(Program({"--start", "1"}).exit_code(), 0);
-    ASSERT_TRUE(pump_until([&] { return !heard.empty(); }, 6s));
+    ASSERT_TRUE(wait_until([&] { return !heard.empty(); }, 6s));
     // A minute and the second before the first tick, counted from the start.
     EXPECT_EQ(heard[0].state, "running");
     EXPECT_GE(heard[0].ends_at, asked + 61'000'000);
@@ -350,18 +338,18 @@ TEST(ControlBus, AnnouncesTheStateAndTheEndNotTheTicks) {
     EXPECT_EQ(heard[0].remaining, 60u);
     // The ticks go by without a word, yet the time can be read.
     ASSERT_TRUE(
-        pump_until([&] { return property("Time").find("00:59") != std::string::npos; }, 6s));
+        wait_until([&] { return property("Time").find("00:59") != std::string::npos; }, 6s));
     EXPECT_EQ(heard.size(), 1u);
 
     EXPECT_EQ(Program({"--toggle"}).exit_code(), 0);
-    ASSERT_TRUE(pump_until([&] { return heard.size() == 2; }));
+    ASSERT_TRUE(wait_until([&] { return heard.size() == 2; }));
     EXPECT_EQ(heard[1].state, "paused");
     EXPECT_EQ(heard[1].ends_at, 0);
     EXPECT_GE(heard[1].remaining, 50u);
     EXPECT_LE(heard[1].remaining, 59u);
     EXPECT_NE(property("Remaining").find(std::to_string(heard[1].remaining)), std::string::npos);
     EXPECT_EQ(Program({"--toggle"}).exit_code(), 0);
-    ASSERT_TRUE(pump_until([&] { return heard.size() == 3; }));
+    ASSERT_TRUE(wait_until([&] { return heard.size() == 3; }));
     EXPECT_EQ(heard[2].state, "running");
     // Resumed: the rest of the time from now, and the second before the next tick.
     EXPECT_LE(heard[2].ends_at, heard[2].heard_at + (heard[1].remaining + 1) * 1'000'000LL);
@@ -457,14 +445,7 @@ TEST(Program, LoadsNoOpenGLNorImageLoaderAndLaunchesHelpWithTheEnvironmentItWasG
         }
 
         // The help button is the last of the four in the bottom row.
-        std::string geometry;
-        run("xdotool getwindowgeometry --shell " + windows[0], &geometry);
-        const auto value = [&](const std::string& name) {
-            return std::stoi(geometry.substr(geometry.find(name + "=") + name.size() + 1));
-        };
-        run("xdotool mousemove --window " + windows[0] + " " +
-            std::to_string(value("WIDTH") * 7 / 8) + " " + std::to_string(value("HEIGHT") - 13) +
-            " click 1");
+        click_bottom_row(windows[0], 3, 4);
         std::string env;
         for (int i = 0; i < 100 && env.find("\nPATH=") == std::string::npos; ++i, ::usleep(50000)) {
             env = "\n" + read_file(dir.file("env"));

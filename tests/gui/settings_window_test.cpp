@@ -1,6 +1,7 @@
 #include "settings_window.h"
 
 #include <gtest/gtest.h>
+#include <gtk/gtk.h>
 #include <wx/bmpbuttn.h>
 #include <wx/button.h>
 #include <wx/checkbox.h>
@@ -13,7 +14,6 @@
 
 #include "gui_test_support.h"
 #include "main_window.h"
-#include "scoped_env.h"
 
 namespace {
 
@@ -49,6 +49,16 @@ wxButton* preset(MainWindow* w, int n) {
     return named<wxButton>(w, MainWindow::kPresetNames[n - 1]);
 }
 
+// Whether the field's text fits in its text area, with nothing scrolled out of sight.
+bool shows_whole(wxTextCtrl* field) {
+    GtkEntry* entry = GTK_ENTRY(field->GetHandle());
+    int width = 0;
+    pango_layout_get_pixel_size(gtk_entry_get_layout(entry), &width, nullptr);
+    GdkRectangle area{};
+    gtk_entry_get_text_area(entry, &area);
+    return width > 0 && width <= area.width;
+}
+
 class Settings : public ::testing::Test {
 protected:
     void TearDown() override { close_all_windows(); }
@@ -57,7 +67,7 @@ protected:
         dir_ = std::make_unique<WorkDir>(config_with(values));
         main_ = new MainWindow();
         main_->Show();
-        pump_until([this] { return main_->IsShownOnScreen(); });
+        wait_until([this] { return main_->IsShownOnScreen(); });
         return main_;
     }
 
@@ -65,7 +75,7 @@ protected:
         const auto before = open_windows<SettingsWindow>().size();
         click(named<wxWindow>(main_, MainWindow::kSettingsName));
         EXPECT_TRUE(
-            pump_until([&] { return open_windows<SettingsWindow>().size() == before + 1; }));
+            wait_until([&] { return open_windows<SettingsWindow>().size() == before + 1; }));
         for (SettingsWindow* frame : open_windows<SettingsWindow>()) {
             if (frame->IsShownOnScreen() && frame != last_) return last_ = frame;
         }
@@ -107,8 +117,6 @@ TEST_F(Settings, ShowsTheExactLabelsAndTheStoredValues) {
     EXPECT_EQ(sound(f)->GetSelection(), 2);
     EXPECT_TRUE(modifier(f, 1)->GetValue());
     EXPECT_FALSE(modifier(f, 2)->GetValue());
-    EXPECT_EQ(minutes_field(f, 1)->GetSize().x, 50);
-    EXPECT_EQ(message(f)->GetSize().x, 250);
 
     // Every control fits in the window.
     const wxRect client(wxPoint(0, 0), f->GetClientSize());
@@ -117,9 +125,17 @@ TEST_F(Settings, ShowsTheExactLabelsAndTheStoredValues) {
     }
     screenshot("settings_window");
 
+    // The number fields show their widest valid values whole.
+    for (wxTextCtrl* field : {minutes_field(f, 1), minutes_field(f, 3)}) {
+        field->ChangeValue(L"６０");
+        EXPECT_TRUE(shows_whole(field)) << field->GetName();
+    }
+    log_size(f)->ChangeValue("200");
+    EXPECT_TRUE(shows_whole(log_size(f)));
+
     // The close command does nothing; only the buttons close the window.
     EXPECT_FALSE(f->Close());
-    pump_for(100ms);
+    wait_for(100ms);
     EXPECT_EQ(open_windows<SettingsWindow>().size(), 1u);
 }
 
@@ -159,7 +175,7 @@ TEST_F(Settings, ValidSaveAppliesEverywhere) {
     modifier(f, 3)->SetValue(true);
     message(f)->ChangeValue(L"おわり 100%");
     click(save(f));
-    ASSERT_TRUE(pump_until([] { return open_windows<SettingsWindow>().empty(); }));
+    ASSERT_TRUE(wait_until([] { return open_windows<SettingsWindow>().empty(); }));
 
     EXPECT_EQ(preset(main_, 1)->GetLabel().utf8_string(), "２５分");
     EXPECT_EQ(preset(main_, 2)->GetLabel().utf8_string(), "3分");
@@ -173,11 +189,11 @@ TEST_F(Settings, ValidSaveAppliesEverywhere) {
 
     // The new modifier set is in force and the old one is not.
     press("alt", "1");
-    pump_for(500ms);
+    wait_for(500ms);
     EXPECT_EQ(main_->countdown().state(), CountdownState::Idle);
     press("shift", "1");
     ASSERT_TRUE(
-        pump_until([this] { return main_->countdown().state() == CountdownState::Running; }));
+        wait_until([this] { return main_->countdown().state() == CountdownState::Running; }));
     EXPECT_EQ(main_->countdown().minutes_text(), "25");
 }
 
@@ -187,7 +203,7 @@ TEST_F(Settings, LineBreaksInTheMessageBecomeSpacesAndItReadsBackAsShown) {
     SettingsWindow* f = open_settings();
     message(f)->ChangeValue(L"\u3000休憩です\r\n# 水を飲む\u2028; 伸び\n");
     click(save(f));
-    ASSERT_TRUE(pump_until([] { return open_windows<SettingsWindow>().empty(); }));
+    ASSERT_TRUE(wait_until([] { return open_windows<SettingsWindow>().empty(); }));
     IniFile disk;
     ASSERT_TRUE(disk.load("config.ini"));
     EXPECT_EQ(disk.get("timer", "end_message"), "休憩です # 水を飲む ; 伸び");
@@ -202,12 +218,12 @@ TEST_F(Settings, RefusedSaveReportsEveryFieldAndKeepsTheInput) {
     log_size(f)->ChangeValue("0");
     DialogRecorder dialogs;
     click(save(f));
-    ASSERT_TRUE(pump_until([&] { return !dialogs.shown.empty(); }));
+    ASSERT_TRUE(wait_until([&] { return !dialogs.shown.empty(); }));
     EXPECT_EQ(dialogs.shown[0].caption, "設定エラー");
     EXPECT_EQ(
         dialogs.shown[0].message,
         "作業時間は数字を入力してください\nログの最大保存数は1～200の数字を入力してください\n");
-    pump_for(100ms);
+    wait_for(100ms);
     ASSERT_EQ(open_windows<SettingsWindow>().size(), 1u);
     EXPECT_EQ(text(minutes_field(f, 1)), "");
     EXPECT_EQ(text(log_size(f)), "0");
@@ -223,13 +239,13 @@ TEST_F(Settings, CancelChangesNothing) {
     minutes_field(f, 1)->ChangeValue("7");
     modifier(f, 1)->SetValue(false);
     click(cancel(f));
-    ASSERT_TRUE(pump_until([] { return open_windows<SettingsWindow>().empty(); }));
+    ASSERT_TRUE(wait_until([] { return open_windows<SettingsWindow>().empty(); }));
     EXPECT_EQ(read_file("config.ini"), before);
     EXPECT_EQ(main_->settings().serialize(), in_memory);
     EXPECT_EQ(preset(main_, 1)->GetLabel().utf8_string(), "25分");
     press("ctrl+alt", "2");
     EXPECT_TRUE(
-        pump_until([this] { return main_->countdown().state() == CountdownState::Running; }));
+        wait_until([this] { return main_->countdown().state() == CountdownState::Running; }));
 }
 
 TEST_F(Settings, TwoWindowsAtOnceTheLastSaveWins) {
@@ -242,9 +258,9 @@ TEST_F(Settings, TwoWindowsAtOnceTheLastSaveWins) {
     minutes_field(first, 1)->ChangeValue("11");
     minutes_field(second, 1)->ChangeValue("22");
     click(save(first));
-    ASSERT_TRUE(pump_until([] { return open_windows<SettingsWindow>().size() == 1; }));
+    ASSERT_TRUE(wait_until([] { return open_windows<SettingsWindow>().size() == 1; }));
     click(save(second));
-    ASSERT_TRUE(pump_until([] { return open_windows<SettingsWindow>().empty(); }));
+    ASSERT_TRUE(wait_until([] { return open_windows<SettingsWindow>().empty(); }));
     EXPECT_EQ(preset(main_, 1)->GetLabel().utf8_string(), "22分");
     IniFile disk;
     ASSERT_TRUE(disk.load("config.ini"));
@@ -258,36 +274,30 @@ TEST_F(Settings, LongStoredMessageBlocksSaveUntilShortened) {
     SettingsWindow* f = open_settings();
     DialogRecorder dialogs;
     click(save(f));
-    ASSERT_TRUE(pump_until([&] { return !dialogs.shown.empty(); }));
+    ASSERT_TRUE(wait_until([&] { return !dialogs.shown.empty(); }));
     EXPECT_EQ(dialogs.shown[0].message, "終了メッセージは50文字以内で入力してください\n");
     choose(end_action(f), 1);
     message(f)->ChangeValue(long_message.substr(0, 50 * 3));
     click(save(f));
-    EXPECT_TRUE(pump_until([] { return open_windows<SettingsWindow>().empty(); }));
+    EXPECT_TRUE(wait_until([] { return open_windows<SettingsWindow>().empty(); }));
 }
 
 TEST_F(Settings, ChoosingAnotherSoundPlaysItTheChosenOneDoesNot) {
     open_main();
-    const std::string recording = std::filesystem::current_path() / "preview.raw";
-    const ScopedEnv driver("SDL_AUDIODRIVER", "disk");
-    const ScopedEnv file("SDL_DISKAUDIOFILE", recording);
-    const auto recorded = [&] {
-        std::error_code error;
-        const auto size = std::filesystem::file_size(recording, error);
-        return error ? 0 : size;
-    };
+    const std::string recording = dir_->file("preview.raw");
+    const RecordedSound recorded(recording);
     SettingsWindow* f = open_settings();
     choose(sound(f), 2);
-    const auto wav = std::filesystem::file_size(std::string(SOURCE_DIR) + "/sound/sound3.wav");
-    EXPECT_TRUE(pump_until([&] { return recorded() + 100 >= wav - 44; }, 20s)) << recorded();
+    EXPECT_TRUE(wait_until([&] { return recorded.played_whole("sound/sound3.wav"); }, 20s))
+        << recorded.bytes();
     std::filesystem::remove(recording);
 
     // A click on the sound already chosen plays nothing.
     choose(sound(f), 2);
-    pump_for(300ms);
+    wait_for(300ms);
     EXPECT_FALSE(std::filesystem::exists(recording));
     choose(sound(f), 0);
-    EXPECT_TRUE(pump_until([&] { return std::filesystem::exists(recording); }));
+    EXPECT_TRUE(wait_until([&] { return std::filesystem::exists(recording); }));
 }
 
 TEST_F(Settings, FailedWriteIsReportedAndTheNewValuesStillApply) {
@@ -299,7 +309,7 @@ TEST_F(Settings, FailedWriteIsReportedAndTheNewValuesStillApply) {
     minutes_field(f, 3)->ChangeValue("33");
     DialogRecorder dialogs;
     click(save(f));
-    ASSERT_TRUE(pump_until([] { return open_windows<SettingsWindow>().empty(); }));
+    ASSERT_TRUE(wait_until([] { return open_windows<SettingsWindow>().empty(); }));
     ASSERT_EQ(dialogs.shown.size(), 1u);
     EXPECT_NE(dialogs.shown[0].message.find("config.ini"), std::string::npos);
     EXPECT_EQ(preset(main_, 3)->GetLabel().utf8_string(), "33分");

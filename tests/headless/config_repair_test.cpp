@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "parsed_ini.h"
 #include "test_dir.h"
 
 namespace {
@@ -15,27 +16,20 @@ const char* const kComplete =
     "[timer_log]\nmax = 3\ncurrent = 2\nlog1 = a\n\n"
     "[mine]\nx = y\n\n";
 
-IniFile parsed(const std::string& contents) {
-    IniFile ini;
-    ini.parse(contents);
-    return ini;
-}
-
 TEST(Repair, CompleteFileIsUntouched) {
     IniFile ini = parsed(kComplete);
     EXPECT_FALSE(repair_settings(ini));
     EXPECT_EQ(ini.serialize(), kComplete);
 }
 
-TEST(Repair, EmptyObjectBecomesTheDefaultFile) {
+// What the defaults are is seen where the user meets them (the window tests' first start); here,
+// that they make a file that needs no further repair.
+TEST(Repair, EmptyObjectBecomesACompleteFile) {
     IniFile ini;
     EXPECT_TRUE(repair_settings(ini));
-    EXPECT_EQ(ini.serialize(),
-              "[button]\nbtn1_time = 25\nbtn2_time = 5\nbtn3_time = 15\n\n"
-              "[timer]\nend_type = 1\nsound = 1\nshort_alt = True\nshort_ctrl = True\n"
-              "short_shift = False\nshort_windows = False\n"
-              "end_message = 時間になりました。お疲れさまでした。\n\n"
-              "[timer_log]\nmax = 200\ncurrent = 1\n\n");
+    IniFile again = parsed(ini.serialize());
+    EXPECT_FALSE(repair_settings(again));
+    EXPECT_EQ(again.serialize(), ini.serialize());
 }
 
 TEST(Repair, ValueCases) {

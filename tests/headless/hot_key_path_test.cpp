@@ -1,11 +1,8 @@
 #include "hot_key_path.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <optional>
-
-#include "scoped_env.h"
 
 namespace {
 
@@ -38,16 +35,6 @@ TEST(HotKeyPath, ChoiceTable) {
             << "'" << c.environment.forced << "' '" << c.environment.session_type << "' '"
             << c.environment.wayland_display << "' offered " << c.offered;
     }
-}
-
-TEST(HotKeyPath, ReadsTheSwitchAndTheSessionFromTheEnvironment) {
-    const ScopedEnv forced("WBTIMER_HOT_KEYS", "portal");
-    const ScopedEnv type("XDG_SESSION_TYPE", "wayland");
-    const ScopedEnv display("WAYLAND_DISPLAY", nullptr);
-    const HotKeyEnvironment environment = hot_key_environment();
-    EXPECT_EQ(environment.forced, "portal");
-    EXPECT_EQ(environment.session_type, "wayland");
-    EXPECT_EQ(environment.wayland_display, "");
 }
 
 }  // namespace

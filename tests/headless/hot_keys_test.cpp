@@ -5,35 +5,97 @@
 #include <string>
 #include <vector>
 
+#include "parsed_ini.h"
+
 namespace {
 
-class RecordingBackend : public HotKeyBackend {
+// Windows virtual-key codes, as the desktop reports the keys: the main row's digits are their
+// characters, the keypad's start at 0x60.
+constexpr int kDigit = '0';
+constexpr int kKeypad = 0x60;
+
+// A desktop that holds the grabs the hot keys take and delivers presses to them, routed the way the
+// program routes a grabbed key's id.
+class Keyboard : public HotKeyBackend {
 public:
     bool register_key(int id, unsigned modifiers, int virtual_key) override {
-        calls.push_back("+" + std::to_string(id) + "/" + std::to_string(modifiers) + "/" +
-                        std::to_string(virtual_key));
+        grabs_.push_back({id, modifiers, virtual_key});
         return true;
     }
-    void unregister_key(int id) override { calls.push_back("-" + std::to_string(id)); }
-    std::vector<std::string> calls;
+    void unregister_key(int id) override {
+        std::vector<Grab> kept;
+        for (const Grab& grab : grabs_) {
+            if (grab.id != id) kept.push_back(grab);
+        }
+        grabs_ = kept;
+    }
+
+    // What one press of the combination sets off: every grab of it acts.
+    std::vector<HotKeyAction> press(unsigned modifiers, int virtual_key) const {
+        std::vector<HotKeyAction> actions;
+        for (const Grab& grab : grabs_) {
+            if (grab.modifiers != modifiers || grab.virtual_key != virtual_key) continue;
+            if (const auto action = hot_key_action(grab.id)) actions.push_back(*action);
+        }
+        return actions;
+    }
+
+private:
+    struct Grab {
+        int id;
+        unsigned modifiers;
+        int virtual_key;
+    };
+    std::vector<Grab> grabs_;
 };
 
 IniFile flags(const char* alt, const char* ctrl, const char* shift, const char* win) {
-    IniFile ini;
-    ini.parse(std::string("[timer]\nshort_alt = ") + alt + "\nshort_ctrl = " + ctrl +
-              "\nshort_shift = " + shift + "\nshort_windows = " + win + "\n");
-    return ini;
+    return parsed(std::string("[timer]\nshort_alt = ") + alt + "\nshort_ctrl = " + ctrl +
+                  "\nshort_shift = " + shift + "\nshort_windows = " + win + "\n");
 }
 
-TEST(HotKeys, UnregistersAllEightThenRegistersInTableOrder) {
-    RecordingBackend backend;
-    register_hot_keys(backend, hot_key_modifiers(flags("True", "True", "False", "False")));
-    const std::vector<std::string> expected = {
-        "-1001",      "-1002",      "-1003",      "-1999",       "-2001",      "-2002",
-        "-2003",      "-2999",      "+1001/3/49", "+1002/3/50",  "+1003/3/51", "+1999/3/57",
-        "+2001/3/97", "+2002/3/98", "+2003/3/99", "+2999/3/105",
+constexpr unsigned kCtrlAlt = hotkey::kControl | hotkey::kAlt;
+using Actions = std::vector<HotKeyAction>;
+
+TEST(HotKeys, EachKeyOnTheMainRowAndTheKeypadActsOncePerPress) {
+    Keyboard keyboard;
+    register_hot_keys(keyboard, kCtrlAlt);
+    const struct {
+        const char* name;
+        unsigned held;
+        int key;
+        Actions actions;
+    } presses[] = {
+        {"1", kCtrlAlt, kDigit + 1, {HotKeyAction::start(1)}},
+        {"2", kCtrlAlt, kDigit + 2, {HotKeyAction::start(2)}},
+        {"3", kCtrlAlt, kDigit + 3, {HotKeyAction::start(3)}},
+        {"9", kCtrlAlt, kDigit + 9, {HotKeyAction::toggle()}},
+        {"keypad 1", kCtrlAlt, kKeypad + 1, {HotKeyAction::start(1)}},
+        {"keypad 2", kCtrlAlt, kKeypad + 2, {HotKeyAction::start(2)}},
+        {"keypad 3", kCtrlAlt, kKeypad + 3, {HotKeyAction::start(3)}},
+        {"keypad 9", kCtrlAlt, kKeypad + 9, {HotKeyAction::toggle()}},
+        {"0", kCtrlAlt, kDigit, {}},
+        {"4", kCtrlAlt, kDigit + 4, {}},
+        {"8", kCtrlAlt, kDigit + 8, {}},
+        {"keypad 5", kCtrlAlt, kKeypad + 5, {}},
+        {"alt alone", hotkey::kAlt, kDigit + 1, {}},
+        {"no modifier", 0, kDigit + 1, {}},
+        {"shift too", kCtrlAlt | hotkey::kShift, kDigit + 1, {}},
     };
-    EXPECT_EQ(backend.calls, expected);
+    for (const auto& p : presses) EXPECT_EQ(keyboard.press(p.held, p.key), p.actions) << p.name;
+}
+
+// A save registers again: the old combinations go, the new ones act, and none acts twice.
+TEST(HotKeys, RegisteringAgainMovesEveryKeyToTheNewModifiers) {
+    Keyboard keyboard;
+    register_hot_keys(keyboard, kCtrlAlt);
+    register_hot_keys(keyboard, hotkey::kShift);
+    register_hot_keys(keyboard, hotkey::kShift);
+    EXPECT_EQ(keyboard.press(kCtrlAlt, kDigit + 1), Actions{});
+    EXPECT_EQ(keyboard.press(kCtrlAlt, kKeypad + 9), Actions{});
+    EXPECT_EQ(keyboard.press(hotkey::kShift, kDigit + 1), Actions{HotKeyAction::start(1)});
+    EXPECT_EQ(keyboard.press(hotkey::kShift, kKeypad + 3), Actions{HotKeyAction::start(3)});
+    EXPECT_EQ(keyboard.press(hotkey::kShift, kDigit + 9), Actions{HotKeyAction::toggle()});
 }
 
 TEST(HotKeys, ModifierMask) {
@@ -47,14 +109,6 @@ TEST(HotKeys, ModifierMask) {
         {flags("bogus", "True", "", "False"), hotkey::kControl},
     };
     for (const auto& c : cases) EXPECT_EQ(hot_key_modifiers(c.ini), c.mask);
-}
-
-TEST(HotKeys, IdsRouteToTheirActions) {
-    EXPECT_EQ(hot_key_action(1001), HotKeyAction::start(1));
-    EXPECT_EQ(hot_key_action(2003), HotKeyAction::start(3));
-    EXPECT_EQ(hot_key_action(1999), HotKeyAction::toggle());
-    EXPECT_EQ(hot_key_action(2999), HotKeyAction::toggle());
-    EXPECT_EQ(hot_key_action(1004), std::nullopt);
 }
 
 }  // namespace

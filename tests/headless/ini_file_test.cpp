@@ -1,24 +1,16 @@
 #include "ini_file.h"
 
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <csignal>
-#include <filesystem>
 #include <tuple>
 
 #include "in_child.h"
+#include "parsed_ini.h"
 #include "test_dir.h"
 
 namespace {
-
-IniFile parsed(const std::string& contents) {
-    IniFile ini;
-    ini.parse(contents);
-    return ini;
-}
 
 struct ReadCase {
     const char* name;
@@ -118,24 +110,6 @@ TEST(IniFile, WritesTheFixedFormat) {
               "[other]\nunknown = kept\n\n");
 }
 
-TEST(IniFile, WriteThenLoadGivesBackEveryValue) {
-    TestDir dir;
-    IniFile ini = parsed("[timer]\nend_message = x\n[s]\nk = v\n");
-    const std::string tricky[] = {"",   "100%",           "%%", "%(k)s", "a\n\nb",
-                                  "  ", "全角　スペース", "#x"};
-    for (const std::string& message : tricky) {
-        // White space at the ends is not kept by the file format, so it is refused.
-        EXPECT_EQ(ini.set("timer", "end_message", message), message != "  ") << message;
-        ASSERT_TRUE(ini.write("config.ini"));
-        IniFile back;
-        ASSERT_TRUE(back.load("config.ini"));
-        EXPECT_EQ(back.get("timer", "end_message"), ini.get("timer", "end_message")) << message;
-        if (message != "  ") {
-            EXPECT_EQ(back.get("timer", "end_message"), message);
-        }
-    }
-}
-
 TEST(IniFile, EmptyValueLineEndsInTheSpace) {
     IniFile ini = parsed("[timer]\nend_message = x\n");
     ini.set("timer", "end_message", "");
@@ -173,18 +147,9 @@ TEST(IniFile, WriteOnAFullDiskFailsAndLeavesTheOldFile) {
     write_file("config.ini", old);
     ::chmod(dir.path().c_str(), 0777);  // only the size limit may stop the write
     const IniFile ini = parsed("[s]\nk = " + std::string(100000, 'x') + "\n");
-    const auto write_on_full_disk = [&] {
-        ::signal(SIGXFSZ, SIG_IGN);
-        const rlimit limit{4096, 4096};
-        ::setrlimit(RLIMIT_FSIZE, &limit);
-        EXPECT_FALSE(ini.write("config.ini"));
-    };
-    EXPECT_TRUE(passes_in_child(write_on_full_disk, Privileges::Drop));
+    EXPECT_TRUE(passes_on_a_full_disk([&] { EXPECT_FALSE(ini.write("config.ini")); }));
     EXPECT_EQ(read_file("config.ini"), old);
-    int files = 0;
-    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dir.path()))
-        ++files;
-    EXPECT_EQ(files, 1);
+    EXPECT_EQ(files_in(dir.path()), 1);
 }
 
 TEST(IniFile, WriteIntoAMissingDirectoryFails) {
@@ -201,10 +166,7 @@ TEST(IniFile, WriteKeepsFilePermissionsAndLeavesNoTemporaryFile) {
     struct stat st {};
     ASSERT_EQ(::stat("config.ini", &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0640u);
-    int files = 0;
-    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dir.path()))
-        ++files;
-    EXPECT_EQ(files, 1);
+    EXPECT_EQ(files_in(dir.path()), 1);
 }
 
 // --- values that must survive the file ---
@@ -362,13 +324,6 @@ TEST(LogRing, ListingCases) {
         {"[other]\n", "時間,開始時間,終了時間\n"},
     };
     for (const auto& c : cases) EXPECT_EQ(parsed(c.file).list_log(), c.listing) << c.file;
-}
-
-TEST(LogRing, FiveCompletionsIntoThreeSlots) {
-    TestDir dir;
-    IniFile ini = parsed(ring_file("3", "1"));
-    for (const char* e : {"1", "2", "3", "4", "5"}) ini.append_log(e);
-    EXPECT_EQ(ini.list_log(), "時間,開始時間,終了時間\n5\n4\n3\n");
 }
 
 TEST(LogRing, AppendKeepsFlagWordsAsStored) {

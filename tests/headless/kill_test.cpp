@@ -6,7 +6,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <iostream>
 #include <random>
 
@@ -14,14 +13,6 @@
 #include "test_dir.h"
 
 namespace {
-
-int temporary_files(const std::string& dir) {
-    int count = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(dir)) {
-        count += entry.path().filename().string().rfind("config.ini.tmp-", 0) == 0;
-    }
-    return count;
-}
 
 TEST(KillDuringWrite, AlwaysLeavesAWholeFile) {
     TestDir dir;

@@ -7,29 +7,15 @@
 #include <functional>
 #include <memory>
 #include <optional>
-#include <thread>
 
 #include "fake_shortcuts_portal.h"
 #include "portal_shortcuts.h"
 #include "private_bus.h"
+#include "wait_until.h"
 
 namespace {
 
 using namespace std::chrono_literals;
-
-// Runs the thread's main loop until done() holds; false after the timeout.
-bool spin_until(const std::function<bool()>& done, std::chrono::milliseconds timeout = 10s) {
-    const auto end = std::chrono::steady_clock::now() + timeout;
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > end) return false;
-        if (!g_main_context_iteration(nullptr, FALSE)) std::this_thread::sleep_for(1ms);
-    }
-    return true;
-}
-
-void spin_for(std::chrono::milliseconds duration) {
-    spin_until([] { return false; }, duration);
-}
 
 class PortalProtocol : public ::testing::Test {
 protected:
@@ -41,7 +27,7 @@ protected:
     void TearDown() override {
         client_.reset();
         portal_.reset();
-        spin_for(50ms);  // lets GDBus drop what the client left behind
+        wait_for(50ms);  // lets GDBus drop what the client left behind
         if (client_bus_ != nullptr) g_object_unref(client_bus_);
     }
 
@@ -70,7 +56,7 @@ protected:
     std::optional<PortalResult> bind(unsigned modifiers) {
         const std::size_t before = results_.size();
         client().bind(modifiers);
-        if (!spin_until([&] { return results_.size() > before; })) return std::nullopt;
+        if (!wait_until([&] { return results_.size() > before; })) return std::nullopt;
         return results_.back();
     }
 
@@ -191,14 +177,14 @@ TEST_P(PortalRefusals, ReportWhyAndLeaveNoSessionOpen) {
     EXPECT_FALSE(client().is_bound());
     if (c.session_closed) {
         EXPECT_TRUE(
-            spin_until([&] { return portal.calls.back() == "Close " + portal.session_handle; }));
+            wait_until([&] { return portal.calls.back() == "Close " + portal.session_handle; }));
     } else {
-        spin_for(100ms);
+        wait_for(100ms);
         for (const auto& call : portal.calls) EXPECT_EQ(call.rfind("Close", 0), std::string::npos);
     }
     // A press for the abandoned session, or the one it would have had, does nothing.
     portal.emit_activated(session_path(), "timer-1@ALT+1");
-    spin_for(100ms);
+    wait_for(100ms);
     EXPECT_TRUE(actions_.empty());
     EXPECT_EQ(results_.size(), 1u);
 }
@@ -217,8 +203,8 @@ TEST_F(PortalProtocol, ActsOncePerPressOfItsOwnSessionOnly) {
     portal.emit_activated(own, "timer-3@CTRL+ALT+3");       // ours
     portal.emit_deactivated(own, "timer-3@CTRL+ALT+3");     // the release of the same press
     portal.emit_activated(own, "pause-resume@CTRL+ALT+9");  // ours
-    spin_until([&] { return actions_.size() >= 2; });
-    spin_for(100ms);
+    wait_until([&] { return actions_.size() >= 2; });
+    wait_for(100ms);
     EXPECT_EQ(actions_,
               (std::vector<HotKeyAction>{HotKeyAction::start(3), HotKeyAction::toggle()}));
 }
@@ -228,11 +214,11 @@ TEST_F(PortalProtocol, ASessionTheDesktopEndsIsReportedAsFailed) {
     ASSERT_EQ(bind(hotkey::kAlt)->outcome, PortalOutcome::Bound);
     const std::string session = portal.session_handle;
     portal.close_session(session);
-    ASSERT_TRUE(spin_until([&] { return results_.size() == 2; }));
+    ASSERT_TRUE(wait_until([&] { return results_.size() == 2; }));
     EXPECT_EQ(results_.back().outcome, PortalOutcome::Failed);
     EXPECT_FALSE(client().is_bound());
     portal.emit_activated(session, "timer-1@ALT+1");
-    spin_for(100ms);
+    wait_for(100ms);
     EXPECT_TRUE(actions_.empty());
 }
 
@@ -240,7 +226,7 @@ TEST_F(PortalProtocol, APortalThatLeavesTheBusIsReportedAsFailed) {
     FakeShortcutsPortal& portal = start_portal({});
     ASSERT_EQ(bind(hotkey::kAlt)->outcome, PortalOutcome::Bound);
     portal.stop();
-    ASSERT_TRUE(spin_until([&] { return results_.size() == 2; }));
+    ASSERT_TRUE(wait_until([&] { return results_.size() == 2; }));
     EXPECT_EQ(results_.back().outcome, PortalOutcome::Failed);
     EXPECT_FALSE(client().is_bound());
 }
@@ -256,7 +242,7 @@ TEST_F(PortalProtocol, ARebindClosesTheOldSessionFirst) {
     EXPECT_EQ(portal.session_shortcuts.front().id, "timer-1@ALT+1");
     portal.emit_activated(portal.session_handle, "timer-2@ALT+2");
     portal.emit_activated(portal.session_handle, "timer-2@CTRL+ALT+2");
-    spin_for(100ms);
+    wait_for(100ms);
     EXPECT_EQ(actions_, std::vector<HotKeyAction>{HotKeyAction::start(2)});
 }
 
@@ -265,14 +251,14 @@ TEST_F(PortalProtocol, BindsAskedForDuringABindWaitAndOnlyTheLastCounts) {
     behaviour.hold_session_response = true;
     FakeShortcutsPortal& portal = start_portal(behaviour);
     client().bind(hotkey::kControl);
-    ASSERT_TRUE(spin_until([&] { return !portal.session_handle.empty(); }));
+    ASSERT_TRUE(wait_until([&] { return !portal.session_handle.empty(); }));
     // Two settings saves while the portal is still creating the first session.
     client().bind(hotkey::kShift);
     client().bind(hotkey::kWin);
-    spin_for(100ms);
+    wait_for(100ms);
     portal.release_session_response();
-    ASSERT_TRUE(spin_until([&] { return !results_.empty(); }));
-    spin_for(200ms);
+    ASSERT_TRUE(wait_until([&] { return !results_.empty(); }));
+    wait_for(200ms);
     ASSERT_EQ(results_.size(), 1u);
     EXPECT_EQ(results_[0].outcome, PortalOutcome::Bound);
     EXPECT_EQ(portal.session_shortcuts.front().id, "timer-1@LOGO+1");
@@ -297,14 +283,14 @@ TEST_F(PortalProtocol, ASessionStillBeingCreatedWhenTheClientGoesIsClosed) {
             client_bus_, [&](HotKeyAction) { ++calls_after; },
             [&](const PortalResult&) { ++calls_after; });
         shortcuts.bind(hotkey::kAlt);
-        ASSERT_TRUE(spin_until([&] { return portal.session_handle != ""; }));
-        spin_for(50ms);
+        ASSERT_TRUE(wait_until([&] { return portal.session_handle != ""; }));
+        wait_for(50ms);
     }
     portal.release_session_response();
     EXPECT_TRUE(
-        spin_until([&] { return portal.calls.back() == "Close " + portal.session_handle; }));
+        wait_until([&] { return portal.calls.back() == "Close " + portal.session_handle; }));
     portal.emit_activated(portal.session_handle, "timer-1@ALT+1");
-    spin_for(100ms);
+    wait_for(100ms);
     EXPECT_EQ(calls_after, 0);
 }
 
@@ -318,7 +304,7 @@ TEST_F(PortalProtocol, ProbeTellsWhetherTheBusOffersShortcuts) {
         std::optional<bool> answer;
         client().probe([&](bool yes) { answer = yes; });
         EXPECT_FALSE(answer) << "never answered from inside the call";
-        ASSERT_TRUE(spin_until([&] { return answer.has_value(); }));
+        ASSERT_TRUE(wait_until([&] { return answer.has_value(); }));
         EXPECT_EQ(*answer, offered);
     }
 }

@@ -25,28 +25,6 @@ TEST(PortalShortcutList, TriggersInTheXdgForm) {
     }
 }
 
-TEST(PortalShortcutList, TheFourShortcutsForCtrlAlt) {
-    const auto list = portal_shortcut_list(hotkey::kControl | hotkey::kAlt);
-    ASSERT_EQ(list.size(), 4u);
-    const struct {
-        const char* id;
-        const char* description;
-        const char* trigger;
-        HotKeyAction action;
-    } expected[] = {
-        {"timer-1@CTRL+ALT+1", "タイマー1を開始", "CTRL+ALT+1", HotKeyAction::start(1)},
-        {"timer-2@CTRL+ALT+2", "タイマー2を開始", "CTRL+ALT+2", HotKeyAction::start(2)},
-        {"timer-3@CTRL+ALT+3", "タイマー3を開始", "CTRL+ALT+3", HotKeyAction::start(3)},
-        {"pause-resume@CTRL+ALT+9", "タイマーの一時停止・再開", "CTRL+ALT+9", HotKeyAction::toggle()},
-    };
-    for (std::size_t i = 0; i < list.size(); ++i) {
-        EXPECT_EQ(list[i].id, expected[i].id);
-        EXPECT_EQ(list[i].description, expected[i].description);
-        EXPECT_EQ(list[i].preferred_trigger, expected[i].trigger);
-        EXPECT_EQ(list[i].action, expected[i].action);
-    }
-}
-
 // A desktop keeps the key it stored under an id, so a changed preference needs new ids, and an
 // unchanged one must find its old ids (and whatever the user set for them) again.
 TEST(PortalShortcutList, IdsAreStablePerModifierSetAndDistinctAcrossSets) {

@@ -1,35 +1,20 @@
 // Who may replace config.ini, and how: a file the user may not write is left alone; a writable
 // file in a folder that is not is rewritten in place, since no temporary file can go beside it.
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <csignal>
-#include <filesystem>
-
 #include "in_child.h"
 #include "ini_file.h"
+#include "parsed_ini.h"
 #include "test_dir.h"
 
 namespace {
-
-IniFile parsed(const std::string& contents) {
-    IniFile ini;
-    ini.parse(contents);
-    return ini;
-}
 
 struct stat stat_of(const std::string& path) {
     struct stat st {};
     ::stat(path.c_str(), &st);
     return st;
-}
-
-int files_in(const std::string& folder) {
-    int files = 0;
-    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(folder)) ++files;
-    return files;
 }
 
 const std::string kOld = "[s]\nk = " + std::string(200, 'o') + "\n\n";
@@ -126,13 +111,7 @@ TEST(SaveInFolder, InPlaceOnAFullDiskLeavesTheOldFile) {
     ::chown("config.ini", kUnprivilegedUid, kUnprivilegedUid);
     ::chmod(dir.path().c_str(), 0555);
     const IniFile ini = parsed("[s]\nk = " + std::string(100000, 'x') + "\n");
-    const auto write_on_full_disk = [&] {
-        ::signal(SIGXFSZ, SIG_IGN);
-        const rlimit limit{4096, 4096};
-        ::setrlimit(RLIMIT_FSIZE, &limit);
-        EXPECT_FALSE(ini.write("config.ini"));
-    };
-    EXPECT_TRUE(passes_in_child(write_on_full_disk, Privileges::Drop));
+    EXPECT_TRUE(passes_on_a_full_disk([&] { EXPECT_FALSE(ini.write("config.ini")); }));
     EXPECT_EQ(read_file("config.ini"), kOld);
     EXPECT_EQ(files_in(dir.path()), 1);
 }

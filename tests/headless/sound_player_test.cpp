@@ -4,18 +4,16 @@
 #include "sound_player.h"
 
 #include <dlfcn.h>
-#include <glib.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstdint>
-#include <functional>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "test_dir.h"
+#include "wait_until.h"
 
 namespace {
 
@@ -80,15 +78,6 @@ std::string silent_wav(std::chrono::milliseconds length) {
     return wav;
 }
 
-bool run_main_loop_until(const std::function<bool()>& done, std::chrono::milliseconds timeout) {
-    const auto end = std::chrono::steady_clock::now() + timeout;
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > end) return false;
-        if (!g_main_context_iteration(nullptr, FALSE)) std::this_thread::sleep_for(1ms);
-    }
-    return true;
-}
-
 class SoundPlayerTest : public ::testing::Test {
 protected:
     SoundPlayerTest() {
@@ -108,7 +97,7 @@ TEST_F(SoundPlayerTest, ClosesTheDeviceOnlyOnceTheSoundHasPlayedOut) {
     // Back at once: nothing has been closed, the queue is still full.
     EXPECT_TRUE(player_.playing());
     EXPECT_EQ(sdl_.when("close"), -1);
-    ASSERT_TRUE(run_main_loop_until([&] { return !player_.playing(); }, 5s));
+    ASSERT_TRUE(wait_until([&] { return !player_.playing(); }, 5s));
 
     const long played = sdl_.when("play");
     const long empty = sdl_.when("empty");
@@ -123,7 +112,7 @@ TEST_F(SoundPlayerTest, ClosesTheDeviceOnlyOnceTheSoundHasPlayedOut) {
 TEST_F(SoundPlayerTest, AStuckDeviceIsClosedAfterTheSoundsLengthAndAMargin) {
     sdl_.reset(true);
     ASSERT_EQ(player_.play(file("short.wav")), PlayResult::Playing);
-    ASSERT_TRUE(run_main_loop_until([&] { return !player_.playing(); }, 10s));
+    ASSERT_TRUE(wait_until([&] { return !player_.playing(); }, 10s));
     EXPECT_EQ(sdl_.when("empty"), -1);
     EXPECT_GE(sdl_.when("close 1"), sdl_.when("play") + 300 + 100 + 2000);
 }
@@ -134,7 +123,7 @@ TEST_F(SoundPlayerTest, ANewSoundReplacesTheOneThatPlays) {
     const long first_closed = sdl_.when("close 1");
     ASSERT_GE(first_closed, 0);
     EXPECT_LE(first_closed, sdl_.when("open 2"));
-    ASSERT_TRUE(run_main_loop_until([&] { return !player_.playing(); }, 5s));
+    ASSERT_TRUE(wait_until([&] { return !player_.playing(); }, 5s));
     EXPECT_GE(sdl_.when("close 2 queued 0"), 0);
 }
 

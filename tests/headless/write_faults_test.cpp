@@ -97,16 +97,6 @@ bool injected(const std::string& log, const std::string& name) {
     return false;
 }
 
-int temporary_files(const std::string& folder) {
-    int count = 0;
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
-        const std::string name = entry.path().filename().string();
-        count +=
-            name.find(".tmp-") != std::string::npos || name.find(".broken-") != std::string::npos;
-    }
-    return count;
-}
-
 bool ptrace_permitted() {
     const pid_t pid = ::fork();
     if (pid == 0) {
@@ -189,6 +179,7 @@ TEST_P(WriteFaults, LeaveTheOldOrTheNewFileAndTellWhich) {
         const ConfigStartup next = prepare_config("config.ini", "stamp");
         EXPECT_EQ(next.status, LoadStatus::Loaded) << where;
         EXPECT_EQ(temporary_files(dir.path()), 0) << where << ": left behind";
+        EXPECT_EQ(files_named_like(dir.path(), ".broken-"), 0) << where << ": set aside";
         return status;
     };
 

@@ -21,14 +21,6 @@ std::string link_text(const std::string& path) {
     return target;
 }
 
-int temporary_files(const std::string& folder) {
-    int count = 0;
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
-        count += entry.path().filename().string().find(".tmp-") != std::string::npos;
-    }
-    return count;
-}
-
 mode_t mode_of(const std::string& path) {
     struct stat st {};
     ::stat(path.c_str(), &st);

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "private_bus.h"
 #include "child_process.h"
+#include "private_bus.h"
 
 class PortalStack {
 public:
@@ -44,9 +44,10 @@ public:
 
     // What kglobalaccel holds: its components' object paths, and one component's shortcuts.
     struct GlobalShortcut {
-        std::string action;     // the id the client gave
-        std::string component;  // named after the client's session token
-        std::vector<int> keys;  // Qt key codes with modifier bits; 0 where no key is set
+        std::string action;       // the id the client gave
+        std::string description;  // as the desktop's shortcut settings list it
+        std::string component;    // named after the client's session token
+        std::vector<int> keys;    // Qt key codes with modifier bits; 0 where no key is set
     };
     std::vector<std::string> components() const;
     std::vector<GlobalShortcut> shortcuts(const std::string& component_path) const;

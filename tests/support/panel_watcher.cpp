@@ -1,13 +1,12 @@
 #include "panel_watcher.h"
 
 #include <algorithm>
-#include <functional>
 #include <memory>
 #include <utility>
 
-namespace {
+#include "wait_until.h"
 
-using Clock = std::chrono::steady_clock;
+namespace {
 
 constexpr const char* kWatcherName = "org.kde.StatusNotifierWatcher";
 constexpr const char* kWatcherPath = "/StatusNotifierWatcher";
@@ -35,19 +34,6 @@ struct VariantUnref {
     void operator()(GVariant* value) const { g_variant_unref(value); }
 };
 using Variant = std::unique_ptr<GVariant, VariantUnref>;
-
-// Runs the calling thread's main loop until done() holds or the time is up.
-bool run_until(const std::function<bool()>& done, std::chrono::milliseconds timeout) {
-    GMainContext* context = g_main_context_ref_thread_default();
-    const auto end = Clock::now() + timeout;
-    bool ok = done();
-    while (!ok && Clock::now() < end) {
-        if (!g_main_context_iteration(context, FALSE)) g_usleep(1000);
-        ok = done();
-    }
-    g_main_context_unref(context);
-    return ok;
-}
 
 // Method calls whose replies are waited for while the calling thread's main loop runs, so that an
 // item served by this very thread can answer. All are sent before any reply is waited for.
@@ -88,8 +74,8 @@ std::vector<Variant> call_all(GDBusConnection* bus, const std::vector<Call>& cal
             },
             slot);
     }
-    run_until([&] { return pending->done == calls.size(); },
-              std::chrono::milliseconds(kCallTimeoutMs + 1000));
+    wait_until([&] { return pending->done == calls.size(); },
+               std::chrono::milliseconds(kCallTimeoutMs + 1000));
     std::vector<Variant> replies;
     for (GVariant*& reply : pending->replies) replies.emplace_back(std::exchange(reply, nullptr));
     return replies;
@@ -137,7 +123,7 @@ std::optional<std::string> PanelItem::wait_for_text(const std::string& property,
                                                     const std::string& expected,
                                                     std::chrono::milliseconds timeout) const {
     std::optional<std::string> seen;
-    run_until([&] { return (seen = text(property)) == expected; }, timeout);
+    wait_until([&] { return (seen = text(property)) == expected; }, timeout);
     return seen;
 }
 
@@ -242,7 +228,7 @@ std::vector<PanelItem> PanelWatcher::items() const {
 
 std::optional<PanelItem> PanelWatcher::wait_for_item(std::chrono::milliseconds timeout) const {
     std::optional<PanelItem> found;
-    run_until(
+    wait_until(
         [&] {
             auto list = items();
             if (!list.empty()) found.emplace(list.front());

@@ -16,3 +16,7 @@ inline constexpr unsigned kUnprivilegedUid = 65534;
 // limit, so that a hang or an endless read ends the child instead of the test run. Expectations
 // inside body are reported by the child. True when the child ended normally and none failed.
 bool passes_in_child(const std::function<void()>& body, Privileges privileges = Privileges::Keep);
+
+// passes_in_child as the unprivileged user, where no file may grow beyond a few kilobytes and a
+// write that would grow one fails as on a full disk.
+bool passes_on_a_full_disk(const std::function<void()>& body);

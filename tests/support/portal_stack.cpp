@@ -132,12 +132,13 @@ std::vector<PortalStack::GlobalShortcut> PortalStack::shortcuts(
         GVariantIter* iter = nullptr;
         g_variant_get(reply, "(a(ssssssaiai))", &iter);
         const gchar* action = nullptr;
+        const gchar* description = nullptr;
         const gchar* component = nullptr;
         GVariantIter* keys = nullptr;
         GVariantIter* defaults = nullptr;
-        while (g_variant_iter_loop(iter, "(&ss&ssssaiai)", &action, nullptr, &component, nullptr,
-                                   nullptr, nullptr, &keys, &defaults)) {
-            GlobalShortcut shortcut{action, component, {}};
+        while (g_variant_iter_loop(iter, "(&s&s&ssssaiai)", &action, &description, &component,
+                                   nullptr, nullptr, nullptr, &keys, &defaults)) {
+            GlobalShortcut shortcut{action, description, component, {}};
             gint32 key = 0;
             while (g_variant_iter_loop(keys, "i", &key)) shortcut.keys.push_back(key);
             list.push_back(std::move(shortcut));

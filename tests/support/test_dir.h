@@ -20,3 +20,10 @@ private:
 
 std::string read_file(const std::string& path);
 void write_file(const std::string& path, const std::string& contents);
+
+// How many entries the folder holds (not those of its subfolders).
+int files_in(const std::string& folder);
+// Files under the folder, at any depth, whose name holds part.
+int files_named_like(const std::string& folder, const std::string& part);
+// The temporary files that an interrupted write of config.ini leaves under the folder.
+inline int temporary_files(const std::string& folder) { return files_named_like(folder, ".tmp-"); }

@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <exception>
@@ -14,6 +15,7 @@ namespace {
 // Far beyond anything a passing child needs, yet a bound for a broken one.
 constexpr unsigned kAlarmSeconds = 60;
 constexpr rlim_t kAddressSpace = rlim_t{4} << 30;
+constexpr rlim_t kFullDiskFileSize = 4096;
 
 }  // namespace
 
@@ -52,4 +54,16 @@ bool passes_in_child(const std::function<void()>& body, Privileges privileges) {
         return false;
     }
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+bool passes_on_a_full_disk(const std::function<void()>& body) {
+    return passes_in_child(
+        [&] {
+            // A write beyond the limit then fails with EFBIG instead of ending the process.
+            std::signal(SIGXFSZ, SIG_IGN);
+            const rlimit limit{kFullDiskFileSize, kFullDiskFileSize};
+            ::setrlimit(RLIMIT_FSIZE, &limit);
+            body();
+        },
+        Privileges::Drop);
 }
