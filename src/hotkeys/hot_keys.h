@@ -4,6 +4,7 @@
 
 #include <array>
 #include <optional>
+#include <vector>
 
 #include "timer_settings.h"
 
@@ -71,7 +72,11 @@ inline constexpr std::array<HotKeyBinding, 8> kHotKeys{{
     hot_key(KeyRow::Keypad, HotKeyAction::toggle()),
 }};
 
-// Unregisters all eight, then registers all eight with these hotkey::Modifier bits.
-void register_hot_keys(HotKeyBackend& backend, unsigned modifiers);
+// Unregisters all eight, then registers all eight with these hotkey::Modifier bits. Returns the
+// keys the platform refused (another program holds them), in table order.
+std::vector<HotKeyBinding> register_hot_keys(HotKeyBackend& backend, unsigned modifiers);
+
+// Unregisters all eight.
+void unregister_hot_keys(HotKeyBackend& backend);
 
 std::optional<HotKeyAction> hot_key_action(int id);

@@ -120,6 +120,7 @@ struct PortalShortcuts::Impl {
     const glib::Object<GDBusConnection> bus;  // null: no session bus
     const ActionCallback on_action;
     const ResultCallback on_result;
+    std::function<void()> on_back;
     const std::string token_prefix;
     unsigned token_count = 0;
     bool registration_sent = false;
@@ -355,12 +356,14 @@ struct PortalShortcuts::Impl {
         report(PortalResult{outcome, reason, {}});
     }
 
-    // The session went away on the desktop's side: its keys are gone.
+    // The session went away on the desktop's side: its keys are gone. A portal that comes back
+    // is a new one, which wants the application's id again.
     void lose(const std::string& reason) {
         session->forget();
         session.reset();
         bound = false;
-        fail(PortalOutcome::Failed, reason);
+        registration_sent = false;
+        fail(PortalOutcome::Lost, reason);
     }
 
     // The callbacks may destroy the object that holds this: each runs from a copy, and last.
@@ -398,9 +401,23 @@ struct PortalShortcuts::Impl {
                               const gchar*, GVariant* parameters, gpointer data) {
         auto* self = static_cast<Impl*>(data);
         const gchar* old_owner = "";
-        g_variant_get(parameters, "(&s&s&s)", nullptr, &old_owner, nullptr);
-        // The portal that held the session has gone, whether or not another took its place.
-        if (old_owner[0] != '\0' && self->session) self->lose("the desktop portal stopped");
+        const gchar* new_owner = "";
+        g_variant_get(parameters, "(&s&s&s)", nullptr, &old_owner, &new_owner);
+        if (old_owner[0] != '\0') {
+            // The portal that held the session, or was answering a bind, has gone, whether or
+            // not another took its place.
+            if (self->session) {
+                self->lose("the desktop portal stopped");
+            } else if (self->step != Step::Idle) {
+                self->registration_sent = false;
+                self->fail(PortalOutcome::Failed, "the desktop portal stopped");
+            }
+        }
+        if (new_owner[0] != '\0' && !self->session && self->step == Step::Idle && self->on_back) {
+            self->registration_sent = false;
+            const std::function<void()> back = self->on_back;
+            back();
+        }
     }
 };
 
@@ -418,3 +435,5 @@ void PortalShortcuts::probe(ProbeCallback done) { impl_->probe(std::move(done));
 void PortalShortcuts::bind(unsigned modifiers) { impl_->bind(modifiers); }
 
 bool PortalShortcuts::is_bound() const { return impl_->bound; }
+
+void PortalShortcuts::on_return(std::function<void()> back) { impl_->on_back = std::move(back); }

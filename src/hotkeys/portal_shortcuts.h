@@ -17,7 +17,8 @@ enum class PortalOutcome {
     Bound,        // the desktop took the shortcuts; X11 grabs must stay off
     Unavailable,  // no portal on the bus, or it has no GlobalShortcuts
     Refused,      // the desktop or the user said no
-    Failed,       // an error or no answer in time; or, after Bound, the session was lost
+    Failed,       // an error or no answer in time
+    Lost,         // after Bound: the desktop ended the session, or the portal left the bus
 };
 
 struct PortalBinding {
@@ -61,6 +62,10 @@ public:
     void bind(unsigned modifiers);
 
     bool is_bound() const;
+
+    // back runs when the portal's bus name gets a new owner while no session is bound: the
+    // portal was restarted after a crash, or started after the program. A bind may work now.
+    void on_return(std::function<void()> back);
 
 private:
     struct Impl;

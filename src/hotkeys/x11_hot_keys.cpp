@@ -79,8 +79,8 @@ struct X11HotKeys::Impl {
         return state;
     }
 
-    // Every variant of the key with the locks a user may have on; keypad digits only with
-    // Num Lock, since without it the same keys are End, Down, Next and Prior.
+    // Every variant of the key with the locks a user may have on, the usual one first; keypad
+    // digits only with Num Lock, since without it the same keys are End, Down, Next and Prior.
     std::vector<unsigned> variants(const Key& key) const {
         const unsigned base = key.state | (key.keypad ? bits.num_lock : 0u);
         std::vector<unsigned> optional;
@@ -104,7 +104,8 @@ struct X11HotKeys::Impl {
     // Grabs every variant and keeps those granted: another client holding one variant (say with
     // Num Lock on) must not take the key away in the other lock states. One error trap for all
     // variants keeps start-up to one round trip per key; only when something was refused are the
-    // variants tried one by one to learn which.
+    // variants tried one by one to learn which. Whether the key was had in its usual lock state
+    // (no locks; Num Lock on for the keypad), which is what the user presses.
     bool grab(Key& key) {
         bool keypad = false;
         const auto sym = keysym_for(key.virtual_key, &keypad);
@@ -127,7 +128,7 @@ struct X11HotKeys::Impl {
             grab_variant(key.code, state);
             if (gdk_x11_display_error_trap_pop(gdk_display) == 0) key.grabbed.push_back(state);
         }
-        return !key.grabbed.empty();
+        return !key.grabbed.empty() && key.grabbed.front() == wanted.front();
     }
 
     void grab_variant(KeyCode code, unsigned state) const {

@@ -19,6 +19,8 @@ public:
     X11HotKeys(const X11HotKeys&) = delete;
     X11HotKeys& operator=(const X11HotKeys&) = delete;
 
+    // Grabs the key in every lock state another client does not hold; true when the usual one
+    // (no locks, or Num Lock for a keypad digit) is among them.
     bool register_key(int id, unsigned modifiers, int virtual_key) override;
     void unregister_key(int id) override;
 

@@ -17,6 +17,7 @@
 #include "raise_window.h"
 #include "session_bus.h"
 #include "timer_app.h"
+#include "x_display.h"
 
 namespace {
 
@@ -79,8 +80,7 @@ std::optional<int> hand_over(const ParsedCommand& parsed, const std::string& fol
     std::cerr << "wbtimer: このフォルダーで動いているタイマーに届きません / cannot reach the timer "
                  "running in "
               << folder << (why.empty() ? "" : " (" + why + ")") << "\n";
-    std::string no_display;
-    if (only_show && start_toolkit(&no_display)) {
+    if (only_show && !x_display_problem()) {
         run_app(new NoticeApp(wxString::Format(
                     L"このフォルダー（%s）ではすでにタイマーが動いていますが、そのウィンドウを"
                     L"表示できませんでした。",
@@ -116,9 +116,8 @@ int main(int argc, char** argv) {
                   << folder << "\n";
         return kExitFailure;
     }
-    std::string no_display;
-    if (!start_toolkit(&no_display)) {
-        std::cerr << "wbtimer: 画面を開けません / " << no_display << "\n";
+    if (const auto no_display = x_display_problem()) {
+        std::cerr << "wbtimer: 画面を開けません / " << *no_display << "\n";
         return kExitFailure;
     }
     return run_app(new TimerApp(std::move(lock), parsed), argv[0]);

@@ -9,11 +9,13 @@
 #include <wx/sizer.h>
 
 #include <chrono>
+#include <cstdio>
 
 #include "config_repair.h"
 #include "end_notice.h"
 #include "end_popup.h"
 #include "help_page.h"
+#include "hot_key_names.h"
 #include "images.h"
 #include "log_window.h"
 #include "painted_label.h"
@@ -285,10 +287,45 @@ void MainWindow::show_pause_image(const char* path) {
 
 void MainWindow::register_hot_keys() {
     if (!hot_keys_) {
-        hot_keys_ =
-            std::make_unique<DesktopHotKeys>([this](HotKeyAction action) { on_hot_key(action); });
+        hot_keys_ = std::make_unique<DesktopHotKeys>(
+            [this](HotKeyAction action) { on_hot_key(action); },
+            [this](const HotKeyHolding& holding) { on_hot_keys_held(holding); });
     }
     hot_keys_->bind(settings_);
+}
+
+wxString MainWindow::hot_keys_note() const {
+    const HotKeyHolding& holding = hot_keys_->holding();
+    if (holding.holder == HotKeyHolding::Holder::Desktop) {
+        // Where the desktop holds the keys, the boxes are only a wish: say where they live.
+        // Broken by hand, since wrapping needs spaces, which Japanese text does not have.
+        return L"このデスクトップでは、ショートカットキーはデスクトップの設定で\n"
+               L"決まります。上で選んだキーは候補として伝えられます。";
+    }
+    if (holding.refused.empty()) return wxString();
+    return wxString::Format(
+        L"ショートカットキー %s は登録できませんでした\n"
+        L"（ほかのプログラムが使っている可能性があります）。",
+        from_utf8(hot_keys_text(holding.modifiers, holding.refused)));
+}
+
+void MainWindow::on_hot_keys_held(const HotKeyHolding& holding) {
+    if (!holding.portal_problem.empty() && holding.holder != HotKeyHolding::Holder::Desktop) {
+        std::fprintf(stderr, "wbtimer: the shortcuts portal did not bind the keys (%s); %s\n",
+                     holding.portal_problem.c_str(),
+                     holding.holder == HotKeyHolding::Holder::Grabs ? "using X11 grabs"
+                                                                    : "X11 grabs were refused too");
+    }
+    if (holding.refused.empty()) return;
+    // Told once for each set of keys that cannot be had: saving the same again says nothing new.
+    const std::string keys = hot_keys_text(holding.modifiers, holding.refused);
+    if (keys == told_refused_keys_) return;
+    told_refused_keys_ = keys;
+    const wxString text = wxString::Format(
+        L"ショートカットキー %s を登録できませんでした。ほかのプログラムが同じキーを使っている"
+        L"可能性があります。設定画面で別の組み合わせを選べます。",
+        from_utf8(keys));
+    CallAfter([this, text] { wxMessageBox(text, L"なぎタイマー", wxOK | wxICON_WARNING, this); });
 }
 
 void MainWindow::on_hot_key(HotKeyAction action) {
@@ -310,7 +347,7 @@ void MainWindow::on_log_clicked(wxCommandEvent&) {
 
 void MainWindow::on_settings_clicked(wxCommandEvent&) {
     // Owned by this window, so it never outlives the settings it edits.
-    (new SettingsWindow(this, settings_, sound_player_, hot_keys_->desktop_decides(), [this] {
+    (new SettingsWindow(this, settings_, sound_player_, hot_keys_note(), [this] {
         apply_saved_settings();
     }))->Show();
 }

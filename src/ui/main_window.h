@@ -64,6 +64,9 @@ private:
     void give_end_notice();
     void show_pause_image(const char* path);
     void on_hot_key(HotKeyAction action);
+    void on_hot_keys_held(const HotKeyHolding& holding);
+    // What the settings window says about the hot keys; empty when there is nothing to say.
+    wxString hot_keys_note() const;
     void report_countdown();
 
     void on_minimise_clicked(wxCommandEvent& event);
@@ -90,4 +93,5 @@ private:
     std::unique_ptr<TickTimer> tick_timer_;
     std::unique_ptr<DesktopHotKeys> hot_keys_;
     bool told_log_write_failure_ = false;
+    std::string told_refused_keys_;  // the keys last said to be refused
 };

@@ -25,7 +25,7 @@ wxTextCtrl* field(wxWindow* parent, int width, const char* name) {
 // The check boxes' modifiers, in the order they are shown: Alt, Ctrl, Shift, Windows.
 constexpr unsigned kModifierBits[] = {hotkey::kAlt, hotkey::kControl, hotkey::kShift, hotkey::kWin};
 
-wxStaticText* label(wxWindow* parent, const wchar_t* text, const char* name) {
+wxStaticText* label(wxWindow* parent, const wxString& text, const char* name) {
     return new wxStaticText(parent, wxID_ANY, text, wxDefaultPosition, wxDefaultSize, 0, name);
 }
 
@@ -45,13 +45,13 @@ void limit_length(wxTextCtrl* field, unsigned long max) {
 }  // namespace
 
 SettingsWindow::SettingsWindow(wxWindow* owner, IniFile& settings, SoundPlayer& sounds,
-                               bool desktop_decides_keys, std::function<void()> on_saved)
+                               const wxString& keys_note, std::function<void()> on_saved)
     : wxFrame(owner, wxID_ANY, L"設定", wxPoint(100, 100), wxSize(400, 350),
               wxRESIZE_BORDER | wxSYSTEM_MENU | wxCAPTION | wxCLIP_CHILDREN),
       settings_(settings),
       sounds_(sounds),
       on_saved_(std::move(on_saved)) {
-    build_controls(desktop_decides_keys);
+    build_controls(keys_note);
     show_form(read_form(settings_));
     enable_for_end_action();
 
@@ -62,7 +62,7 @@ SettingsWindow::SettingsWindow(wxWindow* owner, IniFile& settings, SoundPlayer& 
     Bind(wxEVT_CLOSE_WINDOW, &SettingsWindow::on_close, this);
 }
 
-void SettingsWindow::build_controls(bool desktop_decides_keys) {
+void SettingsWindow::build_controls(const wxString& keys_note) {
     auto* panel = new wxPanel(this);
     auto* grid = new wxGridBagSizer(0, 0);
     const auto add = [grid](wxObject* item, int row, int column, int columns, int border) {
@@ -129,14 +129,8 @@ void SettingsWindow::build_controls(bool desktop_decides_keys) {
     add(keys_box, 8, 0, 4, 5);
 
     int buttons_row = 9;
-    if (desktop_decides_keys) {
-        // Where the desktop holds the keys, the boxes above are only a wish: say where they live.
-        // Broken by hand, since wrapping needs spaces, which Japanese text does not have.
-        auto* note = label(panel,
-                           L"このデスクトップでは、ショートカットキーはデスクトップの設定で\n"
-                           L"決まります。上で選んだキーは候補として伝えられます。",
-                           kDesktopKeysNoteName);
-        add(note, buttons_row++, 0, 4, 5);
+    if (!keys_note.empty()) {
+        add(label(panel, keys_note, kKeysNoteName), buttons_row++, 0, 4, 5);
     }
     cancel_button_ = new wxButton(panel, wxID_ANY, L"キャンセル", wxDefaultPosition, wxDefaultSize,
                                   0, wxDefaultValidator, kCancelName);

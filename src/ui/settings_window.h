@@ -32,19 +32,20 @@ public:
     static constexpr const char* kSoundName = "sound";
     static constexpr const char* kEndMessageName = "end_message";
     static constexpr const char* kModifierNames[4] = {"alt", "ctrl", "shift", "windows"};
-    static constexpr const char* kDesktopKeysNoteName = "desktop_keys_note";
+    static constexpr const char* kKeysNoteName = "keys_note";
     static constexpr const char* kCancelName = "cancel";
     static constexpr const char* kSaveName = "save";
 
     // settings and sounds must outlive the window: the owner holds them all. sounds plays the
-    // previews. desktop_decides_keys: the desktop holds the hot keys, and the window says so.
+    // previews. keys_note: what the user should know about the hot keys (the desktop decides
+    // them, or another program holds some), shown below the modifiers; none when empty.
     // on_saved runs after the new values were stored in settings (and, if possible, written to
     // config.ini).
     SettingsWindow(wxWindow* owner, IniFile& settings, SoundPlayer& sounds,
-                   bool desktop_decides_keys, std::function<void()> on_saved);
+                   const wxString& keys_note, std::function<void()> on_saved);
 
 private:
-    void build_controls(bool desktop_decides_keys);
+    void build_controls(const wxString& keys_note);
     void show_form(const SettingsForm& form);
     SettingsForm form_from_controls() const;
     void enable_for_end_action();

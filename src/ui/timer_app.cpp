@@ -1,10 +1,9 @@
 #include "timer_app.h"
 
-#include <gtk/gtk.h>
+#include <gdk/gdk.h>
 #include <wx/image.h>
 
 #include <csignal>
-#include <cstdlib>
 
 #include "control_interface.h"
 #include "desktop_presence.h"
@@ -16,27 +15,17 @@ TimerApp::TimerApp(std::unique_ptr<FolderLock> lock, ParsedCommand first)
 
 TimerApp::~TimerApp() = default;
 
-bool start_toolkit(std::string* problem) {
+bool TimerApp::Initialize(int& argc, wxChar** argv) {
     // Hot keys are grabbed through X11; on a Wayland desktop the program runs through XWayland.
     // Must be chosen before the toolkit opens its display.
     gdk_set_allowed_backends("x11");
+    // A full disk must make a write fail, not end the program.
+    std::signal(SIGXFSZ, SIG_IGN);
     // Nothing here draws with OpenGL, yet on a display it has not seen before GTK opens it to
     // choose a visual: libGL, the software renderer and LLVM, about 100 ms and 50 MB. GTK reads
     // the variable only as it starts; what the timer launches later (the help browser) gets the
     // environment as it was.
     const ScopedEnv no_opengl("GDK_GL", "disable");
-    // The toolkit's own start finds GTK started and goes on from there.
-    if (gtk_init_check(nullptr, nullptr)) return true;
-    const char* display = std::getenv("DISPLAY");
-    *problem = display == nullptr || *display == '\0'
-                   ? "cannot open the display: DISPLAY is not set"
-                   : std::string("cannot open the display ") + display;
-    return false;
-}
-
-bool TimerApp::Initialize(int& argc, wxChar** argv) {
-    // A full disk must make a write fail, not end the program.
-    std::signal(SIGXFSZ, SIG_IGN);
     return wxApp::Initialize(argc, argv);
 }
 

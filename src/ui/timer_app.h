@@ -14,10 +14,6 @@
 
 class FolderLock;
 
-// Opens the display the windows go on, as the toolkit would, and says why when it cannot: the
-// toolkit itself would end the program with an assertion and a page of warnings instead. Call
-// once, before any application object runs.
-bool start_toolkit(std::string* problem);
 class DesktopPresence;
 
 class TimerApp : public wxApp, private TimerControl, private TimerListener {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <wx/button.h>
 #include <wx/checkbox.h>
+#include <wx/stattext.h>
 
 #include <map>
 
@@ -177,15 +178,64 @@ TEST_F(HotKeys, WorkWhileAnotherClientHasTheFocus) {
     EXPECT_EQ(effect_of_press(w, "ctrl+alt", "3", "3"), "3");
 }
 
-TEST_F(HotKeys, ACombinationHeldElsewhereLeavesTheOthersWorking) {
+TEST_F(HotKeys, ACombinationHeldElsewhereLeavesTheOthersWorkingAndIsNamedOnce) {
     // Another client takes Ctrl+Alt+2 before the timer starts.
     ChildProcess holder({kKeyHolder, "2", "0xC"});
     ASSERT_EQ(holder.read_line(10s), "ready");
 
+    DialogRecorder dialogs;
     MainWindow* w = open_main("True", "True", "False", "False");
+    ASSERT_TRUE(wait_until([&] { return dialogs.shown.size() == 1; }));
+    EXPECT_NE(dialogs.shown[0].message.find("Ctrl+Alt+2 を登録できませんでした"), std::string::npos)
+        << dialogs.shown[0].message;
     EXPECT_EQ(effect_of_press(w, "ctrl+alt", "2", ""), "");
     EXPECT_EQ(effect_of_press(w, "ctrl+alt", "1", "1"), "1");
     EXPECT_EQ(effect_of_press(w, "ctrl+alt", "KP_3", "3"), "3");
+    EXPECT_EQ(dialogs.shown.size(), 1u);
+}
+
+// A timer in another folder holds every key: the user is told once, the settings window says so
+// too, and choosing other modifiers there gives the keys back.
+TEST_F(HotKeys, KeysAnotherTimerHoldsAreToldOnceAndAnotherSetWorks) {
+    WorkDir other(config_with({}));
+    Program first;
+    ASSERT_EQ(wait_for_windows(1).size(), 1u);
+
+    DialogRecorder dialogs;
+    MainWindow* w = open_main("True", "True", "False", "False");
+    ASSERT_TRUE(wait_until([&] { return dialogs.shown.size() == 1; }));
+    EXPECT_NE(dialogs.shown[0].message.find("Ctrl+Alt+1、2、3、9 を登録できませんでした"),
+              std::string::npos)
+        << dialogs.shown[0].message;
+    EXPECT_EQ(effect_of_press(w, "ctrl+alt", "1", ""), "");
+
+    const auto open_settings = [&] {
+        click(named<wxWindow>(w, MainWindow::kSettingsName));
+        EXPECT_TRUE(wait_until([] { return open_windows<SettingsWindow>().size() == 1; }));
+        SettingsWindow* settings = open_windows<SettingsWindow>().front();
+        move_to(settings, 300, 300);  // away from the main window's buttons
+        return settings;
+    };
+    const auto save = [&](SettingsWindow* settings) {
+        click(named<wxWindow>(settings, SettingsWindow::kSaveName));
+        EXPECT_TRUE(wait_until([] { return open_windows<SettingsWindow>().empty(); }));
+    };
+    SettingsWindow* settings = open_settings();
+    const std::string note =
+        named<wxStaticText>(settings, SettingsWindow::kKeysNoteName)->GetLabel().utf8_string();
+    EXPECT_NE(note.find("Ctrl+Alt+1、2、3、9"), std::string::npos) << note;
+    // Saved as it is: nothing new to tell.
+    save(settings);
+    EXPECT_TRUE(marker_.press_and_wait());
+    EXPECT_EQ(dialogs.shown.size(), 1u);
+
+    settings = open_settings();
+    named<wxCheckBox>(settings, SettingsWindow::kModifierNames[2])->SetValue(true);
+    save(settings);
+    EXPECT_EQ(effect_of_press(w, "ctrl+alt+shift", "2", "2"), "2");
+    EXPECT_EQ(dialogs.shown.size(), 1u);
+    settings = open_settings();
+    EXPECT_EQ(settings->FindWindow(SettingsWindow::kKeysNoteName), nullptr);
 }
 
 TEST_F(HotKeys, ReRegistrationReplacesTheModifierSet) {

@@ -6,9 +6,11 @@
 
 #include <cstdlib>
 
+#include "fake_shortcuts_portal.h"
 #include "gui_test_support.h"
 #include "main_window.h"
 #include "portal_stack.h"
+#include "private_bus.h"
 #include "scoped_env.h"
 #include "settings_window.h"
 #include "timer_status.h"
@@ -67,7 +69,7 @@ TEST_F(PortalDesktop, TheMainWindowsKeysFollowASave) {
     click(named<wxWindow>(w, MainWindow::kSettingsName));
     ASSERT_TRUE(wait_until([] { return open_windows<SettingsWindow>().size() == 1; }));
     SettingsWindow* settings = open_windows<SettingsWindow>().front();
-    const std::string note = named<wxStaticText>(settings, SettingsWindow::kDesktopKeysNoteName)
+    const std::string note = named<wxStaticText>(settings, SettingsWindow::kKeysNoteName)
                                  ->GetLabel()
                                  .utf8_string();
     EXPECT_NE(note.find("ショートカットキーはデスクトップの設定で\n決まります"), std::string::npos)
@@ -142,6 +144,30 @@ TEST_F(PortalDesktop, TheProgramHearsItsKeysThroughThePortal) {
     EXPECT_EQ(timer.errors().find("using X11 grabs"), std::string::npos) << timer.errors();
 }
 
+// The portal's frontend crashes while the timer runs: the keys come back with the next frontend,
+// whether the bus starts one when the timer asks for it or the desktop restarts it.
+TEST_F(PortalDesktop, TheKeysComeBackAfterThePortalRestarts) {
+    WorkDir dir(config_with({{"button/btn1_time", "1"}, {"button/btn2_time", "2"}}));
+    Program timer({}, environment());
+    ASSERT_EQ(wait_for_windows(1).size(), 1u);
+    ASSERT_TRUE(wait_until([&] { return keys_held_by_portal(); }, 20s)) << stack_->log();
+    press("ctrl+alt", "1");
+    ASSERT_TRUE(wait_for_timer_status(PROGRAM_PATH, "running (01:00|00:5.)", environment()));
+
+    stack_->kill_frontend();
+    press("ctrl+alt", "9");  // whatever holds the keys now, nothing breaks
+    ASSERT_TRUE(stack_->ensure_frontend()) << stack_->problem();
+    EXPECT_TRUE(wait_until(
+        [&] {
+            press("ctrl+alt", "2");
+            return wait_for_timer_status(PROGRAM_PATH, "running (02:00|01:5.)", environment(), {},
+                                         1s);
+        },
+        30s))
+        << timer_status(PROGRAM_PATH, environment()) << "\n"
+        << timer.errors();
+}
+
 // Asked for the portal where the bus has none: the keys fall back to X11 grabs and still work.
 TEST(PortalMissing, TheKeysFallBackToX11Grabs) {
     WorkDir dir(config_with({{"button/btn1_time", "1"}}));
@@ -156,6 +182,32 @@ TEST(PortalMissing, TheKeysFallBackToX11Grabs) {
         },
         20s);
     EXPECT_TRUE(worked);
+    close_all_windows();
+}
+
+// A portal that leaves the bus for good, with nothing on the bus to start another: the keys fall
+// back to X11 grabs, which work.
+TEST(PortalGone, TheKeysFallBackToX11Grabs) {
+    PrivateBus bus;
+    ASSERT_TRUE(bus.ok()) << bus.problem();
+    const ScopedEnv address("DBUS_SESSION_BUS_ADDRESS", bus.address());
+    const ScopedEnv path("WBTIMER_HOT_KEYS", "portal");
+    auto portal = std::make_unique<FakeShortcutsPortal>(bus, FakeShortcutsPortal::Behaviour{});
+    ASSERT_TRUE(portal->ok());
+    WorkDir dir(config_with({{"button/btn1_time", "1"}, {"button/btn2_time", "2"}}));
+    auto* w = new MainWindow();
+    w->Show();
+    ASSERT_TRUE(wait_until([&] { return !portal->session_handle.empty(); }));
+    portal->emit_activated(portal->session_handle, "timer-1@CTRL+ALT+1");
+    ASSERT_TRUE(wait_until([&] { return w->countdown().minutes_text() == "1"; }));
+
+    portal.reset();
+    EXPECT_TRUE(wait_until(
+        [&] {
+            press("ctrl+alt", "2");
+            return wait_until([&] { return w->countdown().minutes_text() == "2"; }, 1s);
+        },
+        20s));
     close_all_windows();
 }
 

@@ -59,8 +59,8 @@ TEST_P(SecondStarts, ShowTheFirstAndEnd) {
     EXPECT_EQ(wait_for_windows(1), windows);
     ::chdir(dir.path().c_str());
 
-    // A copy in another folder runs beside it.
-    WorkDir other(config_with({}));
+    // A copy in another folder runs beside it (with keys of its own: the first holds Ctrl+Alt).
+    WorkDir other(config_with({{"timer/short_shift", "True"}}));
     Program third({}, c.environment);
     EXPECT_EQ(wait_for_windows(2).size(), 2u);
     EXPECT_FALSE(third.wait(300ms));
@@ -262,7 +262,8 @@ TEST(CommandLine, ArgumentsAndUsage) {
 
 TEST(CommandLine, TimersInTwoFoldersStayApart) {
     WorkDir first(config_with({}));
-    WorkDir second(config_with({{"button/btn3_time", "7"}}));
+    // Keys of its own: the first holds Ctrl+Alt.
+    WorkDir second(config_with({{"button/btn3_time", "7"}, {"timer/short_shift", "True"}}));
     Program a({"--start", "1"}, {}, first.path());
     Program b({}, {}, second.path());
     ASSERT_EQ(wait_for_windows(2).size(), 2u);

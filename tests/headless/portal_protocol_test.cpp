@@ -209,26 +209,49 @@ TEST_F(PortalProtocol, ActsOncePerPressOfItsOwnSessionOnly) {
               (std::vector<HotKeyAction>{HotKeyAction::start(3), HotKeyAction::toggle()}));
 }
 
-TEST_F(PortalProtocol, ASessionTheDesktopEndsIsReportedAsFailed) {
+TEST_F(PortalProtocol, ASessionTheDesktopEndsIsReportedAsLost) {
     FakeShortcutsPortal& portal = start_portal({});
     ASSERT_EQ(bind(hotkey::kAlt)->outcome, PortalOutcome::Bound);
     const std::string session = portal.session_handle;
     portal.close_session(session);
     ASSERT_TRUE(wait_until([&] { return results_.size() == 2; }));
-    EXPECT_EQ(results_.back().outcome, PortalOutcome::Failed);
+    EXPECT_EQ(results_.back().outcome, PortalOutcome::Lost);
     EXPECT_FALSE(client().is_bound());
     portal.emit_activated(session, "timer-1@ALT+1");
     wait_for(100ms);
     EXPECT_TRUE(actions_.empty());
 }
 
-TEST_F(PortalProtocol, APortalThatLeavesTheBusIsReportedAsFailed) {
+TEST_F(PortalProtocol, APortalThatLeavesTheBusIsReportedAsLost) {
     FakeShortcutsPortal& portal = start_portal({});
     ASSERT_EQ(bind(hotkey::kAlt)->outcome, PortalOutcome::Bound);
     portal.stop();
     ASSERT_TRUE(wait_until([&] { return results_.size() == 2; }));
-    EXPECT_EQ(results_.back().outcome, PortalOutcome::Failed);
+    EXPECT_EQ(results_.back().outcome, PortalOutcome::Lost);
     EXPECT_FALSE(client().is_bound());
+}
+
+// A portal restarted after a crash is a new one: the client hears it come, registers again and
+// binds a new session, whose presses reach it.
+TEST_F(PortalProtocol, APortalThatComesBackCanBindAgain) {
+    start_portal({});
+    int returns = 0;
+    client().on_return([&] { ++returns; });
+    ASSERT_EQ(bind(hotkey::kAlt)->outcome, PortalOutcome::Bound);
+    EXPECT_EQ(returns, 0);
+    portal_.reset();
+    ASSERT_TRUE(wait_until([&] { return results_.size() == 2; }));
+    ASSERT_EQ(results_.back().outcome, PortalOutcome::Lost);
+
+    FakeShortcutsPortal& again = start_portal({});
+    ASSERT_TRUE(wait_until([&] { return returns == 1; }));
+    ASSERT_EQ(bind(hotkey::kAlt)->outcome, PortalOutcome::Bound);
+    EXPECT_EQ(again.calls.front(), "Register org.wbtimer.timer");
+    again.emit_activated(again.session_handle, "timer-3@ALT+3");
+    ASSERT_TRUE(wait_until([&] { return !actions_.empty(); }));
+    EXPECT_EQ(actions_, std::vector<HotKeyAction>{HotKeyAction::start(3)});
+    // While bound, another owner change is no return.
+    EXPECT_EQ(returns, 1);
 }
 
 TEST_F(PortalProtocol, ARebindClosesTheOldSessionFirst) {

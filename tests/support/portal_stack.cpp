@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -14,6 +15,7 @@ namespace {
 constexpr const char* kGlobalAccel = "/usr/bin/kglobalaccel5";
 constexpr const char* kKdeBackend = "/usr/lib/x86_64-linux-gnu/libexec/xdg-desktop-portal-kde";
 constexpr const char* kFrontend = "/usr/libexec/xdg-desktop-portal";
+constexpr const char* kFrontendName = "org.freedesktop.portal.Desktop";
 
 bool mounted(const std::string& path) {
     std::ifstream mounts("/proc/self/mountinfo");
@@ -63,8 +65,23 @@ PortalStack::PortalStack(const Options& options) {
     // Each waits for the one before: the backend needs kglobalaccel, and a call to the portal
     // before the frontend owns its name would activate a second frontend.
     start(kGlobalAccel, "org.kde.kglobalaccel") &&
-        start(kKdeBackend, "org.freedesktop.impl.portal.desktop.kde") &&
-        start(kFrontend, "org.freedesktop.portal.Desktop");
+        start(kKdeBackend, "org.freedesktop.impl.portal.desktop.kde") && ensure_frontend();
+}
+
+void PortalStack::kill_frontend() {
+    if (frontend_) frontend_->kill(SIGKILL);
+    if (frontend_) frontend_->wait(std::chrono::seconds(5));
+    frontend_.reset();
+    for (int i = 0; i < 500 && bus_->has_owner(kFrontendName); ++i) ::usleep(10000);
+}
+
+bool PortalStack::ensure_frontend() {
+    if (bus_->has_owner(kFrontendName)) return true;
+    frontend_ = std::make_unique<ChildProcess>(
+        std::vector<std::string>{kFrontend}, ChildProcess::Options{environment_, "", log_path_, -1});
+    if (bus_->wait_for_name(kFrontendName, std::chrono::seconds(20))) return true;
+    problem_ = std::string(kFrontend) + " did not take " + kFrontendName + "; output:\n" + log();
+    return false;
 }
 
 bool PortalStack::start(const std::string& program, const std::string& bus_name) {
@@ -77,6 +94,7 @@ bool PortalStack::start(const std::string& program, const std::string& bus_name)
 
 PortalStack::~PortalStack() {
     // The frontend first, so that no session outlives its backend.
+    if (frontend_) frontend_->stop();
     for (auto it = parts_.rbegin(); it != parts_.rend(); ++it) (*it)->stop();
     if (bus_) bus_->end_clients();
     const std::string documents = directory_ + "/run/doc";

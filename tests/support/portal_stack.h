@@ -55,6 +55,13 @@ public:
     // Everything the stack printed, for a failure's message.
     std::string log() const;
 
+    // Kills the portal frontend (xdg-desktop-portal), as a crash would; the backend and
+    // kglobalaccel go on. A call to the portal afterwards may start a new one through the bus's
+    // activation, as on a desktop.
+    void kill_frontend();
+    // Starts a frontend unless one owns the portal's name already; false if none came up.
+    bool ensure_frontend();
+
 private:
     bool start(const std::string& program, const std::string& bus_name);
 
@@ -63,5 +70,6 @@ private:
     std::map<std::string, std::string> environment_;
     std::unique_ptr<PrivateBus> bus_;
     std::vector<std::unique_ptr<ChildProcess>> parts_;
+    std::unique_ptr<ChildProcess> frontend_;
     std::string problem_;
 };
