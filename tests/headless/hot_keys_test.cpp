@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "hot_key_names.h"
 #include "parsed_ini.h"
 
 namespace {
@@ -19,8 +20,16 @@ constexpr int kKeypad = 0x60;
 class Keyboard : public HotKeyBackend {
 public:
     bool register_key(int id, unsigned modifiers, int virtual_key) override {
+        for (const Grab& taken : taken_) {
+            if (taken.modifiers == modifiers && taken.virtual_key == virtual_key) return false;
+        }
         grabs_.push_back({id, modifiers, virtual_key});
         return true;
+    }
+
+    // Another program holds the combination: grabbing it is refused.
+    void take(unsigned modifiers, int virtual_key) {
+        taken_.push_back({0, modifiers, virtual_key});
     }
     void unregister_key(int id) override {
         std::vector<Grab> kept;
@@ -47,6 +56,7 @@ private:
         int virtual_key;
     };
     std::vector<Grab> grabs_;
+    std::vector<Grab> taken_;
 };
 
 IniFile flags(const char* alt, const char* ctrl, const char* shift, const char* win) {
@@ -96,6 +106,31 @@ TEST(HotKeys, RegisteringAgainMovesEveryKeyToTheNewModifiers) {
     EXPECT_EQ(keyboard.press(hotkey::kShift, kDigit + 1), Actions{HotKeyAction::start(1)});
     EXPECT_EQ(keyboard.press(hotkey::kShift, kKeypad + 3), Actions{HotKeyAction::start(3)});
     EXPECT_EQ(keyboard.press(hotkey::kShift, kDigit + 9), Actions{HotKeyAction::toggle()});
+}
+
+// The keys another program holds are given back, and named as the user reads them.
+TEST(HotKeys, RefusedKeysAreNamed) {
+    struct Case {
+        unsigned modifiers;
+        std::vector<int> taken;
+        const char* named;
+    } cases[] = {
+        {kCtrlAlt,
+         {kDigit + 1, kDigit + 2, kDigit + 3, kDigit + 9, kKeypad + 1, kKeypad + 2, kKeypad + 3,
+          kKeypad + 9},
+         "Ctrl+Alt+1、2、3、9"},
+        {kCtrlAlt, {kKeypad + 3}, "Ctrl+Alt+テンキーの3"},
+        {hotkey::kShift | hotkey::kWin, {kDigit + 2, kKeypad + 9}, "Shift+Windows+2、テンキーの9"},
+        {hotkey::kAlt, {kDigit + 9, kKeypad + 9, kDigit + 1}, "Alt+1、9"},
+        {kCtrlAlt, {}, "Ctrl+Alt+"},
+    };
+    for (const Case& c : cases) {
+        Keyboard keyboard;
+        for (const int key : c.taken) keyboard.take(c.modifiers, key);
+        const std::vector<HotKeyBinding> refused = register_hot_keys(keyboard, c.modifiers);
+        EXPECT_EQ(refused.size(), c.taken.size()) << c.named;
+        EXPECT_EQ(hot_keys_text(c.modifiers, refused), c.named);
+    }
 }
 
 TEST(HotKeys, ModifierMask) {
