@@ -19,6 +19,7 @@
 #include "images.h"
 #include "log_window.h"
 #include "painted_label.h"
+#include "picture_button.h"
 #include "settings_window.h"
 #include "sound_player.h"
 #include "time_text.h"
@@ -39,14 +40,14 @@ constexpr long kMainStyle = wxSIMPLE_BORDER | wxCAPTION | wxCLOSE_BOX | wxCLIP_C
 
 std::string now_text() { return local_time_text(std::chrono::system_clock::now()); }
 
-wxBitmapButton* image_button(wxWindow* parent, const char* image, const wchar_t* tip,
-                             const char* name) {
-    auto* button = new wxBitmapButton(parent, wxID_ANY, load_png(image), wxDefaultPosition,
-                                      wxSize(25, 25), wxBORDER_NONE, wxDefaultValidator, name);
-    button->SetBackgroundColour(*wxWHITE);
-    button->SetToolTip(tip);
-    return button;
-}
+// The small buttons' pictures, and the words that stand in for them when they cannot be loaded:
+// their tooltips' short forms.
+constexpr PictureButton::Picture kPausePicture{"img/pause.png", L"停止"};
+constexpr PictureButton::Picture kPlayPicture{"img/play.png", L"再開"};
+constexpr PictureButton::Picture kMinimisePicture{"img/mini.png", L"最小化"};
+constexpr PictureButton::Picture kLogPicture{"img/log.png", L"ログ"};
+constexpr PictureButton::Picture kHelpPicture{"img/help.png", L"ヘルプ"};
+constexpr PictureButton::Picture kSettingsPicture{"img/setting.png", L"設定"};
 
 }  // namespace
 
@@ -64,6 +65,7 @@ MainWindow::MainWindow(TimerListener* listener)
     bind_events();
     register_hot_keys();
     tell_about_startup(startup);
+    tell_about_pictures();
 }
 
 MainWindow::~MainWindow() {
@@ -88,8 +90,8 @@ void MainWindow::build_controls() {
     }
     relabel_presets();
 
-    pause_button_ = image_button(
-        panel_, "img/pause.png",
+    pause_button_ = new PictureButton(
+        panel_, kPausePicture,
         L"タイマーを停止・再開します。設定したショートカットキー ＋ 9でもできます。", kPauseName);
     remaining_label_ = new PaintedLabel(panel_, "00:00",
                                         wxFont(30, wxFONTFAMILY_DEFAULT, wxFONTSTYLE_NORMAL,
@@ -97,10 +99,10 @@ void MainWindow::build_controls() {
                                         kRemainingName);
     remaining_label_->SetBackgroundColour(*wxWHITE);
     // Created in this order, which is also the keyboard focus order.
-    minimise_button_ = image_button(panel_, "img/mini.png", L"最小化", kMinimiseName);
-    log_button_ = image_button(panel_, "img/log.png", L"ログを表示", kLogName);
-    help_button_ = image_button(panel_, "img/help.png", L"ヘルプ", kHelpName);
-    settings_button_ = image_button(panel_, "img/setting.png", L"設定", kSettingsName);
+    minimise_button_ = new PictureButton(panel_, kMinimisePicture, L"最小化", kMinimiseName);
+    log_button_ = new PictureButton(panel_, kLogPicture, L"ログを表示", kLogName);
+    help_button_ = new PictureButton(panel_, kHelpPicture, L"ヘルプ", kHelpName);
+    settings_button_ = new PictureButton(panel_, kSettingsPicture, L"設定", kSettingsName);
 }
 
 void MainWindow::build_layout() {
@@ -114,7 +116,7 @@ void MainWindow::build_layout() {
     grid->Add(pause_button_, wxGBPosition(1, 2), wxGBSpan(1, 1), wxSHAPED | wxALIGN_CENTER);
 
     auto* small = new wxGridSizer(1, 4, 0, 0);
-    for (wxBitmapButton* button : {minimise_button_, log_button_, settings_button_, help_button_}) {
+    for (PictureButton* button : {minimise_button_, log_button_, settings_button_, help_button_}) {
         small->Add(button, 1, wxSHAPED | wxALIGN_CENTER);
     }
     grid->Add(small, wxGBPosition(2, 0), wxGBSpan(1, 3), wxEXPAND);
@@ -177,6 +179,29 @@ void MainWindow::tell_about_startup(const ConfigStartup& startup) {
     CallAfter([this, text] { wxMessageBox(text, L"なぎタイマー", wxOK | wxICON_WARNING, this); });
 }
 
+void MainWindow::tell_about_pictures() {
+    wxString missing;
+    for (const PictureButton* button :
+         {pause_button_, minimise_button_, log_button_, settings_button_, help_button_}) {
+        if (button->shows_picture()) continue;
+        if (!missing.empty()) missing += L"、";
+        missing += wxFileName(button->picture_path()).GetAbsolutePath();
+    }
+    if (missing.empty()) return;
+    const wxString folder = wxFileName("img").GetAbsolutePath();
+    const wxString text =
+        wxFileName::DirExists(folder)
+            ? wxString::Format(
+                  L"画像 %s を読み込めなかったため、そのボタンには画像の代わりに"
+                  L"文字を表示します。",
+                  missing)
+            : wxString::Format(
+                  L"画像のフォルダー %s が見つからないため、ボタンには画像の代わりに"
+                  L"文字を表示します。",
+                  folder);
+    CallAfter([this, text] { wxMessageBox(text, L"なぎタイマー", wxOK | wxICON_WARNING, this); });
+}
+
 std::array<std::string, kPresetCount> MainWindow::preset_labels() const {
     std::array<std::string, kPresetCount> labels;
     for (int preset = 1; preset <= kPresetCount; ++preset)
@@ -204,7 +229,7 @@ void MainWindow::start_preset(int preset) {
 
 void MainWindow::start_countdown(long minutes) {
     if (!countdown_.start(minutes, now_text())) return;
-    show_pause_image("img/pause.png");
+    pause_button_->show(kPausePicture);
     // Replacing the timer stops the abandoned countdown's ticks at once.
     tick_timer_ = std::make_unique<TickTimer>(this, kTickTimerId);
     tick_timer_->start_counting();
@@ -225,12 +250,12 @@ void MainWindow::toggle_pause() {
         case ToggleResult::Paused:
             tick_timer_->Stop();
             ends_at_.reset();
-            show_pause_image("img/play.png");
+            pause_button_->show(kPlayPicture);
             break;
         case ToggleResult::Resumed:
             tick_timer_->start_counting();
             expect_end();
-            show_pause_image("img/pause.png");
+            pause_button_->show(kPausePicture);
             break;
     }
     report_countdown();
@@ -276,11 +301,6 @@ void MainWindow::give_end_notice() {
         return;
     auto* popup = new EndPopup(this, from_utf8(settings_.get("timer", "end_message")));
     popup->Show();
-}
-
-void MainWindow::show_pause_image(const char* path) {
-    pause_button_->SetBitmap(load_png(path));
-    pause_button_->SetBackgroundColour(*wxWHITE);
 }
 
 // --- hot keys ---

@@ -19,8 +19,8 @@
 #include "timer_settings.h"
 
 class PaintedLabel;
+class PictureButton;
 struct ConfigStartup;
-class wxBitmapButton;
 class wxButton;
 class wxPanel;
 
@@ -53,6 +53,7 @@ private:
     void build_layout();
     void bind_events();
     void tell_about_startup(const ConfigStartup& startup);
+    void tell_about_pictures();
     void apply_saved_settings();
     void relabel_presets();
     void register_hot_keys();
@@ -62,7 +63,6 @@ private:
     void on_tick(wxTimerEvent& event);
     void log_finished_run();
     void give_end_notice();
-    void show_pause_image(const char* path);
     void on_hot_key(HotKeyAction action);
     void on_hot_keys_held(const HotKeyHolding& holding);
     // What the settings window says about the hot keys; empty when there is nothing to say.
@@ -82,12 +82,12 @@ private:
 
     wxPanel* panel_ = nullptr;
     std::array<wxButton*, kPresetCount> preset_buttons_{};
-    wxBitmapButton* pause_button_ = nullptr;
+    PictureButton* pause_button_ = nullptr;
     PaintedLabel* remaining_label_ = nullptr;
-    wxBitmapButton* minimise_button_ = nullptr;
-    wxBitmapButton* log_button_ = nullptr;
-    wxBitmapButton* help_button_ = nullptr;
-    wxBitmapButton* settings_button_ = nullptr;
+    PictureButton* minimise_button_ = nullptr;
+    PictureButton* log_button_ = nullptr;
+    PictureButton* help_button_ = nullptr;
+    PictureButton* settings_button_ = nullptr;
 
     SoundPlayer sound_player_;  // the end sounds and the settings' previews
     std::unique_ptr<TickTimer> tick_timer_;

@@ -414,10 +414,12 @@ TEST_F(MainWindowTest, WindowIconHasEverySizeOfTheIconFile) {
     EXPECT_EQ(sizes, (std::vector<int>{16, 32, 48}));
 }
 
-// Missing or broken pictures leave the window without them, and never stop or interrupt it.
+// Missing or broken pictures leave the window without them and never stop it: the buttons show
+// words instead, and the user is told once where the pictures should have been.
 struct Pictures {
     const char* name;
     void (*make)(const std::string& folder);
+    const char* told;  // what the message names, after the folder's path
 };
 
 void PrintTo(const Pictures& c, std::ostream* os) { *os << c.name; }
@@ -431,14 +433,31 @@ TEST_P(UnusablePictures, LeaveTheWindowWorking) {
     DialogRecorder dialogs;
     MainWindow* w = open_main();
     EXPECT_EQ(w->GetIcons().GetIconCount(), 0u);
+    ASSERT_TRUE(wait_until([&] { return dialogs.shown.size() == 1; }));
+    EXPECT_NE(dialogs.shown[0].message.find(dir.path() + "/img" + GetParam().told),
+              std::string::npos)
+        << dialogs.shown[0].message;
+    const std::pair<const char*, const char*> words[] = {
+        {MainWindow::kPauseName, "停止"},  {MainWindow::kMinimiseName, "最小化"},
+        {MainWindow::kLogName, "ログ"},    {MainWindow::kSettingsName, "設定"},
+        {MainWindow::kHelpName, "ヘルプ"},
+    };
+    for (const auto& [name, word] : words) {
+        EXPECT_EQ(small_button(w, name)->GetLabel().utf8_string(), word) << name;
+    }
+    screenshot(std::string("main_window_without_pictures_") + GetParam().name);
     click(preset(w, 1));
     EXPECT_TRUE(wait_until([&] { return remaining_text(w) == "01:00"; }, 3s));
-    EXPECT_TRUE(dialogs.shown.empty());
+    click(pause_button(w));
+    ASSERT_TRUE(wait_until([&] { return w->countdown().state() == CountdownState::Paused; }));
+    EXPECT_EQ(pause_button(w)->GetLabel().utf8_string(), "再開");
+    wait_for(200ms);
+    EXPECT_EQ(dialogs.shown.size(), 1u);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, UnusablePictures,
-    ::testing::Values(Pictures{"missing", [](const std::string&) {}},
+    ::testing::Values(Pictures{"missing", [](const std::string&) {}, " が見つからない"},
                       Pictures{"broken",
                                [](const std::string& folder) {
                                    std::filesystem::create_directory(folder);
@@ -451,7 +470,8 @@ INSTANTIATE_TEST_SUITE_P(
                                          "log.png", "help.png", "setting.png"}) {
                                        write_file(folder + "/" + name, broken);
                                    }
-                               }}),
+                               },
+                               "/pause.png"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A first start in an empty folder offers the defaults wherever the user looks: the presets, the

@@ -1,0 +1,55 @@
+#include "picture_button.h"
+
+#include <wx/dcmemory.h>
+
+#include <algorithm>
+
+#include "images.h"
+
+namespace {
+
+// The size the layout gives the small buttons.
+const wxSize kButtonSize(25, 25);
+
+}  // namespace
+
+wxBitmap PictureButton::word_bitmap(const wxString& word) const {
+    wxMemoryDC dc;
+    dc.SetFont(word_font_);
+    const wxSize extent = dc.GetTextExtent(word);
+    wxBitmap bitmap(std::max(extent.x, 1), std::max(extent.y, 1));
+    dc.SelectObject(bitmap);
+    dc.SetBackground(*wxWHITE_BRUSH);
+    dc.Clear();
+    dc.SetTextForeground(GetForegroundColour());
+    dc.DrawText(word, 0, 0);
+    dc.SelectObject(wxNullBitmap);
+    return bitmap;
+}
+
+PictureButton::PictureButton(wxWindow* parent, const Picture& picture, const wxString& tip,
+                             const char* name)
+    : wxBitmapButton(parent, wxID_ANY, wxBitmap(), wxDefaultPosition, kButtonSize, wxBORDER_NONE,
+                     wxDefaultValidator, name),
+      // Small enough for a word of three characters to fit the button.
+      word_font_(GetFont().Smaller().Smaller()) {
+    SetToolTip(tip);
+    show(picture);
+}
+
+bool PictureButton::show(const Picture& picture) {
+    path_ = picture.path;
+    const wxBitmap bitmap = load_png(picture.path);
+    shows_picture_ = bitmap.IsOk();
+    if (shows_picture_) {
+        SetLabel(wxString());
+        SetBitmap(bitmap);
+    } else {
+        // A bitmap button shows no text of its own: the word is drawn as its picture. The label
+        // keeps it for assistive technology.
+        SetLabel(picture.word);
+        SetBitmap(word_bitmap(picture.word));
+    }
+    SetBackgroundColour(*wxWHITE);
+    return shows_picture_;
+}
