@@ -27,8 +27,6 @@
 
 namespace {
 
-constexpr int kTickTimerId = wxID_HIGHEST + 1;
-
 // A caption with a close box, no resizable border, no minimise or maximise box. wxGTK turns
 // wxSIMPLE_BORDER into a window with no decorations at all (no caption, no close box, no way to
 // move it), so GTK builds leave that flag out.

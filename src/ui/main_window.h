@@ -34,6 +34,8 @@ public:
     static constexpr const char* kLogName = "log";
     static constexpr const char* kSettingsName = "settings";
     static constexpr const char* kHelpName = "help";
+    // The id every countdown's tick timer carries; tests send ticks with it rather than wait.
+    static constexpr int kTickTimerId = wxID_HIGHEST + 1;
 
     // The listener, when given, must outlive the window.
     explicit MainWindow(TimerListener* listener = nullptr);

@@ -7,6 +7,7 @@
 #include <unistd.h>
 #include <wx/app.h>
 #include <wx/msgdlg.h>
+#include <wx/timer.h>
 #include <wx/uiaction.h>
 
 #include <filesystem>
@@ -75,6 +76,14 @@ void press(const std::string& modifiers, const std::string& key) {
         start = end + 1;
     }
     run("xdotool" + down + " key " + key + up);
+}
+
+void send_ticks(wxWindow* window, int timer_id, int count) {
+    wxTimer stand_in(window, timer_id);
+    for (int i = 0; i < count; ++i) {
+        wxTimerEvent tick(stand_in);
+        window->GetEventHandler()->ProcessEvent(tick);
+    }
 }
 
 void screenshot(const std::string& name) {

@@ -38,6 +38,10 @@ std::string shown_tooltip();
 // releases them: through the X server, as a person would, wherever the focus is.
 void press(const std::string& modifiers, const std::string& key);
 
+// Delivers count timer events with this id to the window at once, as if that many seconds of a
+// timer's ticks had passed.
+void send_ticks(wxWindow* window, int timer_id, int count);
+
 // Saves the whole screen to screenshots/NAME.png in the build tree, for looking at.
 void screenshot(const std::string& name);
 

@@ -36,6 +36,18 @@ void set_locks(bool num_lock, bool caps_lock) {
     XSync(d, False);
 }
 
+// Puts Scroll Lock on a modifier of its own (Mod3), as some keyboard maps do, or takes it off.
+void map_scroll_lock(bool on) {
+    Display* d = x_display();
+    XModifierKeymap* map = XGetModifierMapping(d);
+    const KeyCode code = XKeysymToKeycode(d, XK_Scroll_Lock);
+    map = on ? XInsertModifiermapEntry(map, code, Mod3MapIndex)
+             : XDeleteModifiermapEntry(map, code, Mod3MapIndex);
+    XSetModifierMapping(d, map);
+    XFreeModifiermap(map);
+    XSync(d, False);
+}
+
 // A key combination of the test's own, grabbed by this process as the timer's keys are. The server
 // delivers one client's key presses in order, so once the marker's press has arrived, every press
 // before it has been handled: a key that must do nothing has had its chance, and a key that acted
@@ -375,6 +387,21 @@ TEST_F(HotKeysAlone, AKeyWhoseReleaseWentElsewhereActsOnItsNextPress) {
     wait_for(1500ms);
     with_ctrl_alt("key 9");
     EXPECT_EQ(acted_[9], 2);
+}
+
+// Where Scroll Lock is a modifier, a key acts with it on as well: its variants are grabbed too.
+TEST_F(HotKeysAlone, ActsWithScrollLockOn) {
+    map_scroll_lock(true);
+    ASSERT_EQ(XkbKeysymToModifiers(x_display(), XK_Scroll_Lock), static_cast<unsigned>(Mod3Mask));
+    // Made after the change, so that it reads the map as the user has it.
+    keys_ = std::make_unique<X11HotKeys>([this](int id) { ++acted_[id]; });
+    grab_ctrl_alt(1);
+    XkbLockModifiers(x_display(), XkbUseCoreKbd, Mod3Mask, Mod3Mask);
+    XSync(x_display(), False);
+    with_ctrl_alt("key 1");
+    EXPECT_EQ(acted_[1], 1);
+    XkbLockModifiers(x_display(), XkbUseCoreKbd, Mod3Mask, 0);
+    map_scroll_lock(false);
 }
 
 struct LockCase {

@@ -537,6 +537,24 @@ TEST_F(MainWindowTest, BrokenConfigIsSetAsideAndTheUserIsToldOnce) {
 // What stands at config.ini is not the user's settings file: it is left as it is, the timer runs on
 // the defaults, and the user hears of it once, with the path; the log and the settings windows
 // open, and a save fails without harm.
+// Where the start has told that nothing will be stored (config.ini is a folder), the end of a
+// countdown says nothing more about it.
+TEST_F(MainWindowTest, ALogThatCannotBeStoredIsToldAtStartNotAgainAtTheEnd) {
+    WorkDir dir(nullptr);
+    std::filesystem::create_directory(dir.file("config.ini"));
+    const RecordedSound sound(dir.file("played.raw"));
+    DialogRecorder dialogs;
+    MainWindow* w = open_main();
+    ASSERT_TRUE(wait_until([&] { return dialogs.shown.size() == 1; }));
+    click(preset(w, 2));  // five minutes
+    ASSERT_EQ(w->countdown().state(), CountdownState::Running);
+    send_ticks(w, MainWindow::kTickTimerId, 5 * 60 + 1);
+    ASSERT_EQ(w->countdown().state(), CountdownState::Finished);
+    EXPECT_TRUE(w->settings().has("timer_log", "log1"));
+    wait_for(300ms);
+    EXPECT_EQ(dialogs.shown.size(), 1u) << dialogs.shown.back().message;
+}
+
 TEST_F(MainWindowTest, SomethingThatIsNotAFileInPlaceOfTheConfigIsLeftAlone) {
     namespace fs = std::filesystem;
     const std::pair<const char*, std::function<void(const std::string&)>> cases[] = {

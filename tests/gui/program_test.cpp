@@ -184,6 +184,23 @@ bool a_bus_was_autolaunched() {
     return !found.empty();
 }
 
+// A command given while the first copy is still starting (it holds the folder, its window and its
+// bus name are not there yet) waits for it and reaches it.
+TEST(CommandLine, ReachesATimerStillStartingUp) {
+    WorkDir dir(config_with({{"button/btn2_time", "5"}}));
+    Program timer;
+    for (int i = 0; i < 500; ++i, ::usleep(2000)) {
+        if (ChildProcess({"flock", "-n", dir.path(), "true"}).exit_code() != 0) break;
+    }
+    Program start({"--start", "2"});
+    EXPECT_EQ(start.exit_code(), 0) << start.errors();
+    Program toggle({"--toggle"});
+    EXPECT_EQ(toggle.exit_code(), 0) << toggle.errors();
+    // Paused before its first tick, the time shows what it showed before.
+    EXPECT_TRUE(wait_for_timer_status(PROGRAM_PATH, "paused (00:00|0[45]:..)"))
+        << timer_status(PROGRAM_PATH);
+}
+
 TEST(CommandLine, FindsTheBusWithoutStartingOne) {
     WorkDir dir(config_with({}));
     PrivateBus bus;

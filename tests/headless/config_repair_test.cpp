@@ -1,9 +1,12 @@
 #include "config_repair.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 
+#include "in_child.h"
 #include "parsed_ini.h"
 #include "test_dir.h"
 
@@ -118,6 +121,27 @@ TEST(PrepareConfig, SecondSetAsideInTheSameSecondDoesNotOverwriteTheFirst) {
     EXPECT_EQ(s.set_aside_path, "config.ini.broken-s-2");
     EXPECT_EQ(read_file("config.ini.broken-s"), "\xFF one");
     EXPECT_EQ(read_file("config.ini.broken-s-2"), "\xFF two");
+}
+
+// The user may write the file but not the folder: it cannot be moved aside, and writing the
+// repaired settings over it would lose the only copy of what it held.
+TEST(PrepareConfig, AFileThatCannotBeSetAsideIsNeverWrittenOver) {
+    TestDir dir;
+    const std::string broken = std::string(kComplete) + "[bad]\nk = \xFF\n";
+    write_file("config.ini", broken);
+    ASSERT_EQ(::chown("config.ini", kUnprivilegedUid, kUnprivilegedUid), 0);
+    ::chmod("config.ini", 0644);
+    ::chmod(dir.path().c_str(), 0755);
+    EXPECT_TRUE(passes_in_child(
+        [] {
+            const ConfigStartup s = prepare_config("config.ini", "stamp");
+            EXPECT_TRUE(s.set_aside_failed);
+            EXPECT_TRUE(s.set_aside_path.empty());
+            EXPECT_FALSE(s.write_failed);
+        },
+        Privileges::Drop));
+    EXPECT_EQ(read_file("config.ini"), broken);
+    EXPECT_EQ(files_named_like(dir.path(), ".broken-"), 0);
 }
 
 TEST(PrepareConfig, ByteOrderMarkIsAcceptedAndDropped) {

@@ -5,6 +5,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
+#include <string>
+
 #include "test_dir.h"
 
 namespace {
@@ -25,6 +28,24 @@ TEST(FolderLock, OneHolderAtATimeAndTheHolderIsKnown) {
     // Another folder is another lock.
     TestDir other;
     EXPECT_EQ(FolderLock(other.path()).state(), FolderLock::State::Held);
+}
+
+// A program the timer starts (the help page's browser) must not hold the folder after the timer
+// has ended: the lock's descriptor stays out of it.
+TEST(FolderLock, WhatTheHolderStartsDoesNotInheritTheLock) {
+    TestDir dir;
+    const FolderLock lock(dir.path());
+    ASSERT_EQ(lock.state(), FolderLock::State::Held);
+    // popen keeps every descriptor that is not closed on exec, as a plain fork and exec does.
+    FILE* listing = ::popen("ls -l /proc/self/fd/", "r");
+    ASSERT_NE(listing, nullptr);
+    std::string text;
+    char buffer[4096];
+    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, listing)) > 0;)
+        text.append(buffer, n);
+    ::pclose(listing);
+    EXPECT_NE(text.find("/proc/"), std::string::npos) << text;  // it did list
+    EXPECT_EQ(text.find("-> " + dir.path() + "\n"), std::string::npos) << text;
 }
 
 // However the holder ends, nothing stays behind that could refuse the next start.

@@ -51,6 +51,7 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"comment_semicolon_indented", "[s]\n  ; k = x\n", "s", "k", false, ""},
         ReadCase{"hash_inside_value", "[s]\nk = a # b\n", "s", "k", true, "a # b"},
         ReadCase{"continuation", "[s]\nk = a\n  b\n    c\n", "s", "k", true, "a\nb\nc"},
+        ReadCase{"continuation_crlf", "[s]\r\nk = a\r\n  b\r\n", "s", "k", true, "a\nb"},
         ReadCase{"blank_inside_value", "[s]\nk = a\n\n  b\n", "s", "k", true, "a\n\nb"},
         ReadCase{"trailing_blanks_dropped", "[s]\nk = a\n  b\n\n\nj = c\n", "s", "k", true, "a\nb"},
         ReadCase{"comment_between_value_lines", "[s]\nk = a\n# x\n  b\n", "s", "k", true, "a\nb"},

@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
@@ -55,14 +56,14 @@ int run_traced(const std::vector<std::string>& options, const std::string& log,
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
-// How often each system call ran before the marker and in all, from an strace log.
-struct CallCounts {
-    std::map<std::string, int> before;
-    std::map<std::string, int> total;
+// The system calls an strace log shows, in order, each with whether it came after the marker.
+struct Call {
+    std::string name;
+    bool after_marker;
 };
 
-CallCounts count_calls(const std::string& log) {
-    CallCounts counts;
+std::vector<Call> calls_in(const std::string& log) {
+    std::vector<Call> calls;
     bool after_marker = false;
     std::istringstream lines(log);
     for (std::string line; std::getline(lines, line);) {
@@ -73,15 +74,37 @@ CallCounts count_calls(const std::string& log) {
         }
         const std::size_t open = line.find('(', i);
         if (open == std::string::npos) continue;
-        const std::string name = line.substr(i, open - i);
         if (line.find(kMarker) != std::string::npos) {
             after_marker = true;
             continue;
         }
-        ++counts.total[name];
-        if (!after_marker) ++counts.before[name];
+        calls.push_back({line.substr(i, open - i), after_marker});
+    }
+    return calls;
+}
+
+// How often each system call ran before the marker and in all.
+struct CallCounts {
+    std::map<std::string, int> before;
+    std::map<std::string, int> total;
+};
+
+CallCounts count_calls(const std::string& log) {
+    CallCounts counts;
+    for (const Call& call : calls_in(log)) {
+        ++counts.total[call.name];
+        if (!call.after_marker) ++counts.before[call.name];
     }
     return counts;
+}
+
+// The names of the calls the write itself made, in order.
+std::vector<std::string> write_calls(const std::string& log) {
+    std::vector<std::string> names;
+    for (const Call& call : calls_in(log)) {
+        if (call.after_marker) names.push_back(call.name);
+    }
+    return names;
 }
 
 // Whether the log shows an injected failure of a call whose name starts with name.
@@ -154,6 +177,26 @@ TEST_P(WriteFaults, LeaveTheOldOrTheNewFileAndTellWhich) {
     ASSERT_EQ(run_traced({}, log, c.new_message, c.read_only_folder), kWriteOnceWritten);
     ASSERT_EQ(read_file(file), new_text);
     const CallCounts counts = count_calls(read_file(log));
+
+    // Durable in the right order: a replaced file's data is synced before the rename makes it
+    // the file, and the folder after it, so the rename itself survives a crash; a file written
+    // in place is synced after its last change.
+    const std::vector<std::string> order = write_calls(read_file(log));
+    if (c.read_only_folder) {
+        const auto last_change = std::find_if(order.rbegin(), order.rend(), [](const auto& name) {
+            return name == "pwrite64" || name == "ftruncate";
+        });
+        ASSERT_NE(last_change, order.rend());
+        EXPECT_NE(std::find(order.rbegin(), last_change, "fsync"), last_change)
+            << "no fsync after the last change";
+    } else {
+        const auto rename = std::find(order.begin(), order.end(), "rename");
+        ASSERT_NE(rename, order.end());
+        EXPECT_NE(std::find(order.begin(), rename, "fsync"), rename)
+            << "the file is not synced before the rename";
+        EXPECT_NE(std::find(rename, order.end(), "fsync"), order.end())
+            << "the folder is not synced after the rename";
+    }
 
     std::map<int, int> outcomes;  // exit status -> runs
     std::set<std::string> hit;
