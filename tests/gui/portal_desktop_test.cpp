@@ -69,9 +69,8 @@ TEST_F(PortalDesktop, TheMainWindowsKeysFollowASave) {
     click(named<wxWindow>(w, MainWindow::kSettingsName));
     ASSERT_TRUE(wait_until([] { return open_windows<SettingsWindow>().size() == 1; }));
     SettingsWindow* settings = open_windows<SettingsWindow>().front();
-    const std::string note = named<wxStaticText>(settings, SettingsWindow::kKeysNoteName)
-                                 ->GetLabel()
-                                 .utf8_string();
+    const std::string note =
+        named<wxStaticText>(settings, SettingsWindow::kKeysNoteName)->GetLabel().utf8_string();
     EXPECT_NE(note.find("ショートカットキーはデスクトップの設定で\n決まります"), std::string::npos)
         << note;
     screenshot("settings_window_portal");

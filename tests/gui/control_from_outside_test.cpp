@@ -1,0 +1,286 @@
+// The timer controlled from outside: the command line and the session bus, and what they do
+// without a bus or a display.
+#include <fcntl.h>
+#include <gio/gio.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <set>
+
+#include "control_interface.h"
+#include "gui_test_support.h"
+#include "ini_file.h"
+#include "private_bus.h"
+#include "scoped_env.h"
+#include "timer_status.h"
+#include "x_window.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+TEST(CommandLine, ControlsTheTimerOfItsFolder) {
+    WorkDir dir(config_with({{"button/btn2_time", "5"}}));
+    const WindowManager wm;
+
+    // Nothing runs here yet.
+    Program status({"--status"});
+    EXPECT_EQ(status.exit_code(), 1);
+    EXPECT_NE(status.errors().find("no timer runs"), std::string::npos);
+    EXPECT_EQ(Program({"--toggle"}).exit_code(), 1);
+
+    // --start starts the program, then the preset.
+    Program timer({"--start", "2"});
+    ASSERT_TRUE(wait_for_timer_status(PROGRAM_PATH, "running (05:00|04:[45].)"))
+        << timer_status(PROGRAM_PATH);
+    EXPECT_FALSE(timer.wait(0ms));
+
+    EXPECT_EQ(Program({"--toggle"}).exit_code(), 0);
+    const std::string paused = timer_status(PROGRAM_PATH);
+    EXPECT_EQ(paused.rfind("paused ", 0), 0u) << paused;
+    ::usleep(1500000);
+    EXPECT_EQ(timer_status(PROGRAM_PATH), paused);
+    EXPECT_EQ(Program({"--toggle"}).exit_code(), 0);
+    EXPECT_EQ(timer_status(PROGRAM_PATH).rfind("running ", 0), 0u);
+
+    EXPECT_EQ(Program({"--start", "1"}).exit_code(), 0);
+    EXPECT_TRUE(wait_for_timer_status(PROGRAM_PATH, "running (25:00|24:[45].)"))
+        << timer_status(PROGRAM_PATH);
+
+    // --show brings a minimised window back.
+    const auto windows = wait_for_windows(1);
+    ASSERT_EQ(windows.size(), 1u);
+    run("timeout 10 xdotool windowminimize --sync " + windows[0]);
+    ASSERT_TRUE(wait_for_windows(0).empty());
+    EXPECT_EQ(Program({"--show"}).exit_code(), 0);
+    EXPECT_EQ(wait_for_windows(1), windows);
+}
+
+// Whether some process started a session bus of its own (dbus-launch --autolaunch).
+bool a_bus_was_autolaunched() {
+    std::string found;
+    run("pgrep -f -- '[-]-autolaunch' 2>/dev/null", &found);
+    return !found.empty();
+}
+
+// A command given while the first copy is still starting (it holds the folder, its window and its
+// bus name are not there yet) waits for it and reaches it.
+TEST(CommandLine, ReachesATimerStillStartingUp) {
+    WorkDir dir(config_with({{"button/btn2_time", "5"}}));
+    Program timer;
+    for (int i = 0; i < 500; ++i, ::usleep(2000)) {
+        if (ChildProcess({"flock", "-n", dir.path(), "true"}).exit_code() != 0) break;
+    }
+    Program start({"--start", "2"});
+    EXPECT_EQ(start.exit_code(), 0) << start.errors();
+    Program toggle({"--toggle"});
+    EXPECT_EQ(toggle.exit_code(), 0) << toggle.errors();
+    // Paused before its first tick, the time shows what it showed before.
+    EXPECT_TRUE(wait_for_timer_status(PROGRAM_PATH, "paused (00:00|0[45]:..)"))
+        << timer_status(PROGRAM_PATH);
+}
+
+TEST(CommandLine, FindsTheBusWithoutStartingOne) {
+    WorkDir dir(config_with({}));
+    PrivateBus bus;
+    ASSERT_TRUE(bus.ok()) << bus.problem();
+    Program timer({}, {{"DBUS_SESSION_BUS_ADDRESS", bus.address()}});
+    ASSERT_TRUE(bus.wait_for_name(control::bus_name_for(dir.path())));
+
+    // No address and no $XDG_RUNTIME_DIR/bus: an answer at once, with the reason.
+    const TestDir empty_runtime;
+    Program blind({"--status"},
+                  {{"DBUS_SESSION_BUS_ADDRESS", ""}, {"XDG_RUNTIME_DIR", empty_runtime.path()}},
+                  dir.path());
+    EXPECT_EQ(blind.exit_code(5s), 1);
+    EXPECT_NE(blind.errors().find("no session bus"), std::string::npos) << blind.errors();
+    EXPECT_FALSE(a_bus_was_autolaunched());
+
+    // The bus at $XDG_RUNTIME_DIR/bus is the session's.
+    const TestDir runtime;
+    const std::string socket = bus.address().substr(bus.address().find("path=") + 5);
+    std::filesystem::create_symlink(socket.substr(0, socket.find(',')), runtime.file("bus"));
+    Program status({"--status"},
+                   {{"DBUS_SESSION_BUS_ADDRESS", ""}, {"XDG_RUNTIME_DIR", runtime.path()}},
+                   dir.path());
+    EXPECT_EQ(status.exit_code(), 0) << status.errors();
+    EXPECT_EQ(status.output(), "idle 00:00\n");
+}
+
+TEST(CommandLine, WithoutADisplayOrABusOneClearLine) {
+    WorkDir dir(config_with({}));
+    const TestDir empty_runtime;
+    const std::map<std::string, std::string> nothing = {{"DISPLAY", ""},
+                                                        {"DBUS_SESSION_BUS_ADDRESS", ""},
+                                                        {"XDG_RUNTIME_DIR", empty_runtime.path()}};
+    // No timer here: there is nothing to run one on.
+    {
+        Program start({"--start", "1"}, nothing);
+        EXPECT_EQ(start.exit_code(), 1);
+        const std::string said = start.errors();
+        EXPECT_NE(said.find("cannot open the display"), std::string::npos) << said;
+        EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+    }
+    // A timer runs here, out of reach.
+    Program timer;
+    ASSERT_TRUE(wait_for_timer_status(PROGRAM_PATH, "idle 00:00"));
+    for (const std::vector<std::string>& arguments :
+         {std::vector<std::string>{}, std::vector<std::string>{"--show"}}) {
+        Program again(arguments, nothing);
+        EXPECT_EQ(again.exit_code(), 1);
+        const std::string said = again.errors();
+        EXPECT_NE(said.find("cannot reach the timer"), std::string::npos) << said;
+        EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+    }
+    EXPECT_FALSE(a_bus_was_autolaunched());
+}
+
+TEST(CommandLine, ArgumentsAndUsage) {
+    WorkDir dir(config_with({}));
+    struct Case {
+        std::vector<std::string> arguments;
+        int exit_code;
+        bool usage_on_output;  // else on errors
+    };
+    const Case cases[] = {
+        {{"--help"}, 0, true},     {{"--start"}, 2, false}, {{"--start", "4"}, 2, false},
+        {{"--start=0"}, 2, false}, {{"--stop"}, 2, false},  {{"--toggle", "--status"}, 2, false},
+        {{"status"}, 2, false},
+    };
+    for (const Case& c : cases) {
+        Program program(c.arguments);
+        EXPECT_EQ(program.exit_code(), c.exit_code) << c.arguments[0];
+        const std::string shown = c.usage_on_output ? program.output() : program.errors();
+        EXPECT_NE(shown.find("Usage: wbtimer"), std::string::npos) << c.arguments[0];
+    }
+    EXPECT_TRUE(wait_for_windows(0).empty());
+}
+
+TEST(CommandLine, TimersInTwoFoldersStayApart) {
+    WorkDir first(config_with({}));
+    // Keys of its own: the first holds Ctrl+Alt.
+    WorkDir second(config_with({{"button/btn3_time", "7"}, {"timer/short_shift", "True"}}));
+    Program a({"--start", "1"}, {}, first.path());
+    Program b({}, {}, second.path());
+    ASSERT_EQ(wait_for_windows(2).size(), 2u);
+    EXPECT_EQ(Program({"--start", "3"}, {}, second.path()).exit_code(), 0);
+    ASSERT_TRUE(wait_for_timer_status(PROGRAM_PATH, "running (07:00|06:[45].)"));
+    ::chdir(first.path().c_str());
+    EXPECT_TRUE(wait_for_timer_status(PROGRAM_PATH, "running (25:00|24:[45].)"));
+    ::chdir(second.path().c_str());
+}
+
+// One PropertiesChanged signal of the control interface.
+struct Announcement {
+    std::vector<std::string> names;
+    std::string state;
+    std::int64_t ends_at = -1;
+    std::uint32_t remaining = 0;
+    std::int64_t heard_at = 0;  // microseconds since 1970
+};
+
+std::int64_t now_us() {
+    return std::chrono::duration_cast<std::chrono::microseconds>(
+               std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
+TEST(ControlBus, AnnouncesTheStateAndTheEndNotTheTicks) {
+    WorkDir dir(config_with({{"button/btn1_time", "1"}}));
+    Program timer;
+    ASSERT_EQ(wait_for_windows(1).size(), 1u);
+    const std::string name = control::bus_name_for(dir.path());
+
+    GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr);
+    ASSERT_NE(bus, nullptr);
+    std::vector<Announcement> heard;
+    const auto on_changed = [](GDBusConnection*, const gchar*, const gchar*, const gchar*,
+                               const gchar*, GVariant* parameters, gpointer data) {
+        Announcement a;
+        a.heard_at = now_us();
+        GVariant* changed = g_variant_get_child_value(parameters, 1);
+        GVariantIter iter;
+        g_variant_iter_init(&iter, changed);
+        const gchar* key = nullptr;
+        GVariant* value = nullptr;
+        while (g_variant_iter_loop(&iter, "{&sv}", &key, &value)) a.names.push_back(key);
+        const gchar* state = nullptr;
+        if (g_variant_lookup(changed, "State", "&s", &state)) a.state = state;
+        g_variant_lookup(changed, "EndsAt", "x", &a.ends_at);
+        g_variant_lookup(changed, "Remaining", "u", &a.remaining);
+        g_variant_unref(changed);
+        static_cast<std::vector<Announcement>*>(data)->push_back(a);
+    };
+    const guint subscription = g_dbus_connection_signal_subscribe(
+        bus, name.c_str(), "org.freedesktop.DBus.Properties", "PropertiesChanged",
+        control::kObjectPath, nullptr, G_DBUS_SIGNAL_FLAGS_NONE, on_changed, &heard, nullptr);
+    const auto property = [&](const char* which) -> std::string {
+        std::string out;
+        run("gdbus call --session --dest " + name +
+                " --object-path /org/wbtimer/timer --method org.freedesktop.DBus.Properties.Get"
+                " org.wbtimer.timer.Control " +
+                which,
+            &out);
+        return out;
+    };
+
+    const std::int64_t asked = now_us();
+    EXPECT_EQ(Program({"--start", "1"}).exit_code(), 0);
+    ASSERT_TRUE(wait_until([&] { return !heard.empty(); }, 6s));
+    // A minute and the second before the first tick, counted from the start.
+    EXPECT_EQ(heard[0].state, "running");
+    EXPECT_GE(heard[0].ends_at, asked + 61'000'000);
+    EXPECT_LE(heard[0].ends_at, heard[0].heard_at + 61'000'000);
+    EXPECT_EQ(heard[0].remaining, 60u);
+    // The ticks go by without a word, yet the time can be read.
+    ASSERT_TRUE(
+        wait_until([&] { return property("Time").find("00:59") != std::string::npos; }, 6s));
+    EXPECT_EQ(heard.size(), 1u);
+
+    EXPECT_EQ(Program({"--toggle"}).exit_code(), 0);
+    ASSERT_TRUE(wait_until([&] { return heard.size() == 2; }));
+    EXPECT_EQ(heard[1].state, "paused");
+    EXPECT_EQ(heard[1].ends_at, 0);
+    EXPECT_GE(heard[1].remaining, 50u);
+    EXPECT_LE(heard[1].remaining, 59u);
+    EXPECT_NE(property("Remaining").find(std::to_string(heard[1].remaining)), std::string::npos);
+    EXPECT_EQ(Program({"--toggle"}).exit_code(), 0);
+    ASSERT_TRUE(wait_until([&] { return heard.size() == 3; }));
+    EXPECT_EQ(heard[2].state, "running");
+    // Resumed: the rest of the time from now, and the second before the next tick.
+    EXPECT_LE(heard[2].ends_at, heard[2].heard_at + (heard[1].remaining + 1) * 1'000'000LL);
+    EXPECT_GE(heard[2].ends_at, heard[2].heard_at + (heard[1].remaining - 1) * 1'000'000LL);
+    for (const Announcement& a : heard) {
+        EXPECT_FALSE(a.names.empty()) << "an empty change list";
+        EXPECT_EQ(std::count(a.names.begin(), a.names.end(), "Time"), 0);
+    }
+
+    std::string xml;
+    run("gdbus introspect --session --xml --dest " + name + " --object-path /org/wbtimer/timer",
+        &xml);
+    EXPECT_NE(xml.find("org.wbtimer.timer.Control"), std::string::npos);
+    EXPECT_NE(xml.find("EndsAt"), std::string::npos);
+    for (const char* preset : {"0", "4", "7"}) {
+        std::string refused;
+        EXPECT_NE(run("gdbus call --session --dest " + name +
+                          " --object-path /org/wbtimer/timer"
+                          " --method org.wbtimer.timer.Control.Start " +
+                          preset + " 2>&1",
+                      &refused),
+                  0)
+            << preset;
+        EXPECT_NE(refused.find("InvalidArgs"), std::string::npos) << preset << ": " << refused;
+    }
+
+    g_dbus_connection_signal_unsubscribe(bus, subscription);
+    g_object_unref(bus);
+}
+
+}  // namespace
