@@ -146,7 +146,7 @@ TEST_F(MainWindowTest, TheTimerGoesOnWhileTheEndSoundPlays) {
                              {"timer/end_type", "1"},
                              {"timer/sound", "1"}}));
     // Far longer than the test waits, played in real time.
-    write_file(dir.file("sound/sound1.wav"), silent_wav(30));
+    dir.put_sound("sound1.wav", silent_wav(30));
     const std::string recording = dir.file("played.raw");
     const RecordedSound sound(recording, RecordedSound::Pace::RealTime);
     MainWindow* w = open_main();

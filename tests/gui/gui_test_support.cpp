@@ -173,6 +173,16 @@ WorkDir::WorkDir(const std::optional<std::string>& config) {
     if (config) write_file(file("config.ini"), *config);
 }
 
+void WorkDir::put_sound(const std::string& name, const std::string& contents) {
+    namespace fs = std::filesystem;
+    const fs::path sounds = fs::path(path()) / "sound";
+    if (fs::is_symlink(sounds)) {
+        fs::remove(sounds);
+        fs::copy(fs::path(SOURCE_DIR) / "sound", sounds);
+    }
+    write_file((sounds / name).string(), contents);
+}
+
 wxWindow* find_named(wxWindow* window, const char* name) {
     wxWindow* found = wxWindow::FindWindowByName(name, window);
     if (found == nullptr) throw std::runtime_error(std::string("no control named ") + name);

@@ -101,6 +101,10 @@ public:
     explicit WorkDir(const char* config)
         : WorkDir(config == nullptr ? std::nullopt : std::optional<std::string>(config)) {}
     explicit WorkDir(const std::string& config) : WorkDir(std::optional<std::string>(config)) {}
+
+    // Puts a sound of the test's own at sound/NAME. The folder's sound/ is then a copy of the
+    // program's: until then it is a link into the source tree, which no test may change.
+    void put_sound(const std::string& name, const std::string& contents);
 };
 
 // Every top-level window of type T that is open now.

@@ -121,7 +121,7 @@ TEST(Program, AnswersWhileTheEndSoundPlaysAndTheLogIsStoredBeforeIt) {
     const std::string sound = read_file(std::string(SOURCE_DIR) + "/sound/sound1.wav");
     std::string longer = sound;
     while (longer.size() < 10 * sound.size()) longer += sound.substr(44);
-    write_file(dir.file("sound/sound1.wav"), longer);
+    dir.put_sound("sound1.wav", longer);
     const std::string recording = dir.file("played.raw");
     Program timer({"--start", "1"}, {{"SDL_AUDIODRIVER", "disk"},
                                      {"SDL_DISKAUDIOFILE", recording},
