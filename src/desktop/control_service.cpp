@@ -94,6 +94,9 @@ struct ControlService::Impl {
             // Answered before acting: the caller need not wait for windows to open.
             g_dbus_method_invocation_return_value(invocation, nullptr);
             self->control.start_preset(static_cast<int>(preset));
+        } else if (name == "Next") {
+            g_dbus_method_invocation_return_value(invocation, nullptr);
+            self->control.start_next();
         } else if (name == "Toggle") {
             g_dbus_method_invocation_return_value(invocation, nullptr);
             self->control.toggle_pause();
@@ -117,6 +120,7 @@ struct ControlService::Impl {
         const ControlStatus& status = self->status;
         if (name == "State") return g_variant_new_string(status.state.c_str());
         if (name == "EndsAt") return g_variant_new_int64(status.ends_at);
+        if (name == "NextPeriod") return g_variant_new_string(status.next_period.c_str());
         if (name == "Remaining") return g_variant_new_uint32(status.remaining);
         if (name == "Time") return g_variant_new_string(status.time.c_str());
         if (name == "Folder") return g_variant_new_string(self->folder.c_str());
@@ -124,7 +128,7 @@ struct ControlService::Impl {
         return nullptr;
     }
 
-    void announce(bool state_changed, bool end_changed) {
+    void announce(bool state_changed, bool end_changed, bool next_changed) {
         if (object_id == 0) return;
         GVariantBuilder changed;
         g_variant_builder_init(&changed, G_VARIANT_TYPE("a{sv}"));
@@ -134,6 +138,10 @@ struct ControlService::Impl {
         }
         if (end_changed) {
             g_variant_builder_add(&changed, "{sv}", "EndsAt", g_variant_new_int64(status.ends_at));
+        }
+        if (next_changed) {
+            g_variant_builder_add(&changed, "{sv}", "NextPeriod",
+                                  g_variant_new_string(status.next_period.c_str()));
         }
         g_variant_builder_add(&changed, "{sv}", "Remaining",
                               g_variant_new_uint32(status.remaining));
@@ -160,7 +168,9 @@ ControlService::~ControlService() = default;
 void ControlService::publish(const ControlStatus& status) {
     const bool state_changed = status.state != impl_->status.state;
     const bool end_changed = status.ends_at != impl_->status.ends_at;
+    const bool next_changed = status.next_period != impl_->status.next_period;
     impl_->status = status;
     // The time left and the label run on without a word: a view computes them from EndsAt.
-    if (state_changed || end_changed) impl_->announce(state_changed, end_changed);
+    if (state_changed || end_changed || next_changed)
+        impl_->announce(state_changed, end_changed, next_changed);
 }

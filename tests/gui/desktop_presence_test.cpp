@@ -21,6 +21,7 @@ class WindowControl : public TimerControl {
 public:
     MainWindow* window = nullptr;
     void start_preset(int preset) override { window->start_preset(preset); }
+    void start_next() override { window->start_next(); }
     void toggle_pause() override { window->toggle_pause(); }
     void show_main_window() override { window->Raise(); }
 };
