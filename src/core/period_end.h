@@ -33,8 +33,8 @@ struct PeriodEnd {
     Period next = Period::ShortBreak;
     std::string next_minutes;  // the next preset's minutes as stored, e.g. "5" or "５"
     FollowUp follow_up = FollowUp::None;
-    bool notify = true;       // the settings want a desktop notification
-    bool sound_plays = false; // the timer plays its own sound for this end
+    bool notify = true;        // the settings want a desktop notification
+    bool sound_plays = false;  // the timer plays its own sound for this end
 };
 
 struct NotificationText {

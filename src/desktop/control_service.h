@@ -13,7 +13,8 @@ struct ControlStatus {
     std::string time = "00:00";
     std::int64_t ends_at = 0;     // microseconds since 1970 (UTC); 0 unless a countdown runs
     std::uint32_t remaining = 0;  // seconds
-    std::string next_period = "work";  // work, short-break or long-break
+    // The period Next() starts: work, short-break or long-break.
+    std::string next_period = "work";
 };
 
 class ControlService {

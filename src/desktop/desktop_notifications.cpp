@@ -147,7 +147,8 @@ struct DesktopNotifications::Impl {
 
     static void connected(GObject*, GAsyncResult* result, gpointer data) {
         const std::unique_ptr<Pending> pending(static_cast<Pending*>(data));
-        glib::Object<GDBusConnection> bus(g_dbus_connection_new_for_address_finish(result, nullptr));
+        glib::Object<GDBusConnection> bus(
+            g_dbus_connection_new_for_address_finish(result, nullptr));
         if (g_cancellable_is_cancelled(pending->cancellable.get())) return;
         Impl* self = pending->impl;
         if (!bus) {
@@ -157,9 +158,9 @@ struct DesktopNotifications::Impl {
             return;
         }
         self->connection = std::move(bus);
-        self->signals = glib::SignalSubscription(self->connection.get(), kServerName,
-                                                 kServerInterface, nullptr, kServerPath, nullptr,
-                                                 &Impl::signalled, self);
+        self->signals =
+            glib::SignalSubscription(self->connection.get(), kServerName, kServerInterface, nullptr,
+                                     kServerPath, nullptr, &Impl::signalled, self);
         self->link = Link::Connected;
         self->send_waiting();
     }

@@ -1,7 +1,7 @@
 // The timer's item in the desktop's panel (a StatusNotifierItem): the program's icon, the
 // remaining time as its label and title, and a menu with the presets, the next period, pause and
-// resume, the window and quit. Nothing is shown, and nothing is loaded, until a panel host is on the session
-// bus; the item appears whenever one comes.
+// resume, the window and quit. Nothing is shown, and nothing is loaded, until a panel host is on
+// the session bus; the item appears whenever one comes.
 #pragma once
 
 #include <array>

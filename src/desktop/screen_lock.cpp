@@ -95,7 +95,8 @@ struct ScreenLock::Impl {
 
     static void bus_ready(GObject*, GAsyncResult* result, gpointer data) {
         const std::unique_ptr<Pending> pending(static_cast<Pending*>(data));
-        glib::Object<GDBusConnection> bus(g_dbus_connection_new_for_address_finish(result, nullptr));
+        glib::Object<GDBusConnection> bus(
+            g_dbus_connection_new_for_address_finish(result, nullptr));
         if (g_cancellable_is_cancelled(pending->cancellable.get())) return;
         (pending->impl->*pending->connected)(std::move(bus));
     }
@@ -116,7 +117,8 @@ struct ScreenLock::Impl {
 
     void ask_by_pid() {
         asked_by_pid = true;
-        call_login_manager("GetSessionByPID", g_variant_new("(u)", static_cast<guint32>(::getpid())));
+        call_login_manager("GetSessionByPID",
+                           g_variant_new("(u)", static_cast<guint32>(::getpid())));
     }
 
     void call_login_manager(const char* method, GVariant* parameters) {
@@ -158,9 +160,8 @@ struct ScreenLock::Impl {
                                    session_path.c_str(), kLoginSession, &Impl::login_signal, this);
         g_dbus_connection_call(system_bus.get(), kLogin, session_path.c_str(), kProperties, "Get",
                                g_variant_new("(ss)", kLoginSession, "LockedHint"),
-                               G_VARIANT_TYPE("(v)"), G_DBUS_CALL_FLAGS_NONE, -1,
-                               cancellable.get(), &Impl::answered,
-                               pending_answer(&Impl::hint_read));
+                               G_VARIANT_TYPE("(v)"), G_DBUS_CALL_FLAGS_NONE, -1, cancellable.get(),
+                               &Impl::answered, pending_answer(&Impl::hint_read));
     }
 
     void hint_read(GVariant* reply) {

@@ -9,11 +9,11 @@
 #include <memory>
 
 enum class LockSource {
-    Probing,        // still asking
-    Logind,         // org.freedesktop.login1, the session of this process
-    ScreenSaver,    // org.freedesktop.ScreenSaver
+    Probing,           // still asking
+    Logind,            // org.freedesktop.login1, the session of this process
+    ScreenSaver,       // org.freedesktop.ScreenSaver
     GnomeScreenSaver,  // org.gnome.ScreenSaver
-    None,           // nothing here tells
+    None,              // nothing here tells
 };
 
 class ScreenLock {

@@ -141,7 +141,8 @@ void MainWindow::bind_events() {
     // Bound once to the id every countdown's timer carries: each tick reaches on_tick once,
     // however many countdowns were started before.
     Bind(wxEVT_TIMER, &MainWindow::on_tick, this, kTickTimerId);
-    Bind(wxEVT_TIMER, [this](wxTimerEvent&) { report_next_period(); }, kFreshStartTimerId);
+    Bind(
+        wxEVT_TIMER, [this](wxTimerEvent&) { report_next_period(); }, kFreshStartTimerId);
 }
 
 void MainWindow::tell_about_startup(const ConfigStartup& startup) {

@@ -92,8 +92,8 @@ private:
     Period period_ = Period::Work;  // of the countdown started last
     // The session's lock, watched once the settings pause for it or a settings window asks.
     std::unique_ptr<ScreenLock> screen_lock_;
-    bool paused_by_lock_ = false;                  // the lock paused the countdown, not the user
-    std::optional<Period> start_after_unlock_;    // an automatic start held back by the lock
+    bool paused_by_lock_ = false;               // the lock paused the countdown, not the user
+    std::optional<Period> start_after_unlock_;  // an automatic start held back by the lock
     // Fires when an hour's rest turns the next period to work, so that the bus tells it.
     wxTimer fresh_start_timer_;
 

@@ -153,10 +153,10 @@ void SettingsWindow::build_controls(bool desktop_decides_keys) {
 }
 
 wxSizer* SettingsWindow::build_cycle_group(wxWindow* panel) {
-    auto* group = new wxStaticBoxSizer(
-        new wxStaticBox(panel, wxID_ANY, L"作業と休憩のサイクル", wxDefaultPosition,
-                        wxDefaultSize, 0, kCycleBoxName),
-        wxVERTICAL);
+    auto* group =
+        new wxStaticBoxSizer(new wxStaticBox(panel, wxID_ANY, L"作業と休憩のサイクル",
+                                             wxDefaultPosition, wxDefaultSize, 0, kCycleBoxName),
+                             wxVERTICAL);
     const auto check_box = [panel](const wchar_t* text, const char* name) {
         return new wxCheckBox(panel, wxID_ANY, text, wxDefaultPosition, wxDefaultSize, 0,
                               wxDefaultValidator, name);

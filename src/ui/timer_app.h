@@ -22,8 +22,8 @@ class DesktopPresence;
 
 class TimerApp : public wxApp, private TimerControl, private TimerListener {
 public:
-    // first: what the command line asked for (Run, Start, Next or Show). lock may be one that could not
-    // be taken (a folder without locks): the timer then runs unguarded.
+    // first: what the command line asked for (Run, Start, Next or Show). lock may be one that could
+    // not be taken (a folder without locks): the timer then runs unguarded.
     TimerApp(std::unique_ptr<FolderLock> lock, ParsedCommand first);
     ~TimerApp() override;
 
