@@ -92,9 +92,10 @@ std::string usage_text() {
            "  --next          次の作業時間か休憩を開始します / start the next period\n"
            "  --toggle        一時停止・再開します / pause or resume\n"
            "  --show          ウィンドウを表示します / show the window\n"
-           "  --status        状態と残り時間、次の期間を表示します / print STATE MM:SS next=NEXT\n"
+           "  --status        状態と残り時間、次の期間を表示します / print STATE MM:SS,\n"
+           "                  then a second line: next PERIOD\n"
            "                  (STATE: idle, running, paused, finished;\n"
-           "                   NEXT: work, short-break, long-break)\n"
+           "                   PERIOD: work, short-break, long-break)\n"
            "  --help          この説明を表示します / print this help\n"
            "The timer of the current folder is controlled. --toggle and --status exit with 1 when\n"
            "none runs there; --start, --next and --show start it.\n";

@@ -11,7 +11,7 @@ enum class Command {
     Next,     // --next: start the period that comes next in the cycle
     Toggle,   // --toggle: what the pause button does
     Show,     // --show: show and raise the main window, creating it if it was closed
-    Status,   // --status: print "STATE MM:SS next=PERIOD"
+    Status,   // --status: print "STATE MM:SS", then "next PERIOD"
     Help,     // --help: print the usage
     Invalid,  // anything else: the usage on standard error, exit 2
 };

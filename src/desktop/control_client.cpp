@@ -97,9 +97,9 @@ std::optional<std::string> ControlClient::send(Command command, int preset) {
         const gchar* time = nullptr;
         g_variant_get(reply.get(), "(&s&s)", &state, &time);
         text = std::string(state) + " " + time;
-        // A field after the two that scripts already read; a timer too old to know its next
-        // period answers without it.
-        if (const auto next = next_period()) text += " next=" + *next;
+        // A line of its own, after the one that scripts already read; a timer too old to know
+        // its next period answers without it.
+        if (const auto next = next_period()) text += "\nnext " + *next;
     }
     return text;
 }
