@@ -300,8 +300,7 @@ void MainWindow::finish_period() {
     end.message = settings_.get("timer", "end_message");
     end.next = next_period();
     end.next_minutes = settings_.get("button", preset_key(preset_of(end.next)));
-    const bool locked = screen_lock_ && screen_lock_->locked();
-    end.follow_up = follow_up_for(cycle, end.next, locked);
+    end.follow_up = follow_up_for(cycle, end.next, session_locked());
     end.notify = cycle.notify;
     end.sound_plays = sound_plays;
     // Told before the next period starts, so that the notification of this end is the one the

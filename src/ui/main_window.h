@@ -47,6 +47,8 @@ public:
     // Starts the period that comes next in the cycle, as its preset button would.
     void start_next();
     Period next_period() const;
+    // Whether the session is locked, as the desktop said last; false while nothing is watched.
+    bool session_locked() const { return screen_lock_ && screen_lock_->locked(); }
 
     const Countdown& countdown() const { return countdown_; }
     const IniFile& settings() const { return settings_; }

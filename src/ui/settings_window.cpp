@@ -189,7 +189,8 @@ wxSizer* SettingsWindow::build_cycle_group(wxWindow* panel) {
              auto_start_breaks_box_, auto_start_work_box_, pause_on_lock_box_}) {
         group->Add(item, 0, wxALL, 3);
     }
-    group->Add(lock_note_, 0, wxLEFT | wxRIGHT | wxBOTTOM, 3);
+    // Under the option's text, not its box.
+    group->Add(lock_note_, 0, wxLEFT, 26);
     group->Add(notify_box_, 0, wxALL, 3);
     return group;
 }

@@ -39,9 +39,11 @@ public:
 private:
     static GDBusMessage* filter(GDBusConnection*, GDBusMessage* message, gboolean incoming,
                                 gpointer data);
+    void keep(GDBusMessage* message);  // with the mutex held
 
     std::string interface_;
     GDBusConnection* connection_ = nullptr;
+    std::string own_name_;
     guint filter_id_ = 0;
     mutable std::mutex mutex_;
     struct Record {
