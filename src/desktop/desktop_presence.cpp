@@ -9,11 +9,10 @@ DesktopPresence::DesktopPresence(TimerControl& control, const std::string& folde
                                  std::function<void()> quit)
     : control_(control),
       bus_(control, folder),
-      panel_(
-          "img/timer.ico",
-          PanelActions{[&control](int preset) { control.start_preset(preset); },
-                       [&control] { control.start_next(); }, [&control] { control.toggle_pause(); },
-                       [&control] { control.show_main_window(); }, std::move(quit)}),
+      panel_("img/timer.ico", PanelActions{[&control](int preset) { control.start_preset(preset); },
+                                           [&control] { control.toggle_pause(); },
+                                           [&control] { control.show_main_window(); },
+                                           std::move(quit), [&control] { control.start_next(); }}),
       notifications_([this](const std::string& action) { on_notification_action(action); }) {}
 
 void DesktopPresence::countdown_changed(

@@ -16,10 +16,10 @@
 // an action may destroy the indicator.
 struct PanelActions {
     std::function<void(int preset)> start_preset;  // 1, 2 or 3
-    std::function<void()> start_next;              // the period that comes next
     std::function<void()> toggle;
     std::function<void()> show_window;
     std::function<void()> quit;
+    std::function<void()> start_next;  // the period that comes next
 };
 
 class PanelIndicator {
