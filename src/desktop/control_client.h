@@ -29,7 +29,8 @@ public:
                         const std::function<bool()>& keep_waiting);
 
     // Sends Start, Next, Toggle, Show or Status. The status ("running 24:59", then a second line
-    // "next work") for Status, an empty text for the others; nothing on failure, with error() saying why.
+    // "next work") for Status, an empty text for the others; nothing on failure, with error()
+    // saying why.
     std::optional<std::string> send(Command command, int preset);
 
 private:

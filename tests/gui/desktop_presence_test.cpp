@@ -85,9 +85,8 @@ TEST(DesktopPresence, ThePanelFollowsTheWindowAndItsMenuDrivesIt) {
 // 次を開始 starts what comes next in the cycle, the same from the panel as from the window.
 TEST(DesktopPresence, ThePanelsNextEntryFollowsTheCycle) {
     const PanelWatcher watcher;
-    WorkDir dir(config_with({{"button/btn1_time", "0"},
-                             {"button/btn2_time", "2"},
-                             {"timer/end_type", "2"}}));
+    WorkDir dir(config_with(
+        {{"button/btn1_time", "0"}, {"button/btn2_time", "2"}, {"timer/end_type", "2"}}));
     WindowControl control;
     DesktopPresence views(control, dir.path(), [] {});
     control.window = new MainWindow(&views);

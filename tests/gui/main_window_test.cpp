@@ -309,7 +309,10 @@ TEST_F(MainWindowTest, TheTimerGoesOnWhileTheEndSoundPlays) {
                              {"button/btn2_time", "1"},
                              {"timer/end_type", "1"},
                              {"timer/sound", "1"}}));
-    // Far longer than the test waits, played in real time.
+    // Far longer than the test waits, played in real time. In a sound/ of the folder's own:
+    // through the link, the source tree's file would be replaced.
+    std::filesystem::remove(dir.file("sound"));
+    std::filesystem::create_directory(dir.file("sound"));
     write_file(dir.file("sound/sound1.wav"), silent_wav(30));
     const std::string recording = dir.file("played.raw");
     const RecordedSound sound(recording, RecordedSound::Pace::RealTime);

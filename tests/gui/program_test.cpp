@@ -158,6 +158,9 @@ TEST(Program, AnswersWhileTheEndSoundPlaysAndTheLogIsStoredBeforeIt) {
     const std::string sound = read_file(std::string(SOURCE_DIR) + "/sound/sound1.wav");
     std::string longer = sound;
     while (longer.size() < 10 * sound.size()) longer += sound.substr(44);
+    // A sound/ of the folder's own: through the link, the source tree's file would be replaced.
+    std::filesystem::remove(dir.file("sound"));
+    std::filesystem::create_directory(dir.file("sound"));
     write_file(dir.file("sound/sound1.wav"), longer);
     const std::string recording = dir.file("played.raw");
     Program timer({"--start", "1"}, {{"SDL_AUDIODRIVER", "disk"},
