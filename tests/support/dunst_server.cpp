@@ -26,21 +26,19 @@ DunstServer::DunstServer(const PrivateBus& bus) : bus_(bus) {
     write_file(picker, "#!/bin/sh\ntee '" + folder_ + "/menu' | grep -F -m 1 -- \"$(cat '" +
                            folder_ + "/wanted')\"\n");
     ::chmod(picker.c_str(), 0755);
-    write_file(folder_ + "/config/dunst/dunstrc",
-               "[global]\n"
-               "    font = IPAGothic 10\n"
-               "    dmenu = " + picker + "\n"
-               "    browser = /bin/false\n"
-               "[urgency_low]\n    timeout = 0\n"
-               "[urgency_normal]\n    timeout = 0\n"
-               "[urgency_critical]\n    timeout = 0\n");
+    // Notifications of every urgency stay until closed; the menu program is the picker.
+    std::string config = "[global]\n    font = IPAGothic 10\n    browser = /bin/false\n";
+    config += "    dmenu = " + picker + "\n";
+    for (const char* urgency : {"low", "normal", "critical"})
+        config += std::string("[urgency_") + urgency + "]\n    timeout = 0\n";
+    write_file(folder_ + "/config/dunst/dunstrc", config);
     process_ = std::make_unique<ChildProcess>(
         std::vector<std::string>{"dunst"},
-        ChildProcess::Options{{{"XDG_CONFIG_HOME", folder_ + "/config"},
-                               {"DBUS_SESSION_BUS_ADDRESS", bus.address()}},
-                              "",
-                              folder_ + "/log",
-                              -1});
+        ChildProcess::Options{
+            {{"XDG_CONFIG_HOME", folder_ + "/config"}, {"DBUS_SESSION_BUS_ADDRESS", bus.address()}},
+            "",
+            folder_ + "/log",
+            -1});
     ok_ = bus.wait_for_name(kName);
 }
 

@@ -77,8 +77,7 @@ void FakeLogin::set_locked_hint(bool locked) {
     g_variant_builder_init(&changed, G_VARIANT_TYPE("a{sv}"));
     g_variant_builder_add(&changed, "{sv}", "LockedHint", g_variant_new_boolean(locked));
     service_.emit(kSessionPath, "org.freedesktop.DBus.Properties", "PropertiesChanged",
-                  g_variant_new("(sa{sv}as)", "org.freedesktop.login1.Session", &changed,
-                                nullptr));
+                  g_variant_new("(sa{sv}as)", "org.freedesktop.login1.Session", &changed, nullptr));
 }
 
 FakeScreenSaver::FakeScreenSaver(const PrivateBus& session_bus, Kind kind)
@@ -88,8 +87,7 @@ FakeScreenSaver::FakeScreenSaver(const PrivateBus& session_bus, Kind kind)
     const std::string xml = screen_saver_xml(name_);
     service_.serve(path_, xml.c_str(), name_,
                    [this](const std::string&, GVariant*, GDBusMethodInvocation* call) {
-                       g_dbus_method_invocation_return_value(call,
-                                                             g_variant_new("(b)", active_));
+                       g_dbus_method_invocation_return_value(call, g_variant_new("(b)", active_));
                    });
     ok_ = service_.own(name_);
 }

@@ -20,8 +20,8 @@ void StandInService::serve(const std::string& path, const char* introspection,
     object->properties = std::move(properties);
     object->node.reset(g_dbus_node_info_new_for_xml(introspection, nullptr));
     if (!object->node) return;
-    static const GDBusInterfaceVTable vtable = {&StandInService::method_call,
-                                                &StandInService::get_property, nullptr, {}};
+    static const GDBusInterfaceVTable vtable = {
+        &StandInService::method_call, &StandInService::get_property, nullptr, {}};
     object->id = g_dbus_connection_register_object(
         connection_.get(), path.c_str(),
         g_dbus_node_info_lookup_interface(object->node.get(), interface.c_str()), &vtable,
@@ -65,8 +65,7 @@ GVariant* StandInService::get_property(GDBusConnection*, const gchar*, const gch
     auto* object = static_cast<Object*>(data);
     GVariant* value = object->properties ? object->properties(property) : nullptr;
     if (value == nullptr) {
-        g_set_error(error, G_DBUS_ERROR, G_DBUS_ERROR_UNKNOWN_PROPERTY, "no property %s",
-                    property);
+        g_set_error(error, G_DBUS_ERROR, G_DBUS_ERROR_UNKNOWN_PROPERTY, "no property %s", property);
     }
     return value;
 }

@@ -18,8 +18,8 @@ std::string timer_next_period(const std::string& program,
                               const std::map<std::string, std::string>& environment = {},
                               const std::string& folder = {});
 
-// Asks until the first line matches the regular expression; false if it never did within the timeout.
-// A running countdown moves on meanwhile, so patterns allow for the seconds that pass.
+// Asks until the first line matches the regular expression; false if it never did within the
+// timeout. A running countdown moves on meanwhile, so patterns allow for the seconds that pass.
 bool wait_for_timer_status(const std::string& program, const std::string& pattern,
                            const std::map<std::string, std::string>& environment = {},
                            const std::string& folder = {},
