@@ -16,6 +16,8 @@ for s in 16 32 48; do
     rsvg-convert -w "$s" -h "$s" "$here/img/timer.svg" -o "$work/timer-$s.png"
 done
 convert "$work/timer-16.png" "$work/timer-32.png" "$work/timer-48.png" "$out/timer.ico"
+# The same icon as a PNG, for desktop notifications, which name an image file.
+convert "$work/timer-48.png" -strip "PNG32:$out/timer.png"
 
 # The desktop icon, in the hicolor theme's sizes.
 icons="$here/../packaging/icons"

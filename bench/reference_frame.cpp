@@ -44,7 +44,7 @@ public:
 #ifdef WITH_PANEL_INDICATOR
         indicator_ = std::make_unique<PanelIndicator>(
             SOURCE_DIR "/packaging/icons/32x32/wbtimer.png",
-            PanelActions{nullptr, nullptr, nullptr, [frame] { frame->Close(); }});
+            PanelActions{nullptr, nullptr, nullptr, [frame] { frame->Close(); }, nullptr});
         indicator_->set_preset_labels({"25分", "5分", "15分"});
         indicator_->show_status(false, "00:00");
 #endif

@@ -31,6 +31,8 @@ ParsedCommand parse_command_line(const std::vector<std::string>& arguments) {
         ParsedCommand next;
         if (argument == "--toggle") {
             next.command = Command::Toggle;
+        } else if (argument == "--next") {
+            next.command = Command::Next;
         } else if (argument == "--show") {
             next.command = Command::Show;
         } else if (argument == "--status") {
@@ -81,16 +83,20 @@ std::string shown_argument(std::string_view argument) {
 }
 
 std::string usage_text() {
-    return "使い方 / Usage: wbtimer [--start 1|2|3 | --toggle | --show | --status | --help]\n"
+    return "使い方 / Usage: wbtimer [--start 1|2|3 | --next | --toggle | --show | --status | "
+           "--help]\n"
            "  (なし / none)   "
            "タイマーを起動します。このフォルダーで動いていればそのウィンドウを表示します\n"
            "                  start the timer, or show the one running in this folder\n"
            "  --start N       プリセット N（1、2、3）のタイマーを開始します / start preset N\n"
+           "  --next          次の作業時間か休憩を開始します / start the next period\n"
            "  --toggle        一時停止・再開します / pause or resume\n"
            "  --show          ウィンドウを表示します / show the window\n"
-           "  --status        状態と残り時間を表示します / print STATE MM:SS\n"
-           "                  (STATE: idle, running, paused, finished)\n"
+           "  --status        状態と残り時間、次の期間を表示します / print STATE MM:SS,\n"
+           "                  then a second line: next PERIOD\n"
+           "                  (STATE: idle, running, paused, finished;\n"
+           "                   PERIOD: work, short-break, long-break)\n"
            "  --help          この説明を表示します / print this help\n"
            "The timer of the current folder is controlled. --toggle and --status exit with 1 when\n"
-           "none runs there; --start and --show start it.\n";
+           "none runs there; --start, --next and --show start it.\n";
 }

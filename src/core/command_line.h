@@ -8,9 +8,10 @@
 enum class Command {
     Run,      // no arguments: start the timer, or show the copy that runs in this folder
     Start,    // --start N: what preset button N does
+    Next,     // --next: start the period that comes next in the cycle
     Toggle,   // --toggle: what the pause button does
     Show,     // --show: show and raise the main window, creating it if it was closed
-    Status,   // --status: print "STATE MM:SS"
+    Status,   // --status: print "STATE MM:SS", then "next PERIOD"
     Help,     // --help: print the usage
     Invalid,  // anything else: the usage on standard error, exit 2
 };

@@ -6,6 +6,8 @@ class TimerControl {
 public:
     virtual ~TimerControl() = default;
     virtual void start_preset(int preset) = 0;  // 1..3
+    // Starts the period that comes next in the cycle, as its preset button would.
+    virtual void start_next() = 0;
     virtual void toggle_pause() = 0;
     // Shows and raises the main window, opening a new one if it was closed.
     virtual void show_main_window() = 0;

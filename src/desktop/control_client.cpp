@@ -63,6 +63,9 @@ std::optional<std::string> ControlClient::send(Command command, int preset) {
             method = "Start";
             parameters = g_variant_new("(u)", static_cast<guint32>(preset));
             break;
+        case Command::Next:
+            method = "Next";
+            break;
         case Command::Toggle:
             method = "Toggle";
             break;
@@ -94,6 +97,23 @@ std::optional<std::string> ControlClient::send(Command command, int preset) {
         const gchar* time = nullptr;
         g_variant_get(reply.get(), "(&s&s)", &state, &time);
         text = std::string(state) + " " + time;
+        // A line of its own, after the one that scripts already read; a timer too old to know
+        // its next period answers without it.
+        if (const auto next = next_period()) text += "\nnext " + *next;
     }
     return text;
+}
+
+std::optional<std::string> ControlClient::next_period() const {
+    const glib::Variant reply(g_dbus_connection_call_sync(
+        connection_.get(), bus_name_.c_str(), control::kObjectPath,
+        "org.freedesktop.DBus.Properties", "Get",
+        g_variant_new("(ss)", control::kInterface, "NextPeriod"), G_VARIANT_TYPE("(v)"),
+        G_DBUS_CALL_FLAGS_NO_AUTO_START, kCallTimeoutMs, nullptr, nullptr));
+    if (!reply) return std::nullopt;
+    GVariant* value = nullptr;
+    g_variant_get(reply.get(), "(v)", &value);
+    const glib::Variant owned(value);
+    if (!g_variant_is_of_type(value, G_VARIANT_TYPE_STRING)) return std::nullopt;
+    return std::string(g_variant_get_string(value, nullptr));
 }

@@ -28,11 +28,15 @@ public:
     bool wait_for_timer(std::chrono::milliseconds timeout,
                         const std::function<bool()>& keep_waiting);
 
-    // Sends Start, Toggle, Show or Status. The status line ("running 24:59") for Status, an empty
-    // text for the others; nothing on failure, with error() saying why.
+    // Sends Start, Next, Toggle, Show or Status. The status ("running 24:59", then a second line
+    // "next work") for Status, an empty text for the others; nothing on failure, with error()
+    // saying why.
     std::optional<std::string> send(Command command, int preset);
 
 private:
+    // The timer's NextPeriod property; nothing when it cannot be read.
+    std::optional<std::string> next_period() const;
+
     std::string bus_name_;
     std::string error_;
     glib::Object<GDBusConnection> connection_;

@@ -14,8 +14,10 @@ namespace control {
 inline constexpr const char* kObjectPath = "/org/wbtimer/timer";
 inline constexpr const char* kInterface = "org.wbtimer.timer.Control";
 
-// Start(u preset), Toggle(), Show(), Status() -> (s state, s time), and the properties:
+// Start(u preset), Next(), Toggle(), Show(), Status() -> (s state, s time), and the properties:
 // - State: idle, running, paused or finished; announced with PropertiesChanged.
+// - NextPeriod: the period Next() starts: work, short-break or long-break; announced when it
+//   changes.
 // - EndsAt: while a countdown runs, the instant it completes, in microseconds since 1970 (UTC);
 //   0 otherwise. Announced when it changes: at a start, a pause, a resume and the end. Like a
 //   media player's position, the time left is not announced as it runs: a view follows it with a
@@ -29,6 +31,7 @@ inline constexpr const char* kIntrospection = R"(<node>
     <method name="Start">
       <arg name="preset" type="u" direction="in"/>
     </method>
+    <method name="Next"/>
     <method name="Toggle"/>
     <method name="Show"/>
     <method name="Status">
@@ -37,6 +40,7 @@ inline constexpr const char* kIntrospection = R"(<node>
     </method>
     <property name="State" type="s" access="read"/>
     <property name="EndsAt" type="x" access="read"/>
+    <property name="NextPeriod" type="s" access="read"/>
     <property name="Remaining" type="u" access="read">
       <annotation name="org.freedesktop.DBus.Property.EmitsChangedSignal" value="false"/>
     </property>

@@ -3,6 +3,7 @@
 #include <gio/gio.h>
 
 #include <cstdio>
+#include <utility>
 
 #include "control_interface.h"
 #include "glib_ptr.h"
@@ -17,6 +18,13 @@ struct ControlService::Impl {
     glib::Object<GCancellable> cancellable{g_cancellable_new()};
     glib::Object<GDBusConnection> connection;
     glib::NodeInfo node;
+    // What changed since the last announcement; sent together once the main loop is idle, so
+    // that one step of the timer (a start changes the state, the end and the next period) is
+    // one announcement.
+    bool state_changed = false;
+    bool end_changed = false;
+    bool next_changed = false;
+    glib::Source announcement;
     guint object_id = 0;
     guint name_id = 0;
 
@@ -94,6 +102,9 @@ struct ControlService::Impl {
             // Answered before acting: the caller need not wait for windows to open.
             g_dbus_method_invocation_return_value(invocation, nullptr);
             self->control.start_preset(static_cast<int>(preset));
+        } else if (name == "Next") {
+            g_dbus_method_invocation_return_value(invocation, nullptr);
+            self->control.start_next();
         } else if (name == "Toggle") {
             g_dbus_method_invocation_return_value(invocation, nullptr);
             self->control.toggle_pause();
@@ -117,6 +128,7 @@ struct ControlService::Impl {
         const ControlStatus& status = self->status;
         if (name == "State") return g_variant_new_string(status.state.c_str());
         if (name == "EndsAt") return g_variant_new_int64(status.ends_at);
+        if (name == "NextPeriod") return g_variant_new_string(status.next_period.c_str());
         if (name == "Remaining") return g_variant_new_uint32(status.remaining);
         if (name == "Time") return g_variant_new_string(status.time.c_str());
         if (name == "Folder") return g_variant_new_string(self->folder.c_str());
@@ -124,16 +136,40 @@ struct ControlService::Impl {
         return nullptr;
     }
 
-    void announce(bool state_changed, bool end_changed) {
+    void schedule_announcement() {
+        if (announcement) return;
+        GSource* source = g_idle_source_new();
+        g_source_set_callback(
+            source,
+            [](gpointer data) {
+                auto* self = static_cast<Impl*>(data);
+                // The source ends with this call; the holder lets go of it first.
+                self->announcement.reset();
+                self->announce();
+                return G_SOURCE_REMOVE;
+            },
+            this, nullptr);
+        g_source_attach(source, nullptr);
+        announcement.reset(source);
+    }
+
+    void announce() {
+        const bool state = std::exchange(state_changed, false);
+        const bool end = std::exchange(end_changed, false);
+        const bool next = std::exchange(next_changed, false);
         if (object_id == 0) return;
         GVariantBuilder changed;
         g_variant_builder_init(&changed, G_VARIANT_TYPE("a{sv}"));
-        if (state_changed) {
+        if (state) {
             g_variant_builder_add(&changed, "{sv}", "State",
                                   g_variant_new_string(status.state.c_str()));
         }
-        if (end_changed) {
+        if (end) {
             g_variant_builder_add(&changed, "{sv}", "EndsAt", g_variant_new_int64(status.ends_at));
+        }
+        if (next) {
+            g_variant_builder_add(&changed, "{sv}", "NextPeriod",
+                                  g_variant_new_string(status.next_period.c_str()));
         }
         g_variant_builder_add(&changed, "{sv}", "Remaining",
                               g_variant_new_uint32(status.remaining));
@@ -158,9 +194,15 @@ ControlService::ControlService(TimerControl& control, std::string folder)
 ControlService::~ControlService() = default;
 
 void ControlService::publish(const ControlStatus& status) {
-    const bool state_changed = status.state != impl_->status.state;
-    const bool end_changed = status.ends_at != impl_->status.ends_at;
-    impl_->status = status;
+    Impl& impl = *impl_;
+    const bool state_changed = status.state != impl.status.state;
+    const bool end_changed = status.ends_at != impl.status.ends_at;
+    const bool next_changed = status.next_period != impl.status.next_period;
+    impl.status = status;
     // The time left and the label run on without a word: a view computes them from EndsAt.
-    if (state_changed || end_changed) impl_->announce(state_changed, end_changed);
+    if (!state_changed && !end_changed && !next_changed) return;
+    impl.state_changed |= state_changed;
+    impl.end_changed |= end_changed;
+    impl.next_changed |= next_changed;
+    impl.schedule_announcement();
 }

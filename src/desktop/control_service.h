@@ -13,6 +13,8 @@ struct ControlStatus {
     std::string time = "00:00";
     std::int64_t ends_at = 0;     // microseconds since 1970 (UTC); 0 unless a countdown runs
     std::uint32_t remaining = 0;  // seconds
+    // The period Next() starts: work, short-break or long-break.
+    std::string next_period = "work";
 };
 
 class ControlService {
@@ -24,8 +26,8 @@ public:
     ControlService(const ControlService&) = delete;
     ControlService& operator=(const ControlService&) = delete;
 
-    // What the timer shows now. Listeners are told when the state or the instant of the end
-    // changes, and only then: nothing goes out as the time runs.
+    // What the timer shows now. Listeners are told when the state, the instant of the end or the
+    // next period changes, and only then: nothing goes out as the time runs.
     void publish(const ControlStatus& status);
 
 private:

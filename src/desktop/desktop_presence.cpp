@@ -7,25 +7,25 @@
 
 DesktopPresence::DesktopPresence(TimerControl& control, const std::string& folder,
                                  std::function<void()> quit)
-    : bus_(control, folder),
-      panel_("img/timer.ico",
-             PanelActions{[&control](int preset) { control.start_preset(preset); },
-                          [&control] { control.toggle_pause(); },
-                          [&control] { control.show_main_window(); }, std::move(quit)}) {}
+    : control_(control),
+      bus_(control, folder),
+      panel_("img/timer.ico", PanelActions{[&control](int preset) { control.start_preset(preset); },
+                                           [&control] { control.toggle_pause(); },
+                                           [&control] { control.show_main_window(); },
+                                           std::move(quit), [&control] { control.start_next(); }}),
+      notifications_([this](const std::string& action) { on_notification_action(action); }) {}
 
 void DesktopPresence::countdown_changed(
     const Countdown& countdown, std::optional<std::chrono::system_clock::time_point> ends_at) {
-    ControlStatus status;
-    status.state = state_word(countdown.state());
-    status.time = countdown.shown_time();
-    if (ends_at) {
-        status.ends_at =
-            std::chrono::duration_cast<std::chrono::microseconds>(ends_at->time_since_epoch())
-                .count();
-    }
-    status.remaining = static_cast<std::uint32_t>(
+    status_.state = state_word(countdown.state());
+    status_.time = countdown.shown_time();
+    status_.ends_at =
+        ends_at ? std::chrono::duration_cast<std::chrono::microseconds>(ends_at->time_since_epoch())
+                      .count()
+                : 0;
+    status_.remaining = static_cast<std::uint32_t>(
         std::min<long>(countdown.seconds_left(), std::numeric_limits<std::uint32_t>::max()));
-    bus_.publish(status);
+    bus_.publish(status_);
     // Only a countdown that runs or is paused has a time worth a place in the panel, and only
     // then is there something to pause or resume.
     const bool counting =
@@ -37,7 +37,34 @@ void DesktopPresence::presets_changed(const std::array<std::string, kPresetCount
     panel_.set_preset_labels(labels);
 }
 
+void DesktopPresence::period_started(Period, bool automatic) {
+    if (!automatic) notifications_.close();
+}
+
+void DesktopPresence::period_ended(const PeriodEnd& end) {
+    if (end.notify) {
+        notifications_.show(notification_text(end), end.sound_plays);
+    } else {
+        notifications_.close();
+    }
+}
+
+void DesktopPresence::next_period_changed(Period next) {
+    status_.next_period = period_word(next);
+    bus_.publish(status_);
+}
+
 void DesktopPresence::main_window_closed() {
     const Countdown idle;
     countdown_changed(idle, std::nullopt);
+    next_period_changed(Period::Work);
+}
+
+void DesktopPresence::on_notification_action(const std::string& action) {
+    // Exactly what the buttons do: the preset the button named, or the window.
+    if (const auto period = period_of_action(action)) {
+        control_.start_preset(preset_of(*period));
+    } else if (action == kShowWindowAction) {
+        control_.show_main_window();
+    }
 }

@@ -1,6 +1,6 @@
-// The timer on the desktop outside its window: the control interface on the session bus and the
-// item in the desktop's panel. Both follow what the main window reports, and both send what they
-// are asked to do to the timer's controls.
+// The timer on the desktop outside its window: the control interface on the session bus, the
+// item in the desktop's panel and the notification at the end of a period. They follow what the
+// main window reports, and send what they are asked to do to the timer's controls.
 #pragma once
 
 #include <array>
@@ -8,6 +8,7 @@
 #include <string>
 
 #include "control_service.h"
+#include "desktop_notifications.h"
 #include "panel_indicator.h"
 #include "timer_listener.h"
 
@@ -21,10 +22,21 @@ public:
     void countdown_changed(const Countdown& countdown,
                            std::optional<std::chrono::system_clock::time_point> ends_at) override;
     void presets_changed(const std::array<std::string, kPresetCount>& labels) override;
+    // A start by the user takes the last end's notification away; one the cycle made leaves it,
+    // since it tells what just started.
+    void period_started(Period period, bool automatic) override;
+    // The notification, when the settings want one; it replaces the one before.
+    void period_ended(const PeriodEnd& end) override;
+    void next_period_changed(Period next) override;
     // The countdown went with the window: both show an idle timer.
     void main_window_closed() override;
 
 private:
+    void on_notification_action(const std::string& action);
+
+    TimerControl& control_;
+    ControlStatus status_;  // what the bus shows
     ControlService bus_;
     PanelIndicator panel_;
+    DesktopNotifications notifications_;
 };

@@ -104,7 +104,8 @@ public:
     }
 
 private:
-    static constexpr std::size_t kToggleEntry = 3;
+    static constexpr std::size_t kToggleEntry = 4;
+    static constexpr std::size_t kEntryCount = 7;
 
     struct Entry {
         PanelIndicator* owner;
@@ -116,6 +117,7 @@ private:
           entries_{{{&owner, {Command::Kind::StartPreset, 1}},
                     {&owner, {Command::Kind::StartPreset, 2}},
                     {&owner, {Command::Kind::StartPreset, 3}},
+                    {&owner, {Command::Kind::StartNext}},
                     {&owner, {Command::Kind::Toggle}},
                     {&owner, {Command::Kind::ShowWindow}},
                     {&owner, {Command::Kind::Quit}}}},
@@ -124,11 +126,12 @@ private:
         const char* const texts[] = {shown_.preset_labels[0].c_str(),
                                      shown_.preset_labels[1].c_str(),
                                      shown_.preset_labels[2].c_str(),
+                                     "次を開始",
                                      "一時停止・再開",
                                      "ウィンドウを表示",
                                      "終了"};
         for (std::size_t i = 0; i < entries_.size(); ++i) {
-            // Presets, then the running countdown, then the program.
+            // Presets and the next period, then the running countdown, then the program.
             if (i == kToggleEntry || i == entries_.size() - 1)
                 append(gtk_separator_menu_item_new());
             entry_widgets_[i] = gtk_menu_item_new_with_label(texts[i]);
@@ -160,8 +163,8 @@ private:
     }
 
     std::unique_ptr<IndicatorLibrary> library_;
-    std::array<Entry, 6> entries_;
-    std::array<GtkWidget*, 6> entry_widgets_{};
+    std::array<Entry, kEntryCount> entries_;
+    std::array<GtkWidget*, kEntryCount> entry_widgets_{};
     glib::Object<GtkWidget> menu_;
     glib::Object<AppIndicator> indicator_;
     Look shown_;
@@ -231,6 +234,9 @@ int PanelIndicator::run_next_command(void* data) {
             if (actions.start_preset) {
                 action = [start = actions.start_preset, preset = command.preset] { start(preset); };
             }
+            break;
+        case Command::Kind::StartNext:
+            action = actions.start_next;
             break;
         case Command::Kind::Toggle:
             action = actions.toggle;

@@ -1,7 +1,7 @@
 // The timer's item in the desktop's panel (a StatusNotifierItem): the program's icon, the
-// remaining time as its label and title, and a menu with the presets, pause and resume, the
-// window and quit. Nothing is shown, and nothing is loaded, until a panel host is on the session
-// bus; the item appears whenever one comes.
+// remaining time as its label and title, and a menu with the presets, the next period, pause and
+// resume, the window and quit. Nothing is shown, and nothing is loaded, until a panel host is on
+// the session bus; the item appears whenever one comes.
 #pragma once
 
 #include <array>
@@ -19,6 +19,7 @@ struct PanelActions {
     std::function<void()> toggle;
     std::function<void()> show_window;
     std::function<void()> quit;
+    std::function<void()> start_next;  // the period that comes next
 };
 
 class PanelIndicator {
@@ -51,7 +52,7 @@ private:
     class Item;
     // A menu entry's command: start preset 1..3, or one of the others.
     struct Command {
-        enum class Kind { StartPreset, Toggle, ShowWindow, Quit } kind;
+        enum class Kind { StartPreset, StartNext, Toggle, ShowWindow, Quit } kind;
         int preset = 0;  // 1..3 with StartPreset
     };
 

@@ -37,6 +37,11 @@ constexpr Default kDefaults[] = {
     {"timer", "end_message", "時間になりました。お疲れさまでした。", Rule::Text},
     {"timer_log", "max", "200", Rule::PositiveNumber},
     {"timer_log", "current", "1", Rule::PositiveNumber},
+    {"cycle", "long_break_every", "4", Rule::Number},
+    {"cycle", "auto_start_breaks", "False", Rule::Flag},
+    {"cycle", "auto_start_work", "False", Rule::Flag},
+    {"cycle", "pause_on_lock", "False", Rule::Flag},
+    {"cycle", "notify", "True", Rule::Flag},
 };
 
 bool usable(const std::string& value, Rule rule) {

@@ -11,6 +11,7 @@ int choice_from(const std::string& stored, int count) {
 
 struct RangeCheck {
     const std::string* text;
+    long min;
     long max;
     const char* not_a_number;
     const char* out_of_range;
@@ -28,19 +29,27 @@ SettingsForm read_form(const IniFile& ini) {
     form.sound = choice_from(ini.get("timer", "sound"), 3) + 1;
     form.end_message = ini.get("timer", "end_message");
     form.modifiers = hot_key_modifiers(ini);
+    form.long_break_every = ini.get("cycle", "long_break_every");
+    const CycleSettings cycle = cycle_settings(ini);
+    form.auto_start_breaks = cycle.auto_start_breaks;
+    form.auto_start_work = cycle.auto_start_work;
+    form.pause_on_lock = cycle.pause_on_lock;
+    form.notify = cycle.notify;
     return form;
 }
 
 std::string validate_form(const SettingsForm& form) {
     const RangeCheck checks[] = {
-        {&form.preset_minutes[0], 60, "作業時間は数字を入力してください",
+        {&form.preset_minutes[0], 1, 60, "作業時間は数字を入力してください",
          "作業時間は1～60の数字を入力してください"},
-        {&form.preset_minutes[1], 60, "短い休憩は数字を入力してください",
+        {&form.preset_minutes[1], 1, 60, "短い休憩は数字を入力してください",
          "短い休憩は1～60の数字を入力してください"},
-        {&form.preset_minutes[2], 60, "長い休憩は数字を入力してください",
+        {&form.preset_minutes[2], 1, 60, "長い休憩は数字を入力してください",
          "長い休憩は1～60の数字を入力してください"},
-        {&form.log_size, 200, "ログの最大保存数は数字を入力してください",
+        {&form.log_size, 1, 200, "ログの最大保存数は数字を入力してください",
          "ログの最大保存数は1～200の数字を入力してください"},
+        {&form.long_break_every, 0, 99, "長い休憩までの回数は数字を入力してください",
+         "長い休憩までの回数は0～99の数字を入力してください"},
     };
     std::string lines;
     for (const auto& check : checks) {
@@ -49,7 +58,7 @@ std::string validate_form(const SettingsForm& form) {
         if (!text::is_decimal_digits(*check.text)) {
             lines += check.not_a_number;
             lines += '\n';
-        } else if (!value || *value > check.max || *value <= 0) {
+        } else if (!value || *value > check.max || *value < check.min) {
             lines += check.out_of_range;
             lines += '\n';
         }
@@ -86,6 +95,7 @@ bool store_form(IniFile& ini, const SettingsForm& form) {
     const auto word = [&form](unsigned modifier) {
         return (form.modifiers & modifier) != 0 ? "True" : "False";
     };
+    const auto flag_word = [](bool on) { return on ? "True" : "False"; };
     const struct {
         std::string section;
         std::string key;
@@ -102,6 +112,11 @@ bool store_form(IniFile& ini, const SettingsForm& form) {
         {"timer", "short_shift", word(hotkey::kShift)},
         {"timer", "short_windows", word(hotkey::kWin)},
         {"timer", "end_message", form.end_message},
+        {"cycle", "long_break_every", form.long_break_every},
+        {"cycle", "auto_start_breaks", flag_word(form.auto_start_breaks)},
+        {"cycle", "auto_start_work", flag_word(form.auto_start_work)},
+        {"cycle", "pause_on_lock", flag_word(form.pause_on_lock)},
+        {"cycle", "notify", flag_word(form.notify)},
     };
     // Half a save would mix old and new settings; check everything before changing anything.
     for (const auto& v : values) {

@@ -16,6 +16,12 @@ struct SettingsForm {
     int sound = 1;  // 1..3: sound/sound1.wav .. sound/sound3.wav
     std::string end_message;
     unsigned modifiers = 0;  // hotkey::Modifier bits
+    // The [cycle] section.
+    std::string long_break_every;  // as typed
+    bool auto_start_breaks = false;
+    bool auto_start_work = false;
+    bool pause_on_lock = false;
+    bool notify = true;
 };
 
 // The form as the settings object holds it. A stored end_type or sound outside the choices

@@ -19,3 +19,16 @@ unsigned hot_key_modifiers(const IniFile& ini) {
     if (on("short_windows")) mask |= hotkey::kWin;
     return mask;
 }
+
+CycleSettings cycle_settings(const IniFile& ini) {
+    CycleSettings read;
+    const auto on = [&](const char* key, bool fallback) {
+        return flag(ini.get("cycle", key)).value_or(fallback);
+    };
+    read.long_break_every = number(ini.get("cycle", "long_break_every")).value_or(4);
+    read.auto_start_breaks = on("auto_start_breaks", read.auto_start_breaks);
+    read.auto_start_work = on("auto_start_work", read.auto_start_work);
+    read.pause_on_lock = on("pause_on_lock", read.pause_on_lock);
+    read.notify = on("notify", read.notify);
+    return read;
+}

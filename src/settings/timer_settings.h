@@ -35,3 +35,15 @@ enum Modifier : unsigned {
 
 // The modifier set the four short_* flags give; a word outside the flag rule counts as clear.
 unsigned hot_key_modifiers(const IniFile& ini);
+
+// The [cycle] section: what follows the end of a period.
+struct CycleSettings {
+    long long_break_every = 4;  // the long break after this many work periods; 0 never
+    bool auto_start_breaks = false;
+    bool auto_start_work = false;
+    bool pause_on_lock = false;  // a work period pauses while the session is locked
+    bool notify = true;          // a desktop notification at every end
+};
+
+// The [cycle] values; a value outside its rule reads as its default.
+CycleSettings cycle_settings(const IniFile& ini);

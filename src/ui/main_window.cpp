@@ -8,6 +8,7 @@
 #include <wx/panel.h>
 #include <wx/sizer.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 
@@ -19,6 +20,7 @@
 #include "images.h"
 #include "log_window.h"
 #include "painted_label.h"
+#include "period_end.h"
 #include "picture_button.h"
 #include "settings_window.h"
 #include "sound_player.h"
@@ -26,6 +28,8 @@
 #include "wx_text.h"
 
 namespace {
+
+constexpr int kFreshStartTimerId = wxID_HIGHEST + 2;
 
 // A caption with a close box, no resizable border, no minimise or maximise box. wxGTK turns
 // wxSIMPLE_BORDER into a window with no decorations at all (no caption, no close box, no way to
@@ -36,7 +40,8 @@ constexpr long kMainStyle = wxCAPTION | wxCLOSE_BOX | wxCLIP_CHILDREN;
 constexpr long kMainStyle = wxSIMPLE_BORDER | wxCAPTION | wxCLOSE_BOX | wxCLIP_CHILDREN;
 #endif
 
-std::string now_text() { return local_time_text(std::chrono::system_clock::now()); }
+std::chrono::system_clock::time_point now() { return std::chrono::system_clock::now(); }
+std::string now_text() { return local_time_text(now()); }
 
 // The small buttons' pictures, and the words that stand in for them when they cannot be loaded:
 // their tooltips' short forms.
@@ -51,10 +56,12 @@ constexpr PictureButton::Picture kSettingsPicture{"img/setting.png", L"設定"};
 
 MainWindow::MainWindow(TimerListener* listener)
     : wxFrame(nullptr, wxID_ANY, L"なぎタイマー", wxDefaultPosition, wxSize(190, 150), kMainStyle),
-      listener_(listener) {
+      listener_(listener),
+      fresh_start_timer_(this, kFreshStartTimerId) {
     ConfigStartup startup =
         prepare_config(kConfigPath, local_time_stamp(std::chrono::system_clock::now()));
     settings_ = std::move(startup.ini);
+    cycle_.set_long_break_every(cycle_settings(settings_).long_break_every);
 
     SetIcons(load_icons("img/timer.ico"));
     SetBackgroundColour(*wxWHITE);
@@ -62,6 +69,8 @@ MainWindow::MainWindow(TimerListener* listener)
     build_layout();
     bind_events();
     register_hot_keys();
+    if (cycle_settings(settings_).pause_on_lock) watch_screen_lock();
+    report_next_period();
     tell_about_startup(startup);
     tell_about_pictures();
 }
@@ -135,6 +144,8 @@ void MainWindow::bind_events() {
     // Bound once to the id every countdown's timer carries: each tick reaches on_tick once,
     // however many countdowns were started before.
     Bind(wxEVT_TIMER, &MainWindow::on_tick, this, kTickTimerId);
+    Bind(
+        wxEVT_TIMER, [this](wxTimerEvent&) { report_next_period(); }, kFreshStartTimerId);
 }
 
 void MainWindow::tell_about_startup(const ConfigStartup& startup) {
@@ -216,23 +227,44 @@ void MainWindow::relabel_presets() {
 void MainWindow::apply_saved_settings() {
     relabel_presets();
     register_hot_keys();
+    const CycleSettings cycle = cycle_settings(settings_);
+    cycle_.set_long_break_every(cycle.long_break_every);
+    if (cycle.pause_on_lock) watch_screen_lock();
+    report_next_period();
 }
 
 // --- the countdown ---
 
 void MainWindow::start_preset(int preset) {
-    // Read at the moment of the click: a save since the last start takes effect now.
-    if (const auto minutes = preset_minutes(settings_, preset)) start_countdown(*minutes);
+    if (const auto period = period_of_preset(preset)) start_period(*period, false);
 }
 
-void MainWindow::start_countdown(long minutes) {
-    if (!countdown_.start(minutes, now_text())) return;
+void MainWindow::start_next() { start_preset(preset_of(next_period())); }
+
+Period MainWindow::next_period() const { return cycle_.next(now()); }
+
+void MainWindow::start_period(Period period, bool automatic) {
+    // Read at the moment of the click: a save since the last start takes effect now.
+    const auto minutes = preset_minutes(settings_, preset_of(period));
+    if (!minutes || !start_countdown(*minutes)) return;
+    period_ = period;
+    cycle_.started(period, now());
+    // Whatever was held back for the unlock, the user has chosen now.
+    start_after_unlock_.reset();
+    paused_by_lock_ = false;
+    if (listener_ != nullptr) listener_->period_started(period, automatic);
+    report_next_period();
+}
+
+bool MainWindow::start_countdown(long minutes) {
+    if (!countdown_.start(minutes, now_text())) return false;
     pause_button_->show(kPausePicture);
     // Replacing the timer stops the abandoned countdown's ticks at once.
     tick_timer_ = std::make_unique<TickTimer>(this, kTickTimerId);
     tick_timer_->start_counting();
     expect_end();
     report_countdown();
+    return true;
 }
 
 void MainWindow::expect_end() {
@@ -242,21 +274,31 @@ void MainWindow::expect_end() {
 }
 
 void MainWindow::toggle_pause() {
-    switch (countdown_.toggle()) {
+    // The user's own pause or resume: an unlock later leaves it as it is.
+    if (pause_or_resume() != ToggleResult::Ignored) paused_by_lock_ = false;
+}
+
+ToggleResult MainWindow::pause_or_resume() {
+    const ToggleResult result = countdown_.toggle();
+    switch (result) {
         case ToggleResult::Ignored:
-            return;
+            return result;
         case ToggleResult::Paused:
             tick_timer_->Stop();
             ends_at_.reset();
             pause_button_->show(kPlayPicture);
+            cycle_.paused(now());
             break;
         case ToggleResult::Resumed:
             tick_timer_->start_counting();
             expect_end();
             pause_button_->show(kPausePicture);
+            cycle_.resumed(now());
             break;
     }
     report_countdown();
+    report_next_period();
+    return result;
 }
 
 void MainWindow::on_tick(wxTimerEvent&) {
@@ -269,14 +311,48 @@ void MainWindow::on_tick(wxTimerEvent&) {
     }
     remaining_label_->SetLabel(tick->label);
     report_countdown();
-    if (tick->completed) {
-        log_finished_run();
-        give_end_notice();
+    if (tick->completed) finish_period();
+}
+
+void MainWindow::finish_period() {
+    cycle_.finished(now());
+    log_finished_run();
+    const bool sound_plays = give_end_notice();
+
+    const CycleSettings cycle = cycle_settings(settings_);
+    PeriodEnd end;
+    end.ended = period_;
+    end.minutes = countdown_.minutes_text();
+    end.message = settings_.get("timer", "end_message");
+    end.next = next_period();
+    end.next_minutes = settings_.get("button", preset_key(preset_of(end.next)));
+    end.follow_up = follow_up_for(cycle, end.next, session_locked());
+    end.notify = cycle.notify;
+    end.sound_plays = sound_plays;
+    // Told before the next period starts, so that the notification of this end is the one the
+    // start finds.
+    if (listener_ != nullptr) listener_->period_ended(end);
+    report_next_period();
+
+    if (end.follow_up == FollowUp::StartsNow) {
+        start_period(end.next, true);
+    } else if (end.follow_up == FollowUp::AfterUnlock) {
+        start_after_unlock_ = end.next;
     }
 }
 
 void MainWindow::report_countdown() {
     if (listener_ != nullptr) listener_->countdown_changed(countdown_, ends_at_);
+}
+
+void MainWindow::report_next_period() {
+    const auto at = now();
+    if (listener_ != nullptr) listener_->next_period_changed(cycle_.next(at));
+    fresh_start_timer_.Stop();
+    if (const auto fresh = cycle_.fresh_start_at(at)) {
+        const auto wait = std::chrono::ceil<std::chrono::milliseconds>(*fresh - at).count();
+        fresh_start_timer_.StartOnce(static_cast<int>(std::max<long long>(wait, 1)));
+    }
 }
 
 void MainWindow::log_finished_run() {
@@ -291,14 +367,48 @@ void MainWindow::log_finished_run() {
     });
 }
 
-void MainWindow::give_end_notice() {
+bool MainWindow::give_end_notice() {
     const EndNotice notice = end_notice_for(settings_);
     // No device or no playable file: the popup stands in, so the end is never silent.
     if (notice.action == EndAction::PlaySound &&
         sound_player_.play(sound_path(notice.sound)) == PlayResult::Playing)
-        return;
+        return true;
     auto* popup = new EndPopup(this, from_utf8(settings_.get("timer", "end_message")));
     popup->Show();
+    return false;
+}
+
+// --- the screen lock ---
+
+void MainWindow::watch_screen_lock() {
+    if (!screen_lock_) {
+        screen_lock_ = std::make_unique<ScreenLock>([this] { on_screen_lock_changed(); });
+    }
+}
+
+void MainWindow::on_screen_lock_changed() {
+    for (wxWindow* window : wxTopLevelWindows) {
+        if (window->GetParent() == this) show_lock_detectable_in(window);
+    }
+    if (screen_lock_->locked()) {
+        if (countdown_.state() == CountdownState::Running &&
+            pauses_while_locked(cycle_settings(settings_), period_) &&
+            pause_or_resume() == ToggleResult::Paused) {
+            paused_by_lock_ = true;
+        }
+        return;
+    }
+    // Only what the lock paused goes on: a pause of the user's own stays.
+    if (paused_by_lock_ && countdown_.state() == CountdownState::Paused) pause_or_resume();
+    paused_by_lock_ = false;
+    if (const auto held = start_after_unlock_) start_period(*held, true);
+}
+
+void MainWindow::show_lock_detectable_in(wxWindow* window) {
+    auto* settings = dynamic_cast<SettingsWindow*>(window);
+    if (settings == nullptr || !screen_lock_) return;
+    // Until the desktop has answered, the option stays open.
+    settings->show_lock_detectable(screen_lock_->source() != LockSource::None);
 }
 
 // --- hot keys ---
@@ -365,9 +475,12 @@ void MainWindow::on_log_clicked(wxCommandEvent&) {
 
 void MainWindow::on_settings_clicked(wxCommandEvent&) {
     // Owned by this window, so it never outlives the settings it edits.
-    (new SettingsWindow(this, settings_, sound_player_, hot_keys_note(), [this] {
-        apply_saved_settings();
-    }))->Show();
+    auto* window = new SettingsWindow(this, settings_, sound_player_, hot_keys_note(),
+                                      [this] { apply_saved_settings(); });
+    // Whether the lock can be followed here decides whether its option can be chosen.
+    watch_screen_lock();
+    show_lock_detectable_in(window);
+    window->Show();
 }
 
 void MainWindow::on_help_clicked(wxCommandEvent&) { open_help_page(this); }

@@ -11,8 +11,10 @@
 #include <string>
 
 #include "countdown.h"
+#include "cycle.h"
 #include "desktop_hot_keys.h"
 #include "ini_file.h"
+#include "screen_lock.h"
 #include "sound_player.h"
 #include "tick_timer.h"
 #include "timer_listener.h"
@@ -44,6 +46,11 @@ public:
     // What the preset buttons, the pause button and the hot keys do.
     void start_preset(int preset);
     void toggle_pause();
+    // Starts the period that comes next in the cycle, as its preset button would.
+    void start_next();
+    Period next_period() const;
+    // Whether the session is locked, as the desktop said last; false while nothing is watched.
+    bool session_locked() const { return screen_lock_ && screen_lock_->locked(); }
 
     const Countdown& countdown() const { return countdown_; }
     const IniFile& settings() const { return settings_; }
@@ -60,11 +67,18 @@ private:
     void relabel_presets();
     void register_hot_keys();
 
-    void start_countdown(long minutes);
+    bool start_countdown(long minutes);
+    void start_period(Period period, bool automatic);
+    ToggleResult pause_or_resume();
     void expect_end();
     void on_tick(wxTimerEvent& event);
+    void finish_period();
     void log_finished_run();
-    void give_end_notice();
+    bool give_end_notice();
+    void report_next_period();
+    void watch_screen_lock();
+    void on_screen_lock_changed();
+    void show_lock_detectable_in(wxWindow* settings_window);
     void on_hot_key(HotKeyAction action);
     void on_hot_keys_held(const HotKeyHolding& holding);
     // What the settings window says about the hot keys; empty when there is nothing to say.
@@ -81,6 +95,14 @@ private:
     Countdown countdown_;
     // While the countdown runs, the wall-clock instant it completes.
     std::optional<std::chrono::system_clock::time_point> ends_at_;
+    Cycle cycle_;
+    Period period_ = Period::Work;  // of the countdown started last
+    // The session's lock, watched once the settings pause for it or a settings window asks.
+    std::unique_ptr<ScreenLock> screen_lock_;
+    bool paused_by_lock_ = false;               // the lock paused the countdown, not the user
+    std::optional<Period> start_after_unlock_;  // an automatic start held back by the lock
+    // Fires when an hour's rest turns the next period to work, so that the bus tells it.
+    wxTimer fresh_start_timer_;
 
     wxPanel* panel_ = nullptr;
     std::array<wxButton*, kPresetCount> preset_buttons_{};

@@ -132,6 +132,9 @@ void SettingsWindow::build_controls(const wxString& keys_note) {
     if (!keys_note.empty()) {
         add(label(panel, keys_note, kKeysNoteName), buttons_row++, 0, 4, 5);
     }
+    // Below everything that was there before, so that none of it moves.
+    grid->Add(build_cycle_group(panel), wxGBPosition(buttons_row++, 0), wxGBSpan(1, 4),
+              wxALL | wxEXPAND, 5);
     cancel_button_ = new wxButton(panel, wxID_ANY, L"キャンセル", wxDefaultPosition, wxDefaultSize,
                                   0, wxDefaultValidator, kCancelName);
     add(cancel_button_, buttons_row, 0, 1, 5);
@@ -143,6 +146,58 @@ void SettingsWindow::build_controls(const wxString& keys_note) {
     SetClientSize(grid->GetMinSize());
 }
 
+wxSizer* SettingsWindow::build_cycle_group(wxWindow* panel) {
+    auto* group =
+        new wxStaticBoxSizer(new wxStaticBox(panel, wxID_ANY, L"作業と休憩のサイクル",
+                                             wxDefaultPosition, wxDefaultSize, 0, kCycleBoxName),
+                             wxVERTICAL);
+    const auto check_box = [panel](const wchar_t* text, const char* name) {
+        return new wxCheckBox(panel, wxID_ANY, text, wxDefaultPosition, wxDefaultSize, 0,
+                              wxDefaultValidator, name);
+    };
+
+    auto* every_row = new wxBoxSizer(wxHORIZONTAL);
+    auto* every_label = label(panel, L"長い休憩までの回数（0～99）：", kLongBreakEveryLabelName);
+    long_break_every_field_ = field(panel, 50, kLongBreakEveryFieldName);
+    const wchar_t* every_tip =
+        L"作業時間をこの回数終えるごとに、短い休憩の代わりに長い休憩が来ます。"
+        L"0にすると長い休憩は来ません。";
+    every_label->SetToolTip(every_tip);
+    long_break_every_field_->SetToolTip(every_tip);
+    every_row->Add(every_label, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 5);
+    every_row->Add(long_break_every_field_, 0, wxALIGN_CENTER_VERTICAL);
+    group->Add(every_row, 0, wxALL, 3);
+
+    auto_start_breaks_box_ = check_box(L"休憩を自動で開始する", kAutoStartBreaksName);
+    auto_start_work_box_ = check_box(L"作業を自動で開始する", kAutoStartWorkName);
+    pause_on_lock_box_ = check_box(L"画面のロック中は作業時間を一時停止する", kPauseOnLockName);
+    pause_on_lock_box_->SetToolTip(
+        L"ロック中は作業時間が止まり、解除すると続きから再開します。休憩はそのまま進みます。"
+        L"自動で開始する期間は、ロックが解除されるまで待ちます。");
+    lock_note_ = label(panel, L"このデスクトップでは画面のロックを検出できません。", kLockNoteName);
+    lock_note_->Hide();
+    notify_box_ = check_box(L"終了時にデスクトップ通知を表示する", kNotifyName);
+    notify_box_->SetToolTip(
+        L"効果音やメッセージに加えて、次の期間を開始するボタンの付いた通知を表示します。");
+    for (wxWindow* item : std::initializer_list<wxWindow*>{
+             auto_start_breaks_box_, auto_start_work_box_, pause_on_lock_box_}) {
+        group->Add(item, 0, wxALL, 3);
+    }
+    // Under the option's text, not its box.
+    group->Add(lock_note_, 0, wxLEFT, 26);
+    group->Add(notify_box_, 0, wxALL, 3);
+    return group;
+}
+
+void SettingsWindow::show_lock_detectable(bool detectable) {
+    pause_on_lock_box_->Enable(detectable);
+    if (lock_note_->IsShown() == !detectable) return;
+    lock_note_->Show(!detectable);
+    auto* panel = lock_note_->GetParent();
+    panel->Layout();
+    SetClientSize(panel->GetSizer()->GetMinSize());
+}
+
 void SettingsWindow::show_form(const SettingsForm& form) {
     for (int i = 0; i < kPresetCount; ++i)
         minutes_fields_[i]->ChangeValue(from_utf8(form.preset_minutes[i]));
@@ -150,6 +205,8 @@ void SettingsWindow::show_form(const SettingsForm& form) {
     end_message_field_->ChangeValue(from_utf8(form.end_message));
     for (wxTextCtrl* minutes : minutes_fields_) limit_length(minutes, 2);
     limit_length(log_size_field_, 3);
+    long_break_every_field_->ChangeValue(from_utf8(form.long_break_every));
+    limit_length(long_break_every_field_, 2);
     limit_length(end_message_field_, 50);
 
     end_action_choice_->SetSelection(form.end_action == EndAction::ShowMessage ? 1 : 0);
@@ -157,6 +214,10 @@ void SettingsWindow::show_form(const SettingsForm& form) {
     previewed_sound_ = form.sound;
     for (int i = 0; i < 4; ++i)
         modifier_boxes_[i]->SetValue((form.modifiers & kModifierBits[i]) != 0);
+    auto_start_breaks_box_->SetValue(form.auto_start_breaks);
+    auto_start_work_box_->SetValue(form.auto_start_work);
+    pause_on_lock_box_->SetValue(form.pause_on_lock);
+    notify_box_->SetValue(form.notify);
 }
 
 SettingsForm SettingsWindow::form_from_controls() const {
@@ -171,6 +232,11 @@ SettingsForm SettingsWindow::form_from_controls() const {
     for (int i = 0; i < 4; ++i) {
         if (modifier_boxes_[i]->GetValue()) form.modifiers |= kModifierBits[i];
     }
+    form.long_break_every = long_break_every_field_->GetValue().utf8_string();
+    form.auto_start_breaks = auto_start_breaks_box_->GetValue();
+    form.auto_start_work = auto_start_work_box_->GetValue();
+    form.pause_on_lock = pause_on_lock_box_->GetValue();
+    form.notify = notify_box_->GetValue();
     return form;
 }
 

@@ -1,6 +1,6 @@
-// The settings window: presets, log size, end notice, sound, message and hot-key modifiers. It
-// edits the settings it is given and reports a successful save; what depends on the settings
-// (button labels, hot keys) is the owner's business.
+// The settings window: presets, log size, end notice, sound, message, hot-key modifiers, and the
+// cycle of work and breaks. It edits the settings it is given and reports a successful save; what
+// depends on the settings (button labels, hot keys, the cycle) is the owner's business.
 #pragma once
 
 #include <wx/frame.h>
@@ -16,6 +16,8 @@
 class wxButton;
 class wxCheckBox;
 class wxRadioBox;
+class wxSizer;
+class wxStaticText;
 class wxTextCtrl;
 
 class SettingsWindow : public wxFrame {
@@ -33,6 +35,14 @@ public:
     static constexpr const char* kEndMessageName = "end_message";
     static constexpr const char* kModifierNames[4] = {"alt", "ctrl", "shift", "windows"};
     static constexpr const char* kKeysNoteName = "keys_note";
+    static constexpr const char* kCycleBoxName = "cycle";
+    static constexpr const char* kLongBreakEveryLabelName = "long_break_every_label";
+    static constexpr const char* kLongBreakEveryFieldName = "long_break_every";
+    static constexpr const char* kAutoStartBreaksName = "auto_start_breaks";
+    static constexpr const char* kAutoStartWorkName = "auto_start_work";
+    static constexpr const char* kPauseOnLockName = "pause_on_lock";
+    static constexpr const char* kLockNoteName = "lock_note";
+    static constexpr const char* kNotifyName = "notify";
     static constexpr const char* kCancelName = "cancel";
     static constexpr const char* kSaveName = "save";
 
@@ -44,8 +54,13 @@ public:
     SettingsWindow(wxWindow* owner, IniFile& settings, SoundPlayer& sounds,
                    const wxString& keys_note, std::function<void()> on_saved);
 
+    // Whether this desktop tells when the session is locked. Where it does not, the option to
+    // pause for the lock is greyed, with a note that says why; until it is known, it is open.
+    void show_lock_detectable(bool detectable);
+
 private:
     void build_controls(const wxString& keys_note);
+    wxSizer* build_cycle_group(wxWindow* panel);
     void show_form(const SettingsForm& form);
     SettingsForm form_from_controls() const;
     void enable_for_end_action();
@@ -67,6 +82,12 @@ private:
     int previewed_sound_ = 1;  // the sound (1..3) selected before the last click
     wxTextCtrl* end_message_field_ = nullptr;
     std::array<wxCheckBox*, 4> modifier_boxes_{};
+    wxTextCtrl* long_break_every_field_ = nullptr;
+    wxCheckBox* auto_start_breaks_box_ = nullptr;
+    wxCheckBox* auto_start_work_box_ = nullptr;
+    wxCheckBox* pause_on_lock_box_ = nullptr;
+    wxStaticText* lock_note_ = nullptr;
+    wxCheckBox* notify_box_ = nullptr;
     wxButton* cancel_button_ = nullptr;
     wxButton* save_button_ = nullptr;
 };

@@ -38,6 +38,7 @@ bool TimerApp::OnInit() {
                                                   [this] { ExitMainLoop(); });
     MainWindow* window = open_main_window();
     if (first_.command == Command::Start) window->start_preset(first_.preset);
+    if (first_.command == Command::Next) window->start_next();
     return true;
 }
 
@@ -57,6 +58,8 @@ MainWindow* TimerApp::open_main_window() {
 
 void TimerApp::start_preset(int preset) { open_main_window()->start_preset(preset); }
 
+void TimerApp::start_next() { open_main_window()->start_next(); }
+
 void TimerApp::toggle_pause() {
     // A closed window took its countdown with it: there is nothing to pause.
     if (main_window_ != nullptr) main_window_->toggle_pause();
@@ -75,6 +78,18 @@ void TimerApp::countdown_changed(const Countdown& countdown,
 
 void TimerApp::presets_changed(const std::array<std::string, kPresetCount>& labels) {
     if (presence_) presence_->presets_changed(labels);
+}
+
+void TimerApp::period_started(Period period, bool automatic) {
+    if (presence_) presence_->period_started(period, automatic);
+}
+
+void TimerApp::period_ended(const PeriodEnd& end) {
+    if (presence_) presence_->period_ended(end);
+}
+
+void TimerApp::next_period_changed(Period next) {
+    if (presence_) presence_->next_period_changed(next);
 }
 
 void TimerApp::main_window_closed() {

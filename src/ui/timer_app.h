@@ -18,8 +18,8 @@ class DesktopPresence;
 
 class TimerApp : public wxApp, private TimerControl, private TimerListener {
 public:
-    // first: what the command line asked for (Run, Start or Show). lock may be one that could not
-    // be taken (a folder without locks): the timer then runs unguarded.
+    // first: what the command line asked for (Run, Start, Next or Show). lock may be one that could
+    // not be taken (a folder without locks): the timer then runs unguarded.
     TimerApp(std::unique_ptr<FolderLock> lock, ParsedCommand first);
     ~TimerApp() override;
 
@@ -32,6 +32,7 @@ private:
 
     // TimerControl
     void start_preset(int preset) override;
+    void start_next() override;
     void toggle_pause() override;
     void show_main_window() override;
 
@@ -39,6 +40,9 @@ private:
     void countdown_changed(const Countdown& countdown,
                            std::optional<std::chrono::system_clock::time_point> ends_at) override;
     void presets_changed(const std::array<std::string, kPresetCount>& labels) override;
+    void period_started(Period period, bool automatic) override;
+    void period_ended(const PeriodEnd& end) override;
+    void next_period_changed(Period next) override;
     void main_window_closed() override;
 
     std::unique_ptr<FolderLock> lock_;

@@ -111,7 +111,7 @@ TEST(CommandLine, FindsTheBusWithoutStartingOne) {
                    {{"DBUS_SESSION_BUS_ADDRESS", ""}, {"XDG_RUNTIME_DIR", runtime.path()}},
                    dir.path());
     EXPECT_EQ(status.exit_code(), 0) << status.errors();
-    EXPECT_EQ(status.output(), "idle 00:00\n");
+    EXPECT_EQ(status.output(), "idle 00:00\nnext work\n");
 }
 
 TEST(CommandLine, WithoutADisplayOrABusOneClearLine) {

@@ -21,6 +21,7 @@ class WindowControl : public TimerControl {
 public:
     MainWindow* window = nullptr;
     void start_preset(int preset) override { window->start_preset(preset); }
+    void start_next() override { window->start_next(); }
     void toggle_pause() override { window->toggle_pause(); }
     void show_main_window() override { window->Raise(); }
 };
@@ -46,6 +47,7 @@ TEST(DesktopPresence, ThePanelFollowsTheWindowAndItsMenuDrivesIt) {
     ASSERT_TRUE(item->sync());
     for (const char* label : {"1分", "2分", "3分"}) EXPECT_TRUE(item->entry(label)) << label;
     EXPECT_FALSE(enabled(*item, "一時停止・再開")) << "nothing to pause yet";
+    EXPECT_TRUE(enabled(*item, "次を開始"));
 
     // A menu entry does what the button does; the label follows the countdown.
     ASSERT_TRUE(item->click(item->entry("2分")->id));
@@ -78,6 +80,32 @@ TEST(DesktopPresence, ThePanelFollowsTheWindowAndItsMenuDrivesIt) {
     ASSERT_TRUE(wait_until([] { return open_windows<MainWindow>().empty(); }));
     EXPECT_EQ(item->wait_for_text("XAyatanaLabel", ""), "");
     EXPECT_FALSE(enabled(*item, "一時停止・再開"));
+}
+
+// 次を開始 starts what comes next in the cycle, the same from the panel as from the window.
+TEST(DesktopPresence, ThePanelsNextEntryFollowsTheCycle) {
+    const PanelWatcher watcher;
+    WorkDir dir(config_with(
+        {{"button/btn1_time", "0"}, {"button/btn2_time", "2"}, {"timer/end_type", "2"}}));
+    WindowControl control;
+    DesktopPresence views(control, dir.path(), [] {});
+    control.window = new MainWindow(&views);
+    MainWindow* w = control.window;
+    w->Show();
+    const auto item = watcher.wait_for_item();
+    ASSERT_TRUE(item);
+    ASSERT_TRUE(item->sync());
+    const auto next = item->entry("次を開始");
+    ASSERT_TRUE(next);
+    // Work first; it ends at once, and the break is next.
+    ASSERT_TRUE(item->click(next->id));
+    ASSERT_TRUE(wait_until([&] { return w->countdown().state() == CountdownState::Finished; }));
+    EXPECT_EQ(w->countdown().minutes_text(), "0");
+    ASSERT_TRUE(item->click(next->id));
+    ASSERT_TRUE(wait_until([&] { return w->countdown().minutes_text() == "2"; }));
+    EXPECT_EQ(w->next_period(), Period::Work);
+    w->Destroy();
+    ASSERT_TRUE(wait_until([] { return open_windows<MainWindow>().empty(); }));
 }
 
 // The real program shows its item to a panel that is there, and its quit entry ends it.

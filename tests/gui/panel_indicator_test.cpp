@@ -103,6 +103,7 @@ protected:
         actions.start_preset = [this](int preset) {
             calls.push_back("preset " + std::to_string(preset));
         };
+        actions.start_next = [this] { calls.push_back("next"); };
         actions.toggle = [this] { calls.push_back("toggle"); };
         actions.show_window = [this] { calls.push_back("show window"); };
         actions.quit = [this] { calls.push_back("quit"); };
@@ -118,7 +119,7 @@ protected:
         auto item = watcher->wait_for_item();
         if (!item) throw std::runtime_error("the item never registered");
         // Registered before its menu could be read: wait for that too.
-        wait_until([&] { return entry_labels(*item).size() == 6; }, 10s);
+        wait_until([&] { return entry_labels(*item).size() == 7; }, 10s);
         return *item;
     }
 
@@ -202,18 +203,16 @@ TEST_F(PanelIndicatorTest, LabelAndTitleFollowTheCountdown) {
 
 TEST_F(PanelIndicatorTest, MenuEntriesRunTheirActions) {
     const PanelItem item = published();
-    EXPECT_EQ(entry_labels(item), (std::vector<std::string>{"25分", "5分", "15分", "一時停止・再開",
-                                                            "ウィンドウを表示", "終了"}));
+    EXPECT_EQ(entry_labels(item),
+              (std::vector<std::string>{"25分", "5分", "15分", "次を開始", "一時停止・再開",
+                                        "ウィンドウを表示", "終了"}));
     indicator->show_status(true, "03:00");
     const struct {
         const char* entry;
         const char* call;
     } cases[] = {
-        {"5分", "preset 2"},
-        {"25分", "preset 1"},
-        {"15分", "preset 3"},
-        {"一時停止・再開", "toggle"},
-        {"ウィンドウを表示", "show window"},
+        {"5分", "preset 2"},  {"25分", "preset 1"},         {"15分", "preset 3"},
+        {"次を開始", "next"}, {"一時停止・再開", "toggle"}, {"ウィンドウを表示", "show window"},
         {"終了", "quit"},
     };
     for (const auto& c : cases) {
@@ -247,7 +246,7 @@ TEST_F(PanelIndicatorTest, NewPresetLabelsRelabelTheMenu) {
     const PanelItem item = published();
     indicator->set_preset_labels({"50分", "10分", "0分"});
     const std::vector<std::string> expected = {
-        "50分", "10分", "0分", "一時停止・再開", "ウィンドウを表示", "終了"};
+        "50分", "10分", "0分", "次を開始", "一時停止・再開", "ウィンドウを表示", "終了"};
     EXPECT_TRUE(wait_until([&] { return entry_labels(item) == expected; }, 10s));
     EXPECT_EQ(entry_labels(item), expected);
     // The relabelled entry still starts its preset.

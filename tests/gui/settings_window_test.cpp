@@ -42,6 +42,8 @@ wxRadioBox* sound(W* f) { return named<wxRadioBox>(f, W::kSoundName); }
 wxCheckBox* modifier(W* f, int n) { return named<wxCheckBox>(f, W::kModifierNames[n - 1]); }
 wxButton* save(W* f) { return named<wxButton>(f, W::kSaveName); }
 wxButton* cancel(W* f) { return named<wxButton>(f, W::kCancelName); }
+wxTextCtrl* long_break_every(W* f) { return named<wxTextCtrl>(f, W::kLongBreakEveryFieldName); }
+wxCheckBox* check_box(W* f, const char* name) { return named<wxCheckBox>(f, name); }
 std::string label(W* f, const char* name) {
     return named<wxStaticText>(f, name)->GetLabel().utf8_string();
 }
@@ -123,6 +125,7 @@ TEST_F(Settings, ShowsTheExactLabelsAndTheStoredValues) {
     for (wxWindow* child : save(f)->GetParent()->GetChildren()) {
         EXPECT_TRUE(client.Contains(child->GetRect())) << child->GetName();
     }
+    wait_for(300ms);  // drawn before the picture
     screenshot("settings_window");
 
     // The number fields show their widest valid values whole.
@@ -251,7 +254,7 @@ TEST_F(Settings, CancelChangesNothing) {
 TEST_F(Settings, TwoWindowsAtOnceTheLastSaveWins) {
     open_main();
     SettingsWindow* first = open_settings();
-    move_to(first, 0, 620);  // out of the way of the main window's buttons
+    move_to(first, 760, 0);  // beside the other, out of the way of the main window's buttons
     SettingsWindow* second = open_settings();
     move_to(second, 0, 0);
     ASSERT_NE(first, second);
@@ -314,6 +317,98 @@ TEST_F(Settings, FailedWriteIsReportedAndTheNewValuesStillApply) {
     EXPECT_NE(dialogs.shown[0].message.find("config.ini"), std::string::npos);
     EXPECT_EQ(preset(main_, 3)->GetLabel().utf8_string(), "33分");
     EXPECT_EQ(main_->settings().get("button", "btn3_time"), "33");
+}
+
+// The cycle's group came below the rows that were there: with it gone, not one of them moves.
+TEST_F(Settings, TheCycleGroupLeavesEveryRowAboveWhereItWas) {
+    open_main();
+    SettingsWindow* f = open_settings();
+    wxWindow* panel = save(f)->GetParent();
+    wxWindow* box = named<wxWindow>(f, W::kCycleBoxName);
+    std::vector<wxWindow*> group{box};
+    for (const char* name :
+         {W::kLongBreakEveryLabelName, W::kLongBreakEveryFieldName, W::kAutoStartBreaksName,
+          W::kAutoStartWorkName, W::kPauseOnLockName, W::kLockNoteName, W::kNotifyName}) {
+        group.push_back(named<wxWindow>(f, name));
+    }
+    const auto in_group = [&](wxWindow* w) {
+        return std::find(group.begin(), group.end(), w) != group.end();
+    };
+    std::vector<std::pair<wxWindow*, wxRect>> rows;
+    for (wxWindow* child : panel->GetChildren()) {
+        if (in_group(child) || child == save(f) || child == cancel(f)) continue;
+        rows.emplace_back(child, child->GetRect());
+        EXPECT_LE(child->GetRect().GetBottom(), box->GetRect().GetTop()) << child->GetName();
+    }
+    EXPECT_GE(rows.size(), 14u);
+    for (wxWindow* button : {save(f), cancel(f)}) {
+        EXPECT_GE(button->GetRect().GetTop(), box->GetRect().GetBottom());
+    }
+    const wxRect client(wxPoint(0, 0), f->GetClientSize());
+    for (wxWindow* w : group) {
+        if (w->IsShown()) {
+            EXPECT_TRUE(client.Contains(w->GetRect())) << w->GetName();
+        }
+    }
+    wait_for(300ms);  // drawn before the picture
+    screenshot("settings_window_cycle");
+
+    const int save_top = save(f)->GetRect().GetTop();
+    for (wxWindow* w : group) w->Hide();
+    panel->Layout();
+    EXPECT_LT(save(f)->GetRect().GetTop(), save_top) << "the group took room";
+    for (const auto& [child, rect] : rows) EXPECT_EQ(child->GetRect(), rect) << child->GetName();
+}
+
+TEST_F(Settings, CycleValuesShowValidateAndSave) {
+    open_main({{"cycle/long_break_every", "150"},
+               {"cycle/auto_start_breaks", "yes"},
+               {"cycle/auto_start_work", "False"},
+               {"cycle/notify", "False"}});
+    SettingsWindow* f = open_settings();
+    EXPECT_EQ(label(f, W::kLongBreakEveryLabelName),
+              "長い休憩までの回数\uFF080\uFF5E99\uFF09\uFF1A");
+    EXPECT_EQ(check_box(f, W::kAutoStartBreaksName)->GetLabel().utf8_string(),
+              "休憩を自動で開始する");
+    EXPECT_EQ(check_box(f, W::kAutoStartWorkName)->GetLabel().utf8_string(),
+              "作業を自動で開始する");
+    EXPECT_EQ(check_box(f, W::kPauseOnLockName)->GetLabel().utf8_string(),
+              "画面のロック中は作業時間を一時停止する");
+    EXPECT_EQ(check_box(f, W::kNotifyName)->GetLabel().utf8_string(),
+              "終了時にデスクトップ通知を表示する");
+    // A hand-edited count out of range is shown whole, to be corrected.
+    EXPECT_EQ(text(long_break_every(f)), "150");
+    EXPECT_TRUE(check_box(f, W::kAutoStartBreaksName)->GetValue());
+    EXPECT_FALSE(check_box(f, W::kAutoStartWorkName)->GetValue());
+    EXPECT_FALSE(check_box(f, W::kPauseOnLockName)->GetValue());
+    EXPECT_FALSE(check_box(f, W::kNotifyName)->GetValue());
+
+    const std::string before = read_file("config.ini");
+    DialogRecorder dialogs;
+    for (const auto& [typed, said] :
+         {std::make_pair("150", "長い休憩までの回数は0～99の数字を入力してください\n"),
+          std::make_pair("x", "長い休憩までの回数は数字を入力してください\n")}) {
+        long_break_every(f)->ChangeValue(typed);
+        dialogs.shown.clear();
+        click(save(f));
+        ASSERT_TRUE(wait_until([&] { return !dialogs.shown.empty(); }));
+        EXPECT_EQ(dialogs.shown[0].message, said);
+    }
+    EXPECT_EQ(read_file("config.ini"), before);
+
+    long_break_every(f)->ChangeValue(L"\uFF10");
+    check_box(f, W::kAutoStartBreaksName)->SetValue(false);
+    check_box(f, W::kAutoStartWorkName)->SetValue(true);
+    check_box(f, W::kNotifyName)->SetValue(true);
+    click(save(f));
+    ASSERT_TRUE(wait_until([] { return open_windows<SettingsWindow>().empty(); }));
+    IniFile disk;
+    ASSERT_TRUE(disk.load("config.ini"));
+    EXPECT_EQ(disk.get("cycle", "long_break_every"), "\uFF10");
+    EXPECT_EQ(disk.get("cycle", "auto_start_breaks"), "False");
+    EXPECT_EQ(disk.get("cycle", "auto_start_work"), "True");
+    EXPECT_EQ(disk.get("cycle", "pause_on_lock"), "False");
+    EXPECT_EQ(disk.get("cycle", "notify"), "True");
 }
 
 }  // namespace

@@ -17,6 +17,8 @@ const char* const kComplete =
     "[timer]\nend_type = 2\nsound = 3\nshort_alt = YES\nshort_ctrl = False\nshort_shift = False\n"
     "short_windows = False\nend_message = done\nextra = kept\n\n"
     "[timer_log]\nmax = 3\ncurrent = 2\nlog1 = a\n\n"
+    "[cycle]\nlong_break_every = 0\nauto_start_breaks = on\nauto_start_work = False\n"
+    "pause_on_lock = False\nnotify = no\n\n"
     "[mine]\nx = y\n\n";
 
 TEST(Repair, CompleteFileIsUntouched) {
@@ -58,6 +60,14 @@ TEST(Repair, ValueCases) {
         {"timer_log", "current", "0", "1"},
         {"timer_log", "current", "9", "9"},  // above max: the ring handles it
         {"timer", "end_message", "", ""},
+        {"cycle", "long_break_every", "", "4"},
+        {"cycle", "long_break_every", "-2", "4"},
+        {"cycle", "long_break_every", "0", "0"},
+        {"cycle", "long_break_every", "150", "150"},  // out of range stays, for the window
+        {"cycle", "auto_start_breaks", "sometimes", "False"},
+        {"cycle", "auto_start_work", "", "False"},
+        {"cycle", "pause_on_lock", "yes", "yes"},
+        {"cycle", "notify", "?", "True"},
     };
     for (const auto& c : cases) {
         IniFile ini = parsed(kComplete);
@@ -73,10 +83,11 @@ TEST(Repair, MissingKeysAndSectionsAreAddedAtTheEnd) {
     IniFile ini = parsed("[timer]\nsound = 2\n[mine]\nx = y\n");
     EXPECT_TRUE(repair_settings(ini));
     EXPECT_EQ(ini.get("timer", "sound"), "2");
-    ASSERT_EQ(ini.sections().size(), 4u);
+    ASSERT_EQ(ini.sections().size(), 5u);
     EXPECT_EQ(ini.sections()[0].name, "timer");
     EXPECT_EQ(ini.sections()[1].name, "mine");
     EXPECT_EQ(ini.sections()[2].name, "button");
+    EXPECT_EQ(ini.sections()[4].name, "cycle");
     EXPECT_EQ(ini.sections()[0].entries[0].first, "sound");
 }
 

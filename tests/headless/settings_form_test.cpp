@@ -13,6 +13,7 @@ SettingsForm valid_form() {
     form.preset_minutes[2] = "15";
     form.log_size = "200";
     form.end_message = "おわり";
+    form.long_break_every = "4";
     return form;
 }
 
@@ -63,16 +64,29 @@ TEST(Validation, Cases) {
              for (int i = 0; i < 50; ++i) f.end_message += "あ";
          },
          ""},
+        // The long break's count: 0 (never) to 99.
+        {"count 0", [](SettingsForm& f) { f.long_break_every = "0"; }, ""},
+        {"count 00", [](SettingsForm& f) { f.long_break_every = "00"; }, ""},
+        {"count 99", [](SettingsForm& f) { f.long_break_every = "99"; }, ""},
+        {"full-width count", [](SettingsForm& f) { f.long_break_every = "\uFF14"; }, ""},
+        {"count 100", [](SettingsForm& f) { f.long_break_every = "100"; },
+         "長い休憩までの回数は0～99の数字を入力してください\n"},
+        {"count empty", [](SettingsForm& f) { f.long_break_every = ""; },
+         "長い休憩までの回数は数字を入力してください\n"},
+        {"count with a sign", [](SettingsForm& f) { f.long_break_every = "-1"; },
+         "長い休憩までの回数は数字を入力してください\n"},
         {"every field",
          [](SettingsForm& f) {
              f.preset_minutes[0] = "x";
              f.preset_minutes[1] = "61";
              f.preset_minutes[2] = "";
              f.log_size = "201";
+             f.long_break_every = "x";
              f.end_message = std::string(51, 'a');
          },
          "作業時間は数字を入力してください\n短い休憩は1～60の数字を入力してください\n"
          "長い休憩は数字を入力してください\nログの最大保存数は1～200の数字を入力してください\n"
+         "長い休憩までの回数は数字を入力してください\n"
          "終了メッセージは50文字以内で入力してください\n"},
     };
     for (const auto& c : cases) {
@@ -87,15 +101,26 @@ TEST(SettingsForm, ReadsAndStoresEveryValue) {
     ini.parse(
         "[button]\nbtn1_time = \uFF12\uFF15\nbtn2_time = 5\nbtn3_time = 15\n"
         "[timer]\nend_type = 2\nsound = 3\nshort_alt = yes\nshort_ctrl = 0\nshort_shift = off\n"
-        "short_windows = On\nend_message = m%\n[timer_log]\nmax = 7\ncurrent = 1\n");
+        "short_windows = On\nend_message = m%\n[timer_log]\nmax = 7\ncurrent = 1\n"
+        "[cycle]\nlong_break_every = \uFF13\nauto_start_breaks = yes\nauto_start_work = no\n"
+        "pause_on_lock = 1\nnotify = off\n");
     SettingsForm form = read_form(ini);
     EXPECT_EQ(form.preset_minutes[0], "\uFF12\uFF15");
     EXPECT_EQ(form.end_action, EndAction::ShowMessage);
     EXPECT_EQ(form.sound, 3);
     EXPECT_EQ(form.modifiers, hotkey::kAlt | hotkey::kWin);
     EXPECT_EQ(form.log_size, "7");
+    EXPECT_EQ(form.long_break_every, "\uFF13");
+    EXPECT_TRUE(form.auto_start_breaks);
+    EXPECT_FALSE(form.auto_start_work);
+    EXPECT_TRUE(form.pause_on_lock);
+    EXPECT_FALSE(form.notify);
 
     form.modifiers = hotkey::kShift | hotkey::kWin;
+    form.long_break_every = "0";
+    form.auto_start_breaks = false;
+    form.auto_start_work = true;
+    form.notify = true;
     form.end_action = EndAction::PlaySound;
     form.sound = 2;
     EXPECT_TRUE(store_form(ini, form));
@@ -106,6 +131,26 @@ TEST(SettingsForm, ReadsAndStoresEveryValue) {
     EXPECT_EQ(ini.get("timer", "sound"), "2");
     EXPECT_EQ(ini.get("button", "btn1_time"), "\uFF12\uFF15");
     EXPECT_EQ(ini.get("timer", "end_message"), "m%");
+    EXPECT_EQ(ini.get("cycle", "long_break_every"), "0");
+    EXPECT_EQ(ini.get("cycle", "auto_start_breaks"), "False");
+    EXPECT_EQ(ini.get("cycle", "auto_start_work"), "True");
+    EXPECT_EQ(ini.get("cycle", "pause_on_lock"), "True");
+    EXPECT_EQ(ini.get("cycle", "notify"), "True");
+}
+
+// Flags outside the flag rule (hand edits not yet repaired) read as their defaults.
+TEST(SettingsForm, CycleFlagsOutsideTheRuleReadAsTheirDefaults) {
+    IniFile ini;
+    ini.parse(
+        "[cycle]\nlong_break_every = x\nauto_start_breaks = maybe\nauto_start_work = 2\n"
+        "pause_on_lock = \nnotify = nope\n");
+    const SettingsForm form = read_form(ini);
+    EXPECT_EQ(form.long_break_every, "x") << "shown as stored, for the user to correct";
+    EXPECT_FALSE(form.auto_start_breaks);
+    EXPECT_FALSE(form.auto_start_work);
+    EXPECT_FALSE(form.pause_on_lock);
+    EXPECT_TRUE(form.notify);
+    EXPECT_EQ(cycle_settings(ini).long_break_every, 4);
 }
 
 TEST(SettingsForm, OutOfRangeChoicesSelectTheFirst) {
@@ -153,7 +198,7 @@ TEST(EndMessage, NormalisedMessagesSurviveTheFile) {
     };
     for (const std::string& message : typed) {
         IniFile ini;
-        ini.parse("[button]\n[timer]\n[timer_log]\n");
+        ini.parse("[button]\n[timer]\n[timer_log]\n[cycle]\n");
         SettingsForm form = valid_form();
         form.end_message = normalize_end_message(message);
         ASSERT_TRUE(store_form(ini, form)) << message;
@@ -168,7 +213,8 @@ TEST(EndMessage, NormalisedMessagesSurviveTheFile) {
 TEST(SettingsForm, StoresAllValuesOrNone) {
     const std::string file =
         "[button]\nbtn1_time = 25\nbtn2_time = 5\nbtn3_time = 15\n"
-        "[timer]\nend_type = 1\nsound = 1\nend_message = old\n[timer_log]\nmax = 200\n";
+        "[timer]\nend_type = 1\nsound = 1\nend_message = old\n[timer_log]\nmax = 200\n"
+        "[cycle]\nlong_break_every = 4\n";
     struct Case {
         const char* name;
         void (*edit)(SettingsForm&);
@@ -176,7 +222,9 @@ TEST(SettingsForm, StoresAllValuesOrNone) {
         {"message with a CR", [](SettingsForm& f) { f.end_message = "a\rb"; }},
         {"message with a trailing space", [](SettingsForm& f) { f.end_message = "a "; }},
         {"first field with a leading space", [](SettingsForm& f) { f.preset_minutes[0] = " 25"; }},
-        {"last field not UTF-8", [](SettingsForm& f) { f.end_message = "\xFF"; }},
+        {"message not UTF-8", [](SettingsForm& f) { f.end_message = "\xFF"; }},
+        {"last section's field with a leading space",
+         [](SettingsForm& f) { f.long_break_every = " 4"; }},
     };
     for (const auto& c : refused) {
         IniFile ini;

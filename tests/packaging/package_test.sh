@@ -57,13 +57,14 @@ kill -0 "$pid" || { echo "FAIL: the program ended"; exit 1; }
 
 # The menu entry's actions reach the running timer through the launcher.
 action() { sed -n "/^\[Desktop Action $1\]/,/^\[/s/^Exec=//p" "$desktop"; }
-for id in start-1 start-2 start-3 toggle; do
+for id in start-1 start-2 start-3 next toggle; do
     [ -n "$(action $id)" ] || { echo "FAIL: the menu entry has no action $id"; exit 1; }
 done
 env -u XDG_DATA_HOME HOME="$home" $(action start-2)
 status=""
 for _ in $(seq 1 50); do
-    status=$(env -u XDG_DATA_HOME HOME="$home" "$command" --status) || true
+    # The first line: the state and the time (the second names the next period).
+    status=$(env -u XDG_DATA_HOME HOME="$home" "$command" --status | head -n 1) || true
     case "$status" in "running 05:00" | "running 04:5"*) break ;; esac
     sleep 0.1
 done
@@ -71,4 +72,5 @@ case "$status" in "running 05:00" | "running 04:5"*) ;; *) echo "FAIL: start-2 g
 env -u XDG_DATA_HOME HOME="$home" $(action toggle)
 status=$(env -u XDG_DATA_HOME HOME="$home" "$command" --status)
 case "$status" in "paused "*) ;; *) echo "FAIL: toggle gave '$status'"; exit 1 ;; esac
+case "$status" in *$'\n'"next work") ;; *) echo "FAIL: no next period in '$status'"; exit 1 ;; esac
 echo "package installed, menu entry opened the timer in $folder"

@@ -1,0 +1,55 @@
+// What the end of a period tells the desktop, and the notification made of it: which period
+// ended, what comes next and whether it starts by itself. Plain text; the notification client
+// decides how the desktop gets it.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "cycle.h"
+#include "timer_settings.h"
+
+// What happens after the end, as the settings and the screen lock decide.
+enum class FollowUp {
+    None,         // the user starts the next period
+    StartsNow,    // it was started automatically
+    AfterUnlock,  // it starts automatically once the session is unlocked
+};
+
+// Whether next starts by itself when a period ends: the settings' switch for breaks or for work,
+// held back while the session is locked when the settings pause for the lock.
+FollowUp follow_up_for(const CycleSettings& settings, Period next, bool session_locked);
+
+// Whether a running period pauses while the session is locked: work does, when the settings say
+// so; a break runs on, since being away is its point.
+bool pauses_while_locked(const CycleSettings& settings, Period running);
+
+struct PeriodEnd {
+    Period ended = Period::Work;
+    std::string minutes;  // the minutes that ran, e.g. "25"
+    std::string message;  // the end message of the settings
+    Period next = Period::ShortBreak;
+    std::string next_minutes;  // the next preset's minutes as stored, e.g. "5" or "５"
+    FollowUp follow_up = FollowUp::None;
+    bool notify = true;        // the settings want a desktop notification
+    bool sound_plays = false;  // the timer plays its own sound for this end
+};
+
+struct NotificationText {
+    std::string summary;
+    std::string body;
+    // The buttons, key and label, in the order shown.
+    std::vector<std::pair<std::string, std::string>> actions;
+};
+
+// The key of the action that does what preset button n does, and back.
+std::string start_action_key(Period period);
+std::optional<Period> period_of_action(const std::string& key);
+// The action of a click on the notification itself: the timer's window comes up.
+inline constexpr const char* kShowWindowAction = "default";
+
+// "作業時間（25分）が終わりました", the end message, a line on what starts next, and the
+// buttons that start the next period and work.
+NotificationText notification_text(const PeriodEnd& end);

@@ -1,0 +1,262 @@
+#include "desktop_notifications.h"
+
+#include <gio/gio.h>
+
+#include <filesystem>
+#include <optional>
+#include <utility>
+
+#include "glib_ptr.h"
+#include "session_bus.h"
+
+namespace {
+
+constexpr const char* kServerName = "org.freedesktop.Notifications";
+constexpr const char* kServerPath = "/org/freedesktop/Notifications";
+constexpr const char* kServerInterface = "org.freedesktop.Notifications";
+constexpr const char* kAppName = "なぎタイマー";
+// The desktop entry the package installs: servers take the application's name and icon from it.
+constexpr const char* kDesktopEntry = "org.wbtimer.timer";
+constexpr guchar kNormalUrgency = 1;
+// The notification stays until the user acts on it or the next start or end takes it away:
+// someone away from the desk finds it when they come back.
+constexpr gint32 kNeverExpires = 0;
+// A server started for the call (D-Bus activation) may take a moment; one that takes longer than
+// this is taken as absent for this notification.
+constexpr int kCallTimeoutMs = 10000;
+// The icon the package installs into the icon theme.
+constexpr const char* kThemeIcon = "wbtimer";
+
+bool offers(GVariant* capabilities, const char* capability) {
+    if (capabilities == nullptr) return false;
+    GVariantIter* iter = nullptr;
+    g_variant_get(capabilities, "(as)", &iter);
+    bool found = false;
+    const gchar* offered = nullptr;
+    while (!found && g_variant_iter_next(iter, "&s", &offered)) {
+        found = g_strcmp0(offered, capability) == 0;
+    }
+    g_variant_iter_free(iter);
+    return found;
+}
+
+}  // namespace
+
+std::string notification_icon() {
+    namespace fs = std::filesystem;
+    std::error_code error;
+    const fs::path path = fs::absolute("img/timer.png", error).lexically_normal();
+    if (!error && fs::is_regular_file(path, error)) return path.string();
+    return kThemeIcon;
+}
+
+struct DesktopNotifications::Impl {
+    struct Request {
+        bool show = false;  // else close
+        NotificationText text;
+        bool suppress_sound = false;
+    };
+
+    std::function<void(const std::string&)> on_action;
+    std::string icon = notification_icon();
+
+    glib::Object<GCancellable> cancellable{g_cancellable_new()};
+    enum class Link { None, Connecting, Connected } link = Link::None;
+    glib::Object<GDBusConnection> connection;
+    glib::SignalSubscription signals;  // after the connection: it goes first
+    guint32 shown_id = 0;              // the server's id of the notification shown; 0 none
+
+    // One request at a time goes to the server, so that a close never overtakes the show it
+    // closes; a newer request takes the place of one still waiting.
+    bool busy = false;
+    std::optional<Request> waiting;
+    Request current;
+
+    explicit Impl(std::function<void(const std::string&)> action) : on_action(std::move(action)) {}
+
+    ~Impl() {
+        g_cancellable_cancel(cancellable.get());
+        if (!connection) return;
+        if (shown_id != 0) {
+            g_dbus_connection_call(connection.get(), kServerName, kServerPath, kServerInterface,
+                                   "CloseNotification", g_variant_new("(u)", shown_id), nullptr,
+                                   G_DBUS_CALL_FLAGS_NO_AUTO_START, -1, nullptr, nullptr, nullptr);
+        }
+        // The program may end right after this: the close still reaches the server.
+        g_dbus_connection_flush_sync(connection.get(), nullptr, nullptr);
+        signals.reset();
+        g_dbus_connection_close(connection.get(), nullptr, nullptr, nullptr);
+    }
+
+    // What an answer's callback needs, owned by the callback: the client may be gone by the time
+    // it runs, which its cancelled cancellable tells.
+    struct Pending {
+        glib::Object<GCancellable> cancellable;
+        Impl* impl;
+        void (Impl::*answered)(GVariant* reply);  // reply: nothing on failure
+    };
+
+    void request(Request next) {
+        waiting = std::move(next);
+        send_waiting();
+    }
+
+    void send_waiting() {
+        if (busy || !waiting) return;
+        if (link == Link::Connected && g_dbus_connection_is_closed(connection.get())) {
+            signals.reset();
+            connection.reset();
+            shown_id = 0;
+            link = Link::None;
+        }
+        if (link == Link::None) connect();
+        if (link != Link::Connected) return;
+        current = std::move(*waiting);
+        waiting.reset();
+        if (current.show) {
+            busy = true;
+            call("GetCapabilities", nullptr, G_VARIANT_TYPE("(as)"), &Impl::capabilities_known);
+        } else if (shown_id != 0) {
+            // Nothing waits for the answer: a notification already gone is as good as closed.
+            g_dbus_connection_call(connection.get(), kServerName, kServerPath, kServerInterface,
+                                   "CloseNotification", g_variant_new("(u)", shown_id), nullptr,
+                                   G_DBUS_CALL_FLAGS_NO_AUTO_START, kCallTimeoutMs, nullptr,
+                                   nullptr, nullptr);
+            shown_id = 0;
+            send_waiting();
+        } else {
+            send_waiting();
+        }
+    }
+
+    void connect() {
+        const SessionBusAddress bus = find_session_bus();
+        if (bus.address.empty()) {
+            // No session bus: no notifications, and the timer does without them.
+            waiting.reset();
+            return;
+        }
+        link = Link::Connecting;
+        g_dbus_connection_new_for_address(
+            bus.address.c_str(),
+            static_cast<GDBusConnectionFlags>(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
+                                              G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
+            nullptr, cancellable.get(), &Impl::connected,
+            new Pending{glib::ref(cancellable.get()), this, nullptr});
+    }
+
+    static void connected(GObject*, GAsyncResult* result, gpointer data) {
+        const std::unique_ptr<Pending> pending(static_cast<Pending*>(data));
+        glib::Object<GDBusConnection> bus(
+            g_dbus_connection_new_for_address_finish(result, nullptr));
+        if (g_cancellable_is_cancelled(pending->cancellable.get())) return;
+        Impl* self = pending->impl;
+        if (!bus) {
+            // Tried again at the next end.
+            self->link = Link::None;
+            self->waiting.reset();
+            return;
+        }
+        self->connection = std::move(bus);
+        self->signals =
+            glib::SignalSubscription(self->connection.get(), kServerName, kServerInterface, nullptr,
+                                     kServerPath, nullptr, &Impl::signalled, self);
+        self->link = Link::Connected;
+        self->send_waiting();
+    }
+
+    void call(const char* method, GVariant* parameters, const GVariantType* reply_type,
+              void (Impl::*answered)(GVariant*)) {
+        g_dbus_connection_call(connection.get(), kServerName, kServerPath, kServerInterface, method,
+                               parameters, reply_type, G_DBUS_CALL_FLAGS_NONE, kCallTimeoutMs,
+                               cancellable.get(), &Impl::call_finished,
+                               new Pending{glib::ref(cancellable.get()), this, answered});
+    }
+
+    static void call_finished(GObject* source, GAsyncResult* result, gpointer data) {
+        const std::unique_ptr<Pending> pending(static_cast<Pending*>(data));
+        const glib::Variant reply(
+            g_dbus_connection_call_finish(G_DBUS_CONNECTION(source), result, nullptr));
+        if (g_cancellable_is_cancelled(pending->cancellable.get())) return;
+        (pending->impl->*pending->answered)(reply.get());
+    }
+
+    void capabilities_known(GVariant* capabilities) {
+        if (capabilities == nullptr) {
+            // No server, or one that does not answer: the timer's own notice stands alone.
+            busy = false;
+            send_waiting();
+            return;
+        }
+        const NotificationText& text = current.text;
+        GVariantBuilder actions;
+        g_variant_builder_init(&actions, G_VARIANT_TYPE("as"));
+        if (offers(capabilities, "actions")) {
+            for (const auto& [key, label] : text.actions) {
+                g_variant_builder_add(&actions, "s", key.c_str());
+                g_variant_builder_add(&actions, "s", label.c_str());
+            }
+        }
+        GVariantBuilder hints;
+        g_variant_builder_init(&hints, G_VARIANT_TYPE("a{sv}"));
+        g_variant_builder_add(&hints, "{sv}", "desktop-entry", g_variant_new_string(kDesktopEntry));
+        g_variant_builder_add(&hints, "{sv}", "urgency", g_variant_new_byte(kNormalUrgency));
+        if (current.suppress_sound) {
+            g_variant_builder_add(&hints, "{sv}", "suppress-sound", g_variant_new_boolean(TRUE));
+        }
+        // The end message is the user's text: where the server reads markup, a < or & in it must
+        // stay a character.
+        const glib::String body(offers(capabilities, "body-markup")
+                                    ? g_markup_escape_text(text.body.c_str(), -1)
+                                    : g_strdup(text.body.c_str()));
+        call("Notify",
+             g_variant_new("(susssasa{sv}i)", kAppName, shown_id, icon.c_str(),
+                           text.summary.c_str(), body.get(), &actions, &hints, kNeverExpires),
+             G_VARIANT_TYPE("(u)"), &Impl::shown);
+    }
+
+    void shown(GVariant* reply) {
+        // A server that refused leaves what it showed before, if anything.
+        if (reply != nullptr) g_variant_get(reply, "(u)", &shown_id);
+        busy = false;
+        send_waiting();
+    }
+
+    static void signalled(GDBusConnection*, const gchar*, const gchar*, const gchar*,
+                          const gchar* signal, GVariant* parameters, gpointer data) {
+        auto* self = static_cast<Impl*>(data);
+        const std::string name = signal;
+        if (name == "ActionInvoked" && g_variant_is_of_type(parameters, G_VARIANT_TYPE("(us)"))) {
+            guint32 id = 0;
+            const gchar* key = nullptr;
+            g_variant_get(parameters, "(u&s)", &id, &key);
+            // Only a button of the notification shown now: one replaced or closed is history.
+            if (id == 0 || id != self->shown_id) return;
+            const std::string action = key;
+            // The action may close this notification, or start what replaces it.
+            const auto act = self->on_action;
+            if (act) act(action);
+        } else if (name == "NotificationClosed" &&
+                   g_variant_is_of_type(parameters, G_VARIANT_TYPE("(uu)"))) {
+            guint32 id = 0;
+            guint32 reason = 0;
+            g_variant_get(parameters, "(uu)", &id, &reason);
+            if (id != 0 && id == self->shown_id) self->shown_id = 0;
+        }
+    }
+};
+
+DesktopNotifications::DesktopNotifications(std::function<void(const std::string&)> on_action)
+    : impl_(std::make_unique<Impl>(std::move(on_action))) {}
+
+DesktopNotifications::~DesktopNotifications() = default;
+
+void DesktopNotifications::show(const NotificationText& text, bool suppress_sound) {
+    impl_->request({true, text, suppress_sound});
+}
+
+void DesktopNotifications::close() {
+    // Nothing to close when nothing was ever shown: no reason to reach for the bus.
+    if (impl_->link == Impl::Link::None && !impl_->waiting) return;
+    impl_->request({false, {}, false});
+}

@@ -1,0 +1,275 @@
+#include "screen_lock.h"
+
+#include <gio/gio.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "glib_ptr.h"
+#include "session_bus.h"
+
+namespace {
+
+constexpr const char* kLogin = "org.freedesktop.login1";
+constexpr const char* kLoginPath = "/org/freedesktop/login1";
+constexpr const char* kLoginManager = "org.freedesktop.login1.Manager";
+constexpr const char* kLoginSession = "org.freedesktop.login1.Session";
+constexpr const char* kProperties = "org.freedesktop.DBus.Properties";
+
+struct ScreenSaverService {
+    LockSource source;
+    const char* name;  // the bus name, which is also the interface
+    const char* path;
+};
+// In the order they are asked.
+constexpr ScreenSaverService kScreenSavers[] = {
+    {LockSource::ScreenSaver, "org.freedesktop.ScreenSaver", "/org/freedesktop/ScreenSaver"},
+    {LockSource::GnomeScreenSaver, "org.gnome.ScreenSaver", "/org/gnome/ScreenSaver"},
+};
+
+constexpr GDBusConnectionFlags kBusFlags = static_cast<GDBusConnectionFlags>(
+    G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT | G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION);
+
+}  // namespace
+
+struct ScreenLock::Impl {
+    std::function<void()> changed;
+    LockSource source = LockSource::Probing;
+    bool locked = false;
+
+    glib::Object<GCancellable> cancellable{g_cancellable_new()};
+    // Connections of their own, not the process's shared ones: a test can point each at a bus
+    // of its own, and neither is opened when nothing needs it.
+    glib::Object<GDBusConnection> system_bus;
+    glib::Object<GDBusConnection> session_bus;
+    std::vector<glib::SignalSubscription> subscriptions;  // after the connections: they go first
+    std::string session_path;
+    bool asked_by_pid = false;
+    std::size_t screen_saver = 0;  // the one being asked, in kScreenSavers
+
+    explicit Impl(std::function<void()> on_change) : changed(std::move(on_change)) {}
+
+    ~Impl() {
+        g_cancellable_cancel(cancellable.get());
+        subscriptions.clear();
+    }
+
+    // What an answer's callback needs, owned by the callback: the watch may be gone by the time
+    // it runs, which its cancelled cancellable tells.
+    struct Pending {
+        glib::Object<GCancellable> cancellable;
+        Impl* impl;
+        void (Impl::*answered)(GVariant* reply);
+        void (Impl::*connected)(glib::Object<GDBusConnection> bus);
+    };
+
+    Pending* pending_answer(void (Impl::*answered)(GVariant*)) {
+        return new Pending{glib::ref(cancellable.get()), this, answered, nullptr};
+    }
+
+    void set(LockSource new_source, bool new_locked) {
+        if (new_source == source && new_locked == locked) return;
+        source = new_source;
+        locked = new_locked;
+        if (changed) changed();
+    }
+
+    // --- logind, on the system bus ---
+
+    void start() {
+        glib::Error error;
+        // Reads DBUS_SYSTEM_BUS_ADDRESS or gives the standard socket: nothing is opened here.
+        const glib::String address(
+            g_dbus_address_get_for_bus_sync(G_BUS_TYPE_SYSTEM, nullptr, glib::out(error)));
+        if (!address) {
+            ask_screen_savers();
+            return;
+        }
+        g_dbus_connection_new_for_address(
+            address.get(), kBusFlags, nullptr, cancellable.get(), &Impl::bus_ready,
+            new Pending{glib::ref(cancellable.get()), this, nullptr, &Impl::system_bus_ready});
+    }
+
+    static void bus_ready(GObject*, GAsyncResult* result, gpointer data) {
+        const std::unique_ptr<Pending> pending(static_cast<Pending*>(data));
+        glib::Object<GDBusConnection> bus(
+            g_dbus_connection_new_for_address_finish(result, nullptr));
+        if (g_cancellable_is_cancelled(pending->cancellable.get())) return;
+        (pending->impl->*pending->connected)(std::move(bus));
+    }
+
+    void system_bus_ready(glib::Object<GDBusConnection> bus) {
+        if (!bus) {
+            ask_screen_savers();
+            return;
+        }
+        system_bus = std::move(bus);
+        const char* id = std::getenv("XDG_SESSION_ID");
+        if (id != nullptr && *id != '\0') {
+            call_login_manager("GetSession", g_variant_new("(s)", id));
+        } else {
+            ask_by_pid();
+        }
+    }
+
+    void ask_by_pid() {
+        asked_by_pid = true;
+        call_login_manager("GetSessionByPID",
+                           g_variant_new("(u)", static_cast<guint32>(::getpid())));
+    }
+
+    void call_login_manager(const char* method, GVariant* parameters) {
+        g_dbus_connection_call(system_bus.get(), kLogin, kLoginPath, kLoginManager, method,
+                               parameters, G_VARIANT_TYPE("(o)"), G_DBUS_CALL_FLAGS_NONE, -1,
+                               cancellable.get(), &Impl::answered,
+                               pending_answer(&Impl::session_found));
+    }
+
+    static void answered(GObject* source, GAsyncResult* result, gpointer data) {
+        const std::unique_ptr<Pending> pending(static_cast<Pending*>(data));
+        const glib::Variant reply(
+            g_dbus_connection_call_finish(G_DBUS_CONNECTION(source), result, nullptr));
+        if (g_cancellable_is_cancelled(pending->cancellable.get())) return;
+        (pending->impl->*pending->answered)(reply.get());
+    }
+
+    void session_found(GVariant* reply) {
+        if (reply == nullptr) {
+            // A session id from elsewhere (a terminal of another login, say) may be unknown
+            // here; the process's own session may still be.
+            if (!asked_by_pid) {
+                ask_by_pid();
+            } else {
+                system_bus.reset();
+                ask_screen_savers();
+            }
+            return;
+        }
+        const gchar* path = nullptr;
+        g_variant_get(reply, "(&o)", &path);
+        session_path = path;
+        // Listened to before the hint is read, so that no change falls between the two.
+        for (const char* member : {"Lock", "Unlock"}) {
+            subscriptions.emplace_back(system_bus.get(), kLogin, kLoginSession, member,
+                                       session_path.c_str(), nullptr, &Impl::login_signal, this);
+        }
+        subscriptions.emplace_back(system_bus.get(), kLogin, kProperties, "PropertiesChanged",
+                                   session_path.c_str(), kLoginSession, &Impl::login_signal, this);
+        g_dbus_connection_call(system_bus.get(), kLogin, session_path.c_str(), kProperties, "Get",
+                               g_variant_new("(ss)", kLoginSession, "LockedHint"),
+                               G_VARIANT_TYPE("(v)"), G_DBUS_CALL_FLAGS_NONE, -1, cancellable.get(),
+                               &Impl::answered, pending_answer(&Impl::hint_read));
+    }
+
+    void hint_read(GVariant* reply) {
+        bool hint = locked;
+        if (reply != nullptr) {
+            glib::Variant value;
+            {
+                GVariant* inner = nullptr;
+                g_variant_get(reply, "(v)", &inner);
+                value.reset(inner);
+            }
+            if (g_variant_is_of_type(value.get(), G_VARIANT_TYPE_BOOLEAN))
+                hint = g_variant_get_boolean(value.get());
+        }
+        // A logind too old for the hint still sends Lock and Unlock.
+        set(LockSource::Logind, hint);
+    }
+
+    static void login_signal(GDBusConnection*, const gchar*, const gchar*, const gchar*,
+                             const gchar* signal, GVariant* parameters, gpointer data) {
+        auto* self = static_cast<Impl*>(data);
+        const std::string name = signal;
+        if (name == "Lock") {
+            self->set(LockSource::Logind, true);
+        } else if (name == "Unlock") {
+            self->set(LockSource::Logind, false);
+        } else if (name == "PropertiesChanged" &&
+                   g_variant_is_of_type(parameters, G_VARIANT_TYPE("(sa{sv}as)"))) {
+            GVariant* changed_values = g_variant_get_child_value(parameters, 1);
+            gboolean hint = FALSE;
+            const bool has_hint = g_variant_lookup(changed_values, "LockedHint", "b", &hint);
+            g_variant_unref(changed_values);
+            if (has_hint) self->set(LockSource::Logind, hint != FALSE);
+        }
+    }
+
+    // --- the screen saver, on the session bus ---
+
+    void ask_screen_savers() {
+        const SessionBusAddress bus = find_session_bus();
+        if (bus.address.empty()) {
+            set(LockSource::None, false);
+            return;
+        }
+        g_dbus_connection_new_for_address(
+            bus.address.c_str(), kBusFlags, nullptr, cancellable.get(), &Impl::bus_ready,
+            new Pending{glib::ref(cancellable.get()), this, nullptr, &Impl::session_bus_ready});
+    }
+
+    void session_bus_ready(glib::Object<GDBusConnection> bus) {
+        if (!bus) {
+            set(LockSource::None, false);
+            return;
+        }
+        session_bus = std::move(bus);
+        screen_saver = 0;
+        ask_screen_saver();
+    }
+
+    void ask_screen_saver() {
+        const ScreenSaverService& service = kScreenSavers[screen_saver];
+        // Listened to before the state is read; dropped again if the service is not there.
+        subscriptions.emplace_back(session_bus.get(), service.name, service.name, "ActiveChanged",
+                                   nullptr, nullptr, &Impl::screen_saver_signal, this);
+        // Not started for the question: a screen saver that does not run does not lock.
+        g_dbus_connection_call(session_bus.get(), service.name, service.path, service.name,
+                               "GetActive", nullptr, G_VARIANT_TYPE("(b)"),
+                               G_DBUS_CALL_FLAGS_NO_AUTO_START, -1, cancellable.get(),
+                               &Impl::answered, pending_answer(&Impl::screen_saver_answered));
+    }
+
+    void screen_saver_answered(GVariant* reply) {
+        if (reply == nullptr) {
+            subscriptions.pop_back();
+            if (++screen_saver < std::size(kScreenSavers)) {
+                ask_screen_saver();
+            } else {
+                session_bus.reset();
+                set(LockSource::None, false);
+            }
+            return;
+        }
+        gboolean active = FALSE;
+        g_variant_get(reply, "(b)", &active);
+        set(kScreenSavers[screen_saver].source, active != FALSE);
+    }
+
+    static void screen_saver_signal(GDBusConnection*, const gchar*, const gchar*, const gchar*,
+                                    const gchar*, GVariant* parameters, gpointer data) {
+        auto* self = static_cast<Impl*>(data);
+        if (!g_variant_is_of_type(parameters, G_VARIANT_TYPE("(b)"))) return;
+        gboolean active = FALSE;
+        g_variant_get(parameters, "(b)", &active);
+        // Before GetActive has answered, the change still counts; the answer then confirms it.
+        const LockSource source = self->source == LockSource::Probing
+                                      ? kScreenSavers[self->screen_saver].source
+                                      : self->source;
+        self->set(source, active != FALSE);
+    }
+};
+
+ScreenLock::ScreenLock(std::function<void()> changed)
+    : impl_(std::make_unique<Impl>(std::move(changed))) {
+    impl_->start();
+}
+
+ScreenLock::~ScreenLock() = default;
+
+LockSource ScreenLock::source() const { return impl_->source; }
+
+bool ScreenLock::locked() const { return impl_->locked; }

@@ -1,0 +1,273 @@
+#include "cycle.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "period_end.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr Period kWork = Period::Work;
+constexpr Period kShort = Period::ShortBreak;
+constexpr Period kLong = Period::LongBreak;
+
+enum class Do { Start, Pause, Resume, Finish, Look, SetEvery };
+
+struct Step {
+    Do what;
+    int minute;             // since the scenario began
+    Period next;            // what comes next after the step
+    Period period = kWork;  // with Start
+    long every = 0;         // with SetEvery
+};
+
+Step start(int minute, Period period, Period next) { return {Do::Start, minute, next, period}; }
+Step finish(int minute, Period next) { return {Do::Finish, minute, next}; }
+Step pause(int minute, Period next) { return {Do::Pause, minute, next}; }
+Step resume(int minute, Period next) { return {Do::Resume, minute, next}; }
+Step look(int minute, Period next) { return {Do::Look, minute, next}; }
+Step set_every(int minute, long every, Period next) {
+    return {Do::SetEvery, minute, next, kWork, every};
+}
+
+// A period that starts at minute and runs for length, with what comes next while it runs and
+// after it ends.
+std::vector<Step> period(int minute, Period p, int length, Period next_while, Period next_after) {
+    return {start(minute, p, next_while), finish(minute + length, next_after)};
+}
+
+struct Scenario {
+    const char* name;
+    long every;
+    std::vector<std::vector<Step>> steps;
+};
+
+TEST(Cycle, Scenarios) {
+    const Scenario scenarios[] = {
+        {"nothing yet: work", 4, {{look(0, kWork)}}},
+        {"four work periods, then the long break, then a new count",
+         4,
+         {period(0, kWork, 25, kShort, kShort), period(25, kShort, 5, kWork, kWork),
+          period(30, kWork, 25, kShort, kShort), period(55, kShort, 5, kWork, kWork),
+          period(60, kWork, 25, kShort, kShort), period(85, kShort, 5, kWork, kWork),
+          // The fourth: its break is the long one, already while it runs.
+          period(90, kWork, 25, kLong, kLong), period(115, kLong, 15, kWork, kWork),
+          period(130, kWork, 25, kShort, kShort)}},
+        {"N = 0: never a long break",
+         0,
+         {period(0, kWork, 25, kShort, kShort), period(25, kShort, 5, kWork, kWork),
+          period(30, kWork, 25, kShort, kShort), period(55, kShort, 5, kWork, kWork),
+          period(60, kWork, 25, kShort, kShort), period(85, kShort, 5, kWork, kWork),
+          period(90, kWork, 25, kShort, kShort)}},
+        {"N = 1: every break is long",
+         1,
+         {period(0, kWork, 25, kLong, kLong), period(25, kLong, 15, kWork, kWork),
+          period(40, kWork, 25, kLong, kLong)}},
+        {"either break first: work",
+         4,
+         {period(0, kShort, 5, kWork, kWork), period(5, kLong, 15, kWork, kWork)}},
+        {"work twice in a row counts twice",
+         2,
+         {period(0, kWork, 25, kShort, kShort), period(25, kWork, 25, kLong, kLong)}},
+        {"a long break started early closes the round",
+         4,
+         {period(0, kWork, 25, kShort, kShort),
+          {start(25, kLong, kWork)},
+          period(30, kWork, 25, kShort, kShort)}},
+        {"a short break in place of the long one leaves the long one due",
+         2,
+         {period(0, kWork, 25, kShort, kShort), period(25, kShort, 5, kWork, kWork),
+          period(30, kWork, 25, kLong, kLong), period(55, kShort, 5, kWork, kWork),
+          period(60, kWork, 25, kLong, kLong)}},
+        {"an abandoned work period does not count",
+         3,
+         {period(0, kWork, 25, kShort, kShort),
+          period(25, kShort, 5, kWork, kWork),
+          {start(30, kWork, kShort), start(40, kShort, kWork)},
+          period(45, kWork, 25, kShort, kShort)}},
+        {"an hour's rest after work: work and a new count",
+         2,
+         {period(0, kWork, 25, kShort, kShort),
+          period(25, kShort, 5, kWork, kWork),
+          period(30, kWork, 25, kLong, kLong),
+          {look(114, kLong), look(115, kWork)},
+          period(116, kWork, 25, kShort, kShort)}},
+        {"an hour's pause within work: the round starts again when it goes on",
+         2,
+         {period(0, kWork, 25, kShort, kShort),
+          period(25, kShort, 5, kWork, kWork),
+          {start(30, kWork, kLong), pause(40, kLong), look(99, kLong), look(100, kWork),
+           resume(110, kShort), finish(125, kShort)},
+          period(125, kShort, 5, kWork, kWork),
+          period(130, kWork, 25, kLong, kLong)}},
+        {"a short pause changes nothing",
+         2,
+         {period(0, kWork, 25, kShort, kShort),
+          period(25, kShort, 5, kWork, kWork),
+          {start(30, kWork, kLong), pause(40, kLong), resume(99, kLong), finish(114, kLong)}}},
+        {"a new N counts at once",
+         4,
+         {period(0, kWork, 25, kShort, kShort),
+          period(25, kShort, 5, kWork, kWork),
+          period(30, kWork, 25, kShort, kShort),
+          {set_every(55, 2, kLong)},
+          {set_every(56, 0, kShort)},
+          {set_every(57, 3, kShort)}}},
+    };
+    const auto origin = Cycle::Clock::time_point{} + 1000h;
+    for (const Scenario& scenario : scenarios) {
+        Cycle cycle(scenario.every);
+        int index = 0;
+        for (const auto& group : scenario.steps) {
+            for (const Step& step : group) {
+                const auto at = origin + std::chrono::minutes(step.minute);
+                switch (step.what) {
+                    case Do::Start:
+                        cycle.started(step.period, at);
+                        break;
+                    case Do::Pause:
+                        cycle.paused(at);
+                        break;
+                    case Do::Resume:
+                        cycle.resumed(at);
+                        break;
+                    case Do::Finish:
+                        cycle.finished(at);
+                        break;
+                    case Do::Look:
+                        break;
+                    case Do::SetEvery:
+                        cycle.set_long_break_every(step.every);
+                        break;
+                }
+                EXPECT_EQ(cycle.next(at), step.next)
+                    << scenario.name << ", step " << index << " at minute " << step.minute;
+                ++index;
+            }
+        }
+    }
+}
+
+TEST(Cycle, TheHourThatTurnsTheNextPeriodToWork) {
+    const auto t = Cycle::Clock::time_point{} + 1000h;
+    Cycle cycle(4);
+    EXPECT_FALSE(cycle.fresh_start_at(t)) << "nothing yet: work already";
+    cycle.started(kWork, t);
+    EXPECT_FALSE(cycle.fresh_start_at(t + 1min)) << "running";
+    cycle.paused(t + 10min);
+    EXPECT_EQ(cycle.fresh_start_at(t + 11min), t + 10min + Cycle::kFreshStartAfter);
+    cycle.resumed(t + 20min);
+    cycle.finished(t + 35min);
+    EXPECT_EQ(cycle.fresh_start_at(t + 36min), t + 35min + Cycle::kFreshStartAfter);
+    EXPECT_EQ(cycle.next(t + 35min + Cycle::kFreshStartAfter), kWork);
+    cycle.started(kShort, t + 40min);
+    cycle.finished(t + 45min);
+    EXPECT_FALSE(cycle.fresh_start_at(t + 46min)) << "after a break: work already";
+}
+
+TEST(Cycle, PresetsAndWords) {
+    EXPECT_EQ(period_of_preset(1), kWork);
+    EXPECT_EQ(period_of_preset(2), kShort);
+    EXPECT_EQ(period_of_preset(3), kLong);
+    for (const int preset : {0, 4, -1}) EXPECT_FALSE(period_of_preset(preset)) << preset;
+    EXPECT_STREQ(period_word(kWork), "work");
+    EXPECT_STREQ(period_word(kShort), "short-break");
+    EXPECT_STREQ(period_word(kLong), "long-break");
+}
+
+TEST(FollowUp, SwitchesAndTheLock) {
+    struct Case {
+        bool breaks, work, pause_on_lock, locked;
+        Period next;
+        FollowUp expected;
+    } cases[] = {
+        {false, false, false, false, kShort, FollowUp::None},
+        {false, false, true, true, kWork, FollowUp::None},
+        {true, false, false, false, kShort, FollowUp::StartsNow},
+        {true, false, false, false, kLong, FollowUp::StartsNow},
+        {true, false, false, false, kWork, FollowUp::None},
+        {false, true, false, false, kWork, FollowUp::StartsNow},
+        {false, true, false, false, kLong, FollowUp::None},
+        // The lock holds a start back only when the settings pause for it.
+        {true, true, false, true, kWork, FollowUp::StartsNow},
+        {true, true, true, true, kWork, FollowUp::AfterUnlock},
+        {true, true, true, true, kShort, FollowUp::AfterUnlock},
+        {true, true, true, false, kShort, FollowUp::StartsNow},
+    };
+    for (const Case& c : cases) {
+        CycleSettings settings;
+        settings.auto_start_breaks = c.breaks;
+        settings.auto_start_work = c.work;
+        settings.pause_on_lock = c.pause_on_lock;
+        EXPECT_EQ(follow_up_for(settings, c.next, c.locked), c.expected)
+            << c.breaks << c.work << c.pause_on_lock << c.locked << " " << period_word(c.next);
+    }
+    CycleSettings pausing;
+    pausing.pause_on_lock = true;
+    EXPECT_TRUE(pauses_while_locked(pausing, kWork));
+    EXPECT_FALSE(pauses_while_locked(pausing, kShort));
+    EXPECT_FALSE(pauses_while_locked(pausing, kLong));
+    EXPECT_FALSE(pauses_while_locked(CycleSettings{}, kWork));
+}
+
+TEST(EndNotification, TextsAndButtons) {
+    using Actions = std::vector<std::pair<std::string, std::string>>;
+    struct Case {
+        const char* name;
+        PeriodEnd end;
+        const char* summary;
+        const char* body;
+        Actions actions;
+    } cases[] = {
+        {"work ends, a short break is next",
+         {kWork, "25", "お疲れさまでした。", kShort, "5", FollowUp::None},
+         "作業時間（25分）が終わりました",
+         "お疲れさまでした。",
+         {{"start-2", "短い休憩を開始"},
+          {"start-1", "作業を開始"},
+          {"default", "ウィンドウを表示"}}},
+        {"work ends, the long break is next",
+         {kWork, "25", "m", kLong, "15", FollowUp::None},
+         "作業時間（25分）が終わりました",
+         "m",
+         {{"start-3", "長い休憩を開始"},
+          {"start-1", "作業を開始"},
+          {"default", "ウィンドウを表示"}}},
+        {"a break ends: one button for work",
+         {kShort, "5", "m", kWork, "\uFF12\uFF15", FollowUp::None},
+         "短い休憩（5分）が終わりました",
+         "m",
+         {{"start-1", "作業を開始"}, {"default", "ウィンドウを表示"}}},
+        {"a break started by itself: work can cut it short",
+         {kWork, "25", "m", kShort, "5", FollowUp::StartsNow},
+         "作業時間（25分）が終わりました",
+         "m\n短い休憩（5分）を開始しました。",
+         {{"start-1", "作業を開始"}, {"default", "ウィンドウを表示"}}},
+        {"work started by itself",
+         {kLong, "15", "", kWork, "\uFF12\uFF15", FollowUp::StartsNow},
+         "長い休憩（15分）が終わりました",
+         "作業時間（\uFF12\uFF15分）を開始しました。",
+         {{"default", "ウィンドウを表示"}}},
+        {"held back by the lock",
+         {kShort, "5", "m", kWork, "25", FollowUp::AfterUnlock},
+         "短い休憩（5分）が終わりました",
+         "m\n画面のロックを解除すると作業時間（25分）を開始します。",
+         {{"start-1", "作業を開始"}, {"default", "ウィンドウを表示"}}},
+    };
+    for (const Case& c : cases) {
+        const NotificationText text = notification_text(c.end);
+        EXPECT_EQ(text.summary, c.summary) << c.name;
+        EXPECT_EQ(text.body, c.body) << c.name;
+        EXPECT_EQ(text.actions, c.actions) << c.name;
+    }
+    EXPECT_EQ(period_of_action("start-1"), kWork);
+    EXPECT_EQ(period_of_action("start-3"), kLong);
+    for (const char* key : {"start-0", "start-4", "default", "", "start-1 "}) {
+        EXPECT_FALSE(period_of_action(key)) << key;
+    }
+}
+
+}  // namespace
