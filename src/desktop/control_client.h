@@ -28,8 +28,8 @@ public:
     bool wait_for_timer(std::chrono::milliseconds timeout,
                         const std::function<bool()>& keep_waiting);
 
-    // Sends Start, Toggle, Show or Status. The status line ("running 24:59") for Status, an empty
-    // text for the others; nothing on failure, with error() saying why.
+    // Sends Start, Toggle, Show, ShowStatistics or Status. The status line ("running 24:59") for
+    // Status, an empty text for the others; nothing on failure, with error() saying why.
     std::optional<std::string> send(Command command, int preset);
 
 private:

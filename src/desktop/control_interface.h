@@ -14,7 +14,8 @@ namespace control {
 inline constexpr const char* kObjectPath = "/org/wbtimer/timer";
 inline constexpr const char* kInterface = "org.wbtimer.timer.Control";
 
-// Start(u preset), Toggle(), Show(), Status() -> (s state, s time), and the properties:
+// Start(u preset), Toggle(), Show(), ShowStatistics(), Status() -> (s state, s time), and the
+// properties:
 // - State: idle, running, paused or finished; announced with PropertiesChanged.
 // - EndsAt: while a countdown runs, the instant it completes, in microseconds since 1970 (UTC);
 //   0 otherwise. Announced when it changes: at a start, a pause, a resume and the end. Like a
@@ -31,6 +32,7 @@ inline constexpr const char* kIntrospection = R"(<node>
     </method>
     <method name="Toggle"/>
     <method name="Show"/>
+    <method name="ShowStatistics"/>
     <method name="Status">
       <arg name="state" type="s" direction="out"/>
       <arg name="time" type="s" direction="out"/>

@@ -9,9 +9,10 @@ DesktopPresence::DesktopPresence(TimerControl& control, const std::string& folde
                                  std::function<void()> quit)
     : bus_(control, folder),
       panel_("img/timer.ico",
-             PanelActions{[&control](int preset) { control.start_preset(preset); },
-                          [&control] { control.toggle_pause(); },
-                          [&control] { control.show_main_window(); }, std::move(quit)}) {}
+             PanelActions{
+                 [&control](int preset) { control.start_preset(preset, StartedBy::Panel); },
+                 [&control] { control.toggle_pause(); }, [&control] { control.show_main_window(); },
+                 [&control] { control.show_statistics(); }, std::move(quit)}) {}
 
 void DesktopPresence::countdown_changed(
     const Countdown& countdown, std::optional<std::chrono::system_clock::time_point> ends_at) {

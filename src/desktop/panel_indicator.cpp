@@ -118,6 +118,7 @@ private:
                     {&owner, {Command::Kind::StartPreset, 3}},
                     {&owner, {Command::Kind::Toggle}},
                     {&owner, {Command::Kind::ShowWindow}},
+                    {&owner, {Command::Kind::ShowStatistics}},
                     {&owner, {Command::Kind::Quit}}}},
           shown_(owner.look_) {
         menu_.reset(GTK_WIDGET(g_object_ref_sink(gtk_menu_new())));
@@ -126,6 +127,7 @@ private:
                                      shown_.preset_labels[2].c_str(),
                                      "一時停止・再開",
                                      "ウィンドウを表示",
+                                     "統計",
                                      "終了"};
         for (std::size_t i = 0; i < entries_.size(); ++i) {
             // Presets, then the running countdown, then the program.
@@ -160,8 +162,8 @@ private:
     }
 
     std::unique_ptr<IndicatorLibrary> library_;
-    std::array<Entry, 6> entries_;
-    std::array<GtkWidget*, 6> entry_widgets_{};
+    std::array<Entry, 7> entries_;
+    std::array<GtkWidget*, 7> entry_widgets_{};
     glib::Object<GtkWidget> menu_;
     glib::Object<AppIndicator> indicator_;
     Look shown_;
@@ -237,6 +239,9 @@ int PanelIndicator::run_next_command(void* data) {
             break;
         case Command::Kind::ShowWindow:
             action = actions.show_window;
+            break;
+        case Command::Kind::ShowStatistics:
+            action = actions.show_statistics;
             break;
         case Command::Kind::Quit:
             action = actions.quit;

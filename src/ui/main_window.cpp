@@ -14,9 +14,11 @@
 #include "end_notice.h"
 #include "end_popup.h"
 #include "help_page.h"
+#include "history_notices.h"
 #include "images.h"
 #include "log_window.h"
 #include "painted_label.h"
+#include "run_history.h"
 #include "settings_window.h"
 #include "sound_player.h"
 #include "time_text.h"
@@ -35,8 +37,6 @@ constexpr long kMainStyle = wxCAPTION | wxCLOSE_BOX | wxCLIP_CHILDREN;
 constexpr long kMainStyle = wxSIMPLE_BORDER | wxCAPTION | wxCLOSE_BOX | wxCLIP_CHILDREN;
 #endif
 
-std::string now_text() { return local_time_text(std::chrono::system_clock::now()); }
-
 wxBitmapButton* image_button(wxWindow* parent, const char* image, const wchar_t* tip,
                              const char* name) {
     auto* button = new wxBitmapButton(parent, wxID_ANY, load_png(image), wxDefaultPosition,
@@ -48,9 +48,10 @@ wxBitmapButton* image_button(wxWindow* parent, const char* image, const wchar_t*
 
 }  // namespace
 
-MainWindow::MainWindow(TimerListener* listener)
+MainWindow::MainWindow(TimerListener* listener, RunHistory* history)
     : wxFrame(nullptr, wxID_ANY, L"なぎタイマー", wxDefaultPosition, wxSize(190, 150), kMainStyle),
-      listener_(listener) {
+      listener_(listener),
+      history_(history) {
     ConfigStartup startup =
         prepare_config(kConfigPath, local_time_stamp(std::chrono::system_clock::now()));
     settings_ = std::move(startup.ini);
@@ -125,6 +126,16 @@ void MainWindow::bind_events() {
     for (int i = 0; i < kPresetCount; ++i) {
         preset_buttons_[i]->Bind(wxEVT_BUTTON, [this, i](wxCommandEvent&) { start_preset(i + 1); });
     }
+    if (history_ != nullptr && !history_->opened()) {
+        // Opened once the window is on the screen: loading SQLite and checking the file must not
+        // hold up the timer's start.
+        panel_->Bind(wxEVT_PAINT, [this](wxPaintEvent& event) {
+            event.Skip();
+            if (drawn_) return;
+            drawn_ = true;
+            CallAfter([this] { open_history(); });
+        });
+    }
     pause_button_->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { toggle_pause(); });
     minimise_button_->Bind(wxEVT_BUTTON, &MainWindow::on_minimise_clicked, this);
     log_button_->Bind(wxEVT_BUTTON, &MainWindow::on_log_clicked, this);
@@ -193,15 +204,33 @@ void MainWindow::apply_saved_settings() {
     register_hot_keys();
 }
 
-// --- the countdown ---
-
-void MainWindow::start_preset(int preset) {
-    // Read at the moment of the click: a save since the last start takes effect now.
-    if (const auto minutes = preset_minutes(settings_, preset)) start_countdown(*minutes);
+void MainWindow::open_history() {
+    if (history_ == nullptr) return;
+    const auto now = std::chrono::system_clock::now();
+    PresetMinutes presets;
+    for (int preset = 1; preset <= kPresetCount; ++preset)
+        presets[preset - 1] = preset_minutes(settings_, preset);
+    const HistoryOpening opening =
+        history_->open(settings_.log_entries(), presets, local_time_stamp(now));
+    // With no history, every completion would fail the same way: this is the one word of it.
+    if (opening.error) told_history_failure_ = true;
+    const wxString text = history_opening_notice(opening);
+    if (text.empty()) return;
+    CallAfter([this, text] { wxMessageBox(text, L"なぎタイマー", wxOK | wxICON_WARNING, this); });
 }
 
-void MainWindow::start_countdown(long minutes) {
-    if (!countdown_.start(minutes, now_text())) return;
+// --- the countdown ---
+
+void MainWindow::start_preset(int preset, StartedBy by) {
+    // Read at the moment of the click: a save since the last start takes effect now.
+    if (const auto minutes = preset_minutes(settings_, preset))
+        start_countdown(preset, *minutes, by);
+}
+
+void MainWindow::start_countdown(int preset, long minutes, StartedBy by) {
+    const auto now = std::chrono::system_clock::now();
+    if (!countdown_.start(minutes, local_time_text(now))) return;
+    run_start_ = RunStart{now, preset, minutes, by};
     show_pause_image("img/pause.png");
     // Replacing the timer stops the abandoned countdown's ticks at once.
     tick_timer_ = std::make_unique<TickTimer>(this, kTickTimerId);
@@ -255,15 +284,37 @@ void MainWindow::report_countdown() {
 }
 
 void MainWindow::log_finished_run() {
-    if (settings_.append_log(countdown_.log_entry(now_text())) || told_log_write_failure_) return;
-    // Told once per run: the entry stays in memory and the next successful write stores it.
-    told_log_write_failure_ = true;
-    CallAfter([this] {
-        wxMessageBox(
-            L"ログを config.ini に保存できませんでした（ディスクの空きや書き込み権限を"
-            L"確認してください）。記録は次に保存できたときに書き込まれます。",
-            L"なぎタイマー", wxOK | wxICON_WARNING, this);
-    });
+    const auto ended = std::chrono::system_clock::now();
+    // The log first: the history can always take over from it, never the other way round.
+    if (!settings_.append_log(countdown_.log_entry(local_time_text(ended))) &&
+        !told_log_write_failure_) {
+        // Told once per run: the entry stays in memory and the next successful write stores it.
+        told_log_write_failure_ = true;
+        CallAfter([this] {
+            wxMessageBox(
+                L"ログを config.ini に保存できませんでした（ディスクの空きや書き込み権限を"
+                L"確認してください）。記録は次に保存できたときに書き込まれます。",
+                L"なぎタイマー", wxOK | wxICON_WARNING, this);
+        });
+    }
+    record_in_history(ended);
+}
+
+void MainWindow::record_in_history(std::chrono::system_clock::time_point ended) {
+    if (history_ == nullptr || !run_start_) return;
+    // The log entry's own time points, cut to seconds as its texts are, so that the next start's
+    // import knows the run for the one recorded here.
+    FinishedRun run;
+    run.start = history_->zone().at(run_start_->at);
+    run.end = history_->zone().at(ended);
+    run.minutes = run_start_->minutes;
+    run.preset = static_cast<Preset>(run_start_->preset);
+    run.started_by = run_start_->by;
+    const HistoryStatus failed = history_->record(run);
+    if (!failed || told_history_failure_) return;
+    told_history_failure_ = true;
+    const wxString text = history_write_notice(*failed);
+    CallAfter([this, text] { wxMessageBox(text, L"なぎタイマー", wxOK | wxICON_WARNING, this); });
 }
 
 void MainWindow::give_end_notice() {
@@ -295,7 +346,7 @@ void MainWindow::on_hot_key(HotKeyAction action) {
     if (action.toggles()) {
         toggle_pause();
     } else {
-        start_preset(action.preset);
+        start_preset(action.preset, StartedBy::HotKey);
     }
 }
 
@@ -305,7 +356,7 @@ void MainWindow::on_minimise_clicked(wxCommandEvent&) { Iconize(true); }
 
 void MainWindow::on_log_clicked(wxCommandEvent&) {
     // No owner: it outlives the main window. Top-level windows delete themselves on close.
-    (new LogWindow())->Show();
+    (new LogWindow(history_))->Show();
 }
 
 void MainWindow::on_settings_clicked(wxCommandEvent&) {

@@ -14,11 +14,13 @@
 #include "desktop_hot_keys.h"
 #include "ini_file.h"
 #include "sound_player.h"
+#include "started_by.h"
 #include "tick_timer.h"
 #include "timer_listener.h"
 #include "timer_settings.h"
 
 class PaintedLabel;
+class RunHistory;
 struct ConfigStartup;
 class wxBitmapButton;
 class wxButton;
@@ -35,13 +37,19 @@ public:
     static constexpr const char* kSettingsName = "settings";
     static constexpr const char* kHelpName = "help";
 
-    // The listener, when given, must outlive the window.
-    explicit MainWindow(TimerListener* listener = nullptr);
+    // The listener and the history, when given, must outlive the window. The history is opened
+    // once the window has been drawn (see open_history); each finished run goes into it.
+    explicit MainWindow(TimerListener* listener = nullptr, RunHistory* history = nullptr);
     ~MainWindow() override;
 
-    // What the preset buttons, the pause button and the hot keys do.
-    void start_preset(int preset);
+    // What the preset buttons, the pause button and the hot keys do; by says which of them (or
+    // what else) started the run, for the history.
+    void start_preset(int preset, StartedBy by = StartedBy::Button);
     void toggle_pause();
+
+    // Opens the history and takes over the log, unless that was done before in this process, and
+    // tells the user once of what stands in its way.
+    void open_history();
 
     const Countdown& countdown() const { return countdown_; }
     const IniFile& settings() const { return settings_; }
@@ -57,10 +65,11 @@ private:
     void relabel_presets();
     void register_hot_keys();
 
-    void start_countdown(long minutes);
+    void start_countdown(int preset, long minutes, StartedBy by);
     void expect_end();
     void on_tick(wxTimerEvent& event);
     void log_finished_run();
+    void record_in_history(std::chrono::system_clock::time_point ended);
     void give_end_notice();
     void show_pause_image(const char* path);
     void on_hot_key(HotKeyAction action);
@@ -72,8 +81,17 @@ private:
     void on_help_clicked(wxCommandEvent& event);
 
     TimerListener* listener_;
+    RunHistory* history_;
     IniFile settings_;
     Countdown countdown_;
+    // The countdown started last, as the history records it when it completes.
+    struct RunStart {
+        std::chrono::system_clock::time_point at;  // the instant its log entry's start shows
+        int preset = 0;
+        long minutes = 0;
+        StartedBy by = StartedBy::Unknown;
+    };
+    std::optional<RunStart> run_start_;
     // While the countdown runs, the wall-clock instant it completes.
     std::optional<std::chrono::system_clock::time_point> ends_at_;
 
@@ -90,4 +108,6 @@ private:
     std::unique_ptr<TickTimer> tick_timer_;
     std::unique_ptr<DesktopHotKeys> hot_keys_;
     bool told_log_write_failure_ = false;
+    bool told_history_failure_ = false;
+    bool drawn_ = false;
 };

@@ -1,6 +1,6 @@
 // The running timer of one folder: the toolkit's application object. It holds the folder, serves
-// the control interface, keeps the item in the desktop's panel and keeps the main window, opening
-// a new one when asked after it closed.
+// the control interface, keeps the item in the desktop's panel, the history and the main window,
+// opening a new one when asked after it closed.
 #pragma once
 
 #include <wx/app.h>
@@ -13,6 +13,7 @@
 #include "timer_control.h"
 
 class FolderLock;
+class RunHistory;
 
 // Opens the display the windows go on, as the toolkit would, and says why when it cannot: the
 // toolkit itself would end the program with an assertion and a page of warnings instead. Call
@@ -22,8 +23,8 @@ class DesktopPresence;
 
 class TimerApp : public wxApp, private TimerControl, private TimerListener {
 public:
-    // first: what the command line asked for (Run, Start or Show). lock may be one that could not
-    // be taken (a folder without locks): the timer then runs unguarded.
+    // first: what the command line asked for (Run, Start, Show or Stats). lock may be one that
+    // could not be taken (a folder without locks): the timer then runs unguarded.
     TimerApp(std::unique_ptr<FolderLock> lock, ParsedCommand first);
     ~TimerApp() override;
 
@@ -35,9 +36,10 @@ private:
     MainWindow* open_main_window();
 
     // TimerControl
-    void start_preset(int preset) override;
+    void start_preset(int preset, StartedBy by) override;
     void toggle_pause() override;
     void show_main_window() override;
+    void show_statistics() override;
 
     // TimerListener
     void countdown_changed(const Countdown& countdown,
@@ -48,5 +50,7 @@ private:
     std::unique_ptr<FolderLock> lock_;
     ParsedCommand first_;
     MainWindow* main_window_ = nullptr;  // cleared as the window goes
+    // Outlives every window: the statistics windows follow it, and go only as the toolkit ends.
+    std::unique_ptr<RunHistory> history_;
     std::unique_ptr<DesktopPresence> presence_;
 };

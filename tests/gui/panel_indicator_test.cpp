@@ -105,6 +105,7 @@ protected:
         };
         actions.toggle = [this] { calls.push_back("toggle"); };
         actions.show_window = [this] { calls.push_back("show window"); };
+        actions.show_statistics = [this] { calls.push_back("show statistics"); };
         actions.quit = [this] { calls.push_back("quit"); };
         indicator = std::make_unique<PanelIndicator>(icon, std::move(actions));
         indicator->set_preset_labels(kPresetLabels);
@@ -118,7 +119,7 @@ protected:
         auto item = watcher->wait_for_item();
         if (!item) throw std::runtime_error("the item never registered");
         // Registered before its menu could be read: wait for that too.
-        wait_until([&] { return entry_labels(*item).size() == 6; }, 10s);
+        wait_until([&] { return entry_labels(*item).size() == 7; }, 10s);
         return *item;
     }
 
@@ -203,7 +204,7 @@ TEST_F(PanelIndicatorTest, LabelAndTitleFollowTheCountdown) {
 TEST_F(PanelIndicatorTest, MenuEntriesRunTheirActions) {
     const PanelItem item = published();
     EXPECT_EQ(entry_labels(item), (std::vector<std::string>{"25分", "5分", "15分", "一時停止・再開",
-                                                            "ウィンドウを表示", "終了"}));
+                                                            "ウィンドウを表示", "統計", "終了"}));
     indicator->show_status(true, "03:00");
     const struct {
         const char* entry;
@@ -214,6 +215,7 @@ TEST_F(PanelIndicatorTest, MenuEntriesRunTheirActions) {
         {"15分", "preset 3"},
         {"一時停止・再開", "toggle"},
         {"ウィンドウを表示", "show window"},
+        {"統計", "show statistics"},
         {"終了", "quit"},
     };
     for (const auto& c : cases) {
@@ -247,7 +249,7 @@ TEST_F(PanelIndicatorTest, NewPresetLabelsRelabelTheMenu) {
     const PanelItem item = published();
     indicator->set_preset_labels({"50分", "10分", "0分"});
     const std::vector<std::string> expected = {
-        "50分", "10分", "0分", "一時停止・再開", "ウィンドウを表示", "終了"};
+        "50分", "10分", "0分", "一時停止・再開", "ウィンドウを表示", "統計", "終了"};
     EXPECT_TRUE(wait_until([&] { return entry_labels(item) == expected; }, 10s));
     EXPECT_EQ(entry_labels(item), expected);
     // The relabelled entry still starts its preset.
