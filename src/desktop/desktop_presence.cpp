@@ -5,14 +5,26 @@
 
 #include "timer_control.h"
 
+namespace {
+
+// Each entry by name: a new one never shifts the others.
+PanelActions panel_actions(TimerControl& control, std::function<void()> quit) {
+    PanelActions actions;
+    actions.start_preset = [&control](int preset) {
+        control.start_preset(preset, StartedBy::Panel);
+    };
+    actions.toggle = [&control] { control.toggle_pause(); };
+    actions.show_window = [&control] { control.show_main_window(); };
+    actions.show_statistics = [&control] { control.show_statistics(); };
+    actions.quit = std::move(quit);
+    return actions;
+}
+
+}  // namespace
+
 DesktopPresence::DesktopPresence(TimerControl& control, const std::string& folder,
                                  std::function<void()> quit)
-    : bus_(control, folder),
-      panel_("img/timer.ico",
-             PanelActions{
-                 [&control](int preset) { control.start_preset(preset, StartedBy::Panel); },
-                 [&control] { control.toggle_pause(); }, [&control] { control.show_main_window(); },
-                 [&control] { control.show_statistics(); }, std::move(quit)}) {}
+    : bus_(control, folder), panel_("img/timer.ico", panel_actions(control, std::move(quit))) {}
 
 void DesktopPresence::countdown_changed(
     const Countdown& countdown, std::optional<std::chrono::system_clock::time_point> ends_at) {

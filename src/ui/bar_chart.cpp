@@ -37,7 +37,7 @@ void BarChart::set_bars(std::vector<ChartBar> bars, int selected) {
     bars_ = std::move(bars);
     selected_ = selected;
     // The figures under the pointer may have changed with the bars.
-    const int under = bar_at(ScreenToClient(wxGetMousePosition()));
+    const int under = IsShownOnScreen() ? bar_at(ScreenToClient(wxGetMousePosition())) : -1;
     tip_index_ = -2;
     show_tip_for(under);
     Refresh();
