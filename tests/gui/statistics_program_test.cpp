@@ -50,15 +50,36 @@ TEST(StatisticsProgram, StatsStartsTheTimerOrAsksTheRunningOne) {
     EXPECT_FALSE(timer.wait(0ms));
 }
 
-TEST(StatisticsProgram, ThePanelsEntryOpensIt) {
+// How each run was started, as the history holds them, oldest first.
+std::vector<StartedBy> started_by(const std::string& folder) {
+    std::vector<StartedBy> found;
+    auto history = HistoryStore::open_for_reading(folder);
+    if (!history) return found;
+    const auto runs = history->all_runs();
+    if (!runs) return found;
+    for (const FinishedRun& run : *runs) found.push_back(run.started_by);
+    return found;
+}
+
+TEST(StatisticsProgram, ThePanelsEntryOpensItAndTheHistorySaysWhereRunsStarted) {
     const PanelWatcher watcher;
-    WorkDir dir(config_with({}));
-    Program timer;
+    WorkDir dir(config_with(
+        {{"button/btn1_time", "0"}, {"button/btn2_time", "0"}, {"timer/end_type", "2"}}));
+    Program timer({"--start", "1"});
     const auto item = watcher.wait_for_item();
     ASSERT_TRUE(item);
     ASSERT_TRUE(wait_until([&] { return item->entry("統計").has_value(); }));
     EXPECT_TRUE(item->click(item->entry("統計")->id));
-    EXPECT_EQ(titles(2), kMainAndStatistics);
+    // The main window, its end popup and the statistics.
+    std::multiset<std::string> expected = kMainAndStatistics;
+    expected.insert("タイマー終了");
+    EXPECT_EQ(titles(3), expected);
+
+    ASSERT_TRUE(item->click(item->entry("0分")->id));
+    EXPECT_TRUE(wait_until([&] { return started_by(dir.path()).size() == 2; }, 10s,
+                           std::chrono::milliseconds(100)));
+    EXPECT_EQ(started_by(dir.path()),
+              (std::vector<StartedBy>{StartedBy::CommandLine, StartedBy::Panel}));
 }
 
 // A small history of runs two days ago and today, in Tokyo time, as the timer records them.
