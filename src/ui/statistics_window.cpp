@@ -191,7 +191,7 @@ void StatisticsWindow::build() {
     export_days_->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { export_csv(true); });
     // The date may have turned since the window was last looked at.
     Bind(wxEVT_ACTIVATE, [this](wxActivateEvent& event) {
-        if (event.GetActive() && !day_chosen_ && day_ != today()) refresh();
+        if (event.GetActive() && today() != shown_today_) refresh();
         event.Skip();
     });
 }
@@ -205,6 +205,7 @@ void StatisticsWindow::choose_day(Date day) {
 
 void StatisticsWindow::refresh() {
     const Date now = today();
+    shown_today_ = now;
     if (!day_chosen_) day_ = now;
     HistoryStore* store = history_.store();
     if (store == nullptr) {

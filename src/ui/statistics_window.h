@@ -76,6 +76,7 @@ private:
     RunHistory& history_;
     Date day_;
     bool day_chosen_ = false;     // by the user: kept when the date changes
+    Date shown_today_;            // the day the figures were counted up to
     std::vector<Date> bar_days_;  // the day a click on each bar chooses
     std::vector<FinishedRun> listed_;
     std::optional<std::int64_t> selected_id_;
