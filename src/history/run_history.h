@@ -1,4 +1,4 @@
-// The running timer's history: history.db, opened once the timer is up and the log taken over,
+// The running timer's history: history.db, opened when first needed and the log taken over,
 // each finished run recorded, and whoever shows the history told of every change made here, so
 // that nothing needs to watch the file. The timer keeps one for as long as it runs.
 #pragma once

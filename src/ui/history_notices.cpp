@@ -1,7 +1,16 @@
 #include "history_notices.h"
 
+#include <wx/app.h>
 #include <wx/filename.h>
+#include <wx/msgdlg.h>
+#include <wx/weakref.h>
+#include <wx/window.h>
 
+#include <chrono>
+
+#include "config_repair.h"
+#include "time_text.h"
+#include "timer_settings.h"
 #include "wx_text.h"
 
 namespace {
@@ -67,4 +76,27 @@ wxString history_write_notice(const HistoryError& error) {
         L"確認してください）。ログに残った記録は、次にタイマーを起動したときに履歴に取り込まれ"
         L"ます。",
         absolute(error.path));
+}
+
+void open_history_once(RunHistory& history, const IniFile& settings, wxWindow* parent) {
+    if (history.opened()) return;
+    PresetMinutes presets;
+    for (int preset = 1; preset <= kPresetCount; ++preset)
+        presets[preset - 1] = preset_minutes(settings, preset);
+    const HistoryOpening opening = history.open(settings.log_entries(), presets,
+                                                local_time_stamp(std::chrono::system_clock::now()));
+    const wxString text = history_opening_notice(opening);
+    if (text.empty()) return;
+    // After what asked for the history has shown itself, so the box stands in front of it.
+    const wxWeakRef<wxWindow> owner(parent);
+    wxTheApp->CallAfter(
+        [owner, text] { wxMessageBox(text, L"なぎタイマー", wxOK | wxICON_WARNING, owner.get()); });
+}
+
+void open_history_once(RunHistory& history, wxWindow* parent) {
+    if (history.opened()) return;
+    IniFile settings;
+    settings.load(kConfigPath);
+    repair_settings(settings);
+    open_history_once(history, settings, parent);
 }

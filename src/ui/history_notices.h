@@ -5,7 +5,16 @@
 #include <wx/string.h>
 
 #include "history_error.h"
+#include "ini_file.h"
 #include "run_history.h"
+
+class wxWindow;
+
+// Opens the history with the log and presets settings holds, unless it was opened before, and
+// tells the user (a box in front of parent, when given) of what opening found.
+void open_history_once(RunHistory& history, const IniFile& settings, wxWindow* parent);
+// The same with config.ini as it is on disk now, for a window without the timer's settings.
+void open_history_once(RunHistory& history, wxWindow* parent);
 
 // Empty when opening found nothing to tell.
 wxString history_opening_notice(const HistoryOpening& opening);

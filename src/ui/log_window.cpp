@@ -6,6 +6,7 @@
 #include <wx/textctrl.h>
 
 #include "config_repair.h"
+#include "history_notices.h"
 #include "statistics_window.h"
 #include "wx_text.h"
 
@@ -38,8 +39,10 @@ LogWindow::LogWindow(RunHistory* history) {
     auto* statistics = new wxButton(panel, wxID_ANY, L"統計を表示", wxDefaultPosition,
                                     wxDefaultSize, 0, wxDefaultValidator, kStatisticsName);
     if (history != nullptr) {
-        statistics->Bind(wxEVT_BUTTON,
-                         [history](wxCommandEvent&) { show_statistics_window(*history); });
+        statistics->Bind(wxEVT_BUTTON, [this, history](wxCommandEvent&) {
+            open_history_once(*history, this);
+            show_statistics_window(*history);
+        });
     } else {
         statistics->Disable();
     }

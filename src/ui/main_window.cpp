@@ -126,16 +126,6 @@ void MainWindow::bind_events() {
     for (int i = 0; i < kPresetCount; ++i) {
         preset_buttons_[i]->Bind(wxEVT_BUTTON, [this, i](wxCommandEvent&) { start_preset(i + 1); });
     }
-    if (history_ != nullptr && !history_->opened()) {
-        // Opened once the window is on the screen: loading SQLite and checking the file must not
-        // hold up the timer's start.
-        panel_->Bind(wxEVT_PAINT, [this](wxPaintEvent& event) {
-            event.Skip();
-            if (drawn_) return;
-            drawn_ = true;
-            CallAfter([this] { open_history(); });
-        });
-    }
     pause_button_->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { toggle_pause(); });
     minimise_button_->Bind(wxEVT_BUTTON, &MainWindow::on_minimise_clicked, this);
     log_button_->Bind(wxEVT_BUTTON, &MainWindow::on_log_clicked, this);
@@ -205,18 +195,7 @@ void MainWindow::apply_saved_settings() {
 }
 
 void MainWindow::open_history() {
-    if (history_ == nullptr) return;
-    const auto now = std::chrono::system_clock::now();
-    PresetMinutes presets;
-    for (int preset = 1; preset <= kPresetCount; ++preset)
-        presets[preset - 1] = preset_minutes(settings_, preset);
-    const HistoryOpening opening =
-        history_->open(settings_.log_entries(), presets, local_time_stamp(now));
-    // With no history, every completion would fail the same way: this is the one word of it.
-    if (opening.error) told_history_failure_ = true;
-    const wxString text = history_opening_notice(opening);
-    if (text.empty()) return;
-    CallAfter([this, text] { wxMessageBox(text, L"なぎタイマー", wxOK | wxICON_WARNING, this); });
+    if (history_ != nullptr) open_history_once(*history_, settings_, this);
 }
 
 // --- the countdown ---
@@ -285,6 +264,9 @@ void MainWindow::report_countdown() {
 
 void MainWindow::log_finished_run() {
     const auto ended = std::chrono::system_clock::now();
+    // A history opened now takes over the log as it was before this run, which is recorded
+    // below: opened after the entry, it would have it twice.
+    open_history();
     // The log first: the history can always take over from it, never the other way round.
     if (!settings_.append_log(countdown_.log_entry(local_time_text(ended))) &&
         !told_log_write_failure_) {
@@ -311,7 +293,8 @@ void MainWindow::record_in_history(std::chrono::system_clock::time_point ended) 
     run.preset = static_cast<Preset>(run_start_->preset);
     run.started_by = run_start_->by;
     const HistoryStatus failed = history_->record(run);
-    if (!failed || told_history_failure_) return;
+    // Without a history at all, opening it has said why.
+    if (!failed || told_history_failure_ || history_->store() == nullptr) return;
     told_history_failure_ = true;
     const wxString text = history_write_notice(*failed);
     CallAfter([this, text] { wxMessageBox(text, L"なぎタイマー", wxOK | wxICON_WARNING, this); });

@@ -37,8 +37,8 @@ public:
     static constexpr const char* kSettingsName = "settings";
     static constexpr const char* kHelpName = "help";
 
-    // The listener and the history, when given, must outlive the window. The history is opened
-    // once the window has been drawn (see open_history); each finished run goes into it.
+    // The listener and the history, when given, must outlive the window. Each finished run goes
+    // into the history, which is opened when it is first needed (see open_history).
     explicit MainWindow(TimerListener* listener = nullptr, RunHistory* history = nullptr);
     ~MainWindow() override;
 
@@ -48,7 +48,9 @@ public:
     void toggle_pause();
 
     // Opens the history and takes over the log, unless that was done before in this process, and
-    // tells the user once of what stands in its way.
+    // tells the user once of what stands in its way. Not at start: loading SQLite would cost the
+    // timer's start its time and an idle timer its memory; the first finished run or the
+    // statistics window opens it.
     void open_history();
 
     const Countdown& countdown() const { return countdown_; }
@@ -109,5 +111,4 @@ private:
     std::unique_ptr<DesktopHotKeys> hot_keys_;
     bool told_log_write_failure_ = false;
     bool told_history_failure_ = false;
-    bool drawn_ = false;
 };

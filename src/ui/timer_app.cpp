@@ -9,6 +9,7 @@
 #include "control_interface.h"
 #include "desktop_presence.h"
 #include "folder_lock.h"
+#include "history_notices.h"
 #include "run_history.h"
 #include "scoped_env.h"
 #include "statistics_window.h"
@@ -87,8 +88,12 @@ void TimerApp::show_main_window() {
 }
 
 void TimerApp::show_statistics() {
-    // Asked before the main window was drawn: the history is opened now, with its log.
-    if (!history_->opened()) open_main_window()->open_history();
+    // The history is opened when it is first needed, with the log it is to take over.
+    if (main_window_ != nullptr) {
+        main_window_->open_history();
+    } else {
+        open_history_once(*history_, nullptr);
+    }
     show_statistics_window(*history_);
 }
 

@@ -1,6 +1,6 @@
 // The main window and the history: each finished run recorded after its log entry, with the
-// entry's own times and how it was started; the history opened once the window is drawn; and
-// what stands in its way told once while the timer and its log go on.
+// entry's own times and how it was started; the history opened at the first run; and what
+// stands in its way told once while the timer and its log go on.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -57,15 +57,17 @@ TEST_F(MainWindowHistory, ARunIsRecordedAfterItsLogEntryWithItsTimesAndHowItStar
                              {"timer_log/current", "2"}}) +
                 "[timer_log]\nlog1 = 25分,2026/12/01 09:00:00,2026/12/01 09:25:01\n");
     RunHistory history(dir.path());
-    MainWindow* window = new MainWindow(nullptr, &history);
-    EXPECT_FALSE(history.opened()) << "opened before the window was shown";
+    MainWindow* window = open_main(history);
+    // Not at start: an idle timer holds no history and no SQLite.
+    wait_for(300ms);
+    EXPECT_FALSE(history.opened());
     EXPECT_FALSE(fs::exists(dir.file("history.db")));
-    window->Show();
-    ASSERT_TRUE(wait_until([&] { return history.opened(); }));
-    ASSERT_NE(history.store(), nullptr);
-    EXPECT_EQ(history.store()->all_runs()->size(), 1u);
 
+    // The first run opens it: the log is taken over as it was before, then the run recorded,
+    // each once.
     finish(window, 1);
+    ASSERT_NE(history.store(), nullptr);
+    EXPECT_EQ(history.store()->all_runs()->size(), 2u);
     press("ctrl+alt", "3");
     ASSERT_TRUE(wait_until([] { return open_windows<EndPopup>().size() == 2; }, 4s));
     const auto runs = history.store()->all_runs();
@@ -141,15 +143,17 @@ struct InTheWay {
 
 void PrintTo(const InTheWay& c, std::ostream* os) { *os << c.name; }
 
-class HistoryInTheWay : public MainWindowHistory, public ::testing::WithParamInterface<InTheWay> {};
+class HistoryInTheWayOfTheTimer : public MainWindowHistory,
+                                  public ::testing::WithParamInterface<InTheWay> {};
 
-TEST_P(HistoryInTheWay, IsToldOnceAndTheTimerGoesOn) {
+TEST_P(HistoryInTheWayOfTheTimer, IsToldOnceAndTheTimerGoesOn) {
     const InTheWay& c = GetParam();
     WorkDir dir(kFinished);
     c.make(dir.file("history.db"));
     RunHistory history(dir.path());
     DialogRecorder dialogs;
     MainWindow* window = open_main(history);
+    finish(window, 1);
     ASSERT_TRUE(wait_until([&] { return dialogs.shown.size() == 1; }));
     const std::string& message = dialogs.shown[0].message;
     EXPECT_NE(message.find(dir.path() + "/history.db"), std::string::npos) << message;
@@ -158,11 +162,11 @@ TEST_P(HistoryInTheWay, IsToldOnceAndTheTimerGoesOn) {
     finish(window, 1);
     wait_for(300ms);
     EXPECT_EQ(dialogs.shown.size(), 1u) << "told again at the end of a run";
-    EXPECT_EQ(logged(dir.path()).size(), 1u);
+    EXPECT_EQ(logged(dir.path()).size(), 2u);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, HistoryInTheWay,
+    Cases, HistoryInTheWayOfTheTimer,
     ::testing::Values(
         InTheWay{"a_folder", [](const std::string& path) { fs::create_directory(path); },
                  "通常のファイルではない"},

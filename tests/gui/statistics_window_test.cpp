@@ -342,6 +342,21 @@ TEST_F(StatisticsWindowTest, TheLogWindowsButtonOpensItOnce) {
     screenshot("log_window_with_statistics_button");
 }
 
+// A timer that has finished nothing yet has not opened its history: the button opens it, with the
+// log it takes over.
+TEST(StatisticsFromTheLog, TheButtonOpensTheHistoryFirst) {
+    WorkDir dir(config_with({{"timer_log/current", "2"}}) +
+                "[timer_log]\nlog1 = 25分,2026/12/01 09:00:00,2026/12/01 09:25:01\n");
+    RunHistory history(dir.path());
+    auto* log = new LogWindow(&history);
+    log->Show();
+    click(named<wxButton>(log, LogWindow::kStatisticsName));
+    ASSERT_TRUE(wait_until([] { return open_windows<W>().size() == 1; }));
+    ASSERT_NE(history.store(), nullptr);
+    EXPECT_EQ(history.store()->all_runs()->size(), 1u);
+    close_all_windows();
+}
+
 TEST_F(StatisticsWindowTest, WithoutAHistorySaysWhyAndOffersNothing) {
     WorkDir folder(config_with({}));
     std::filesystem::create_directory(folder.file("history.db"));

@@ -76,7 +76,9 @@ case "$status" in "running 05:00" | "running 04:5"*) ;; *) echo "FAIL: start-2 g
 env -u XDG_DATA_HOME HOME="$home" $(action toggle)
 status=$(env -u XDG_DATA_HOME HOME="$home" "$command" --status)
 case "$status" in "paused "*) ;; *) echo "FAIL: toggle gave '$status'"; exit 1 ;; esac
-# The history beside config.ini, read through the launcher as the user would.
+# The history beside config.ini, opened by the statistics window and read through the launcher
+# as the user would.
+env -u XDG_DATA_HOME HOME="$home" "$command" --stats
 runs=""
 for _ in $(seq 1 50); do
     runs=$(env -u XDG_DATA_HOME HOME="$home" "$command" --export runs 2>/dev/null) && break
