@@ -11,11 +11,7 @@ HistoryFixture::HistoryFixture(const std::string& folder) : zone_("TZ", "JST-9")
     if (opening.error) throw std::runtime_error("no history: " + opening.error->detail);
 }
 
-HistoryFixture::~HistoryFixture() {
-    history_.reset();
-    // The zone that was there comes back when zone_ goes; read it again then.
-    ::tzset();
-}
+HistoryFixture::ReadZoneAgain::~ReadZoneAgain() { ::tzset(); }
 
 Date HistoryFixture::today() const {
     return history_->zone().today(std::chrono::system_clock::now());

@@ -12,7 +12,6 @@ class HistoryFixture {
 public:
     // Opens folder/history.db (made when missing), as the timer does once its window is up.
     explicit HistoryFixture(const std::string& folder);
-    ~HistoryFixture();
 
     RunHistory& history() { return *history_; }
     Date today() const;
@@ -25,6 +24,10 @@ public:
     void fill_year();
 
 private:
+    // Runs after zone_ has put the zone that was there back (members go in reverse order).
+    struct ReadZoneAgain {
+        ~ReadZoneAgain();
+    } read_again_;
     ScopedEnv zone_;
     std::unique_ptr<RunHistory> history_;
 };
