@@ -42,9 +42,10 @@ public:
         frame->Centre();
         frame->Show();
 #ifdef WITH_PANEL_INDICATOR
+        PanelActions actions;
+        actions.quit = [frame] { frame->Close(); };
         indicator_ = std::make_unique<PanelIndicator>(
-            SOURCE_DIR "/packaging/icons/32x32/wbtimer.png",
-            PanelActions{nullptr, nullptr, nullptr, [frame] { frame->Close(); }, nullptr});
+            SOURCE_DIR "/packaging/icons/32x32/wbtimer.png", std::move(actions));
         indicator_->set_preset_labels({"25分", "5分", "15分"});
         indicator_->show_status(false, "00:00");
 #endif

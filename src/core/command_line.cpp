@@ -37,6 +37,24 @@ ParsedCommand parse_command_line(const std::vector<std::string>& arguments) {
             next.command = Command::Show;
         } else if (argument == "--status") {
             next.command = Command::Status;
+        } else if (argument == "--stats") {
+            next.command = Command::Stats;
+        } else if (argument == "--export" || argument.rfind("--export=", 0) == 0) {
+            std::string kind;
+            if (argument == "--export") {
+                if (i + 1 == arguments.size()) return invalid("--export needs runs or days");
+                kind = arguments[++i];
+            } else {
+                kind = argument.substr(9);
+            }
+            if (kind == "runs") {
+                next.export_kind = ExportKind::Runs;
+            } else if (kind == "days") {
+                next.export_kind = ExportKind::Days;
+            } else {
+                return invalid("--export takes runs or days, not '" + shown_argument(kind) + "'");
+            }
+            next.command = Command::Export;
         } else if (argument == "--help" || argument == "-h") {
             next.command = Command::Help;
         } else if (argument == "--start" || argument.rfind("--start=", 0) == 0) {
@@ -83,8 +101,8 @@ std::string shown_argument(std::string_view argument) {
 }
 
 std::string usage_text() {
-    return "使い方 / Usage: wbtimer [--start 1|2|3 | --next | --toggle | --show | --status | "
-           "--help]\n"
+    return "使い方 / Usage: wbtimer [--start 1|2|3 | --next | --toggle | --show | --status |\n"
+           "                        --stats | --export runs|days | --help]\n"
            "  (なし / none)   "
            "タイマーを起動します。このフォルダーで動いていればそのウィンドウを表示します\n"
            "                  start the timer, or show the one running in this folder\n"
@@ -96,7 +114,14 @@ std::string usage_text() {
            "                  then a second line: next PERIOD\n"
            "                  (STATE: idle, running, paused, finished;\n"
            "                   PERIOD: work, short-break, long-break)\n"
+           "  --stats         統計のウィンドウを表示します / show the statistics window\n"
+           "  --export runs   履歴のすべての記録を CSV で出力します / print every run as CSV:\n"
+           "                  start,end,minutes,preset (preset 1, 2, 3 or empty if unknown)\n"
+           "  --export days   日ごとの合計を CSV で出力します / print the totals of each day as\n"
+           "                  CSV: date,work_minutes,break_minutes,work_runs\n"
            "  --help          この説明を表示します / print this help\n"
            "The timer of the current folder is controlled. --toggle and --status exit with 1 when\n"
-           "none runs there; --start, --next and --show start it.\n";
+           "none runs there; --start, --next, --show and --stats start it. --export reads\n"
+           "history.db in the current folder without a timer or a display, and exits with 1 when\n"
+           "there is none.\n";
 }

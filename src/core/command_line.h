@@ -12,13 +12,19 @@ enum class Command {
     Toggle,   // --toggle: what the pause button does
     Show,     // --show: show and raise the main window, creating it if it was closed
     Status,   // --status: print "STATE MM:SS", then "next PERIOD"
+    Stats,    // --stats: open the statistics window
+    Export,   // --export runs|days: the history as CSV on standard output, no timer needed
     Help,     // --help: print the usage
     Invalid,  // anything else: the usage on standard error, exit 2
 };
 
+// What --export writes: every run, or the totals of every day.
+enum class ExportKind { Runs, Days };
+
 struct ParsedCommand {
     Command command = Command::Run;
-    int preset = 0;     // 1..3 with Start
+    int preset = 0;  // 1..3 with Start
+    ExportKind export_kind = ExportKind::Runs;
     std::string error;  // with Invalid: what was wrong
 };
 
@@ -33,6 +39,7 @@ std::string usage_text();
 
 // Exit statuses of the command line.
 inline constexpr int kExitOk = 0;
-// Nothing runs in this folder or it cannot be reached, or there is no display to run one on.
+// Nothing runs in this folder or it cannot be reached, or there is no display to run one on; for
+// --export, no history to read.
 inline constexpr int kExitFailure = 1;
 inline constexpr int kExitUsage = 2;

@@ -2,13 +2,17 @@
 // what the matching button does.
 #pragma once
 
+#include "started_by.h"
+
 class TimerControl {
 public:
     virtual ~TimerControl() = default;
-    virtual void start_preset(int preset) = 0;  // 1..3
+    virtual void start_preset(int preset, StartedBy by) = 0;  // 1..3
     // Starts the period that comes next in the cycle, as its preset button would.
-    virtual void start_next() = 0;
+    virtual void start_next(StartedBy by) = 0;
     virtual void toggle_pause() = 0;
     // Shows and raises the main window, opening a new one if it was closed.
     virtual void show_main_window() = 0;
+    // Shows and raises the statistics window, opening it if it is not open.
+    virtual void show_statistics() = 0;
 };

@@ -76,6 +76,10 @@ std::optional<std::string> ControlClient::send(Command command, int preset) {
         case Command::Status:
             method = "Status";
             break;
+        case Command::Stats:
+            method = "ShowStatistics";
+            break;
+        case Command::Export:
         case Command::Help:
         case Command::Invalid:
             error_ = "not a command for the timer";

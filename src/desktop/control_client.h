@@ -28,9 +28,9 @@ public:
     bool wait_for_timer(std::chrono::milliseconds timeout,
                         const std::function<bool()>& keep_waiting);
 
-    // Sends Start, Next, Toggle, Show or Status. The status ("running 24:59", then a second line
-    // "next work") for Status, an empty text for the others; nothing on failure, with error()
-    // saying why.
+    // Sends Start, Next, Toggle, Show, ShowStatistics or Status. The status ("running 24:59", then
+    // a second line "next work") for Status, an empty text for the others; nothing on failure,
+    // with error() saying why.
     std::optional<std::string> send(Command command, int preset);
 
 private:

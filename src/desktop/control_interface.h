@@ -14,7 +14,8 @@ namespace control {
 inline constexpr const char* kObjectPath = "/org/wbtimer/timer";
 inline constexpr const char* kInterface = "org.wbtimer.timer.Control";
 
-// Start(u preset), Next(), Toggle(), Show(), Status() -> (s state, s time), and the properties:
+// Start(u preset), Next(), Toggle(), Show(), ShowStatistics(), Status() -> (s state, s time), and
+// the properties:
 // - State: idle, running, paused or finished; announced with PropertiesChanged.
 // - NextPeriod: the period Next() starts: work, short-break or long-break; announced when it
 //   changes.
@@ -34,6 +35,7 @@ inline constexpr const char* kIntrospection = R"(<node>
     <method name="Next"/>
     <method name="Toggle"/>
     <method name="Show"/>
+    <method name="ShowStatistics"/>
     <method name="Status">
       <arg name="state" type="s" direction="out"/>
       <arg name="time" type="s" direction="out"/>

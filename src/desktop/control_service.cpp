@@ -101,16 +101,19 @@ struct ControlService::Impl {
             }
             // Answered before acting: the caller need not wait for windows to open.
             g_dbus_method_invocation_return_value(invocation, nullptr);
-            self->control.start_preset(static_cast<int>(preset));
+            self->control.start_preset(static_cast<int>(preset), StartedBy::CommandLine);
         } else if (name == "Next") {
             g_dbus_method_invocation_return_value(invocation, nullptr);
-            self->control.start_next();
+            self->control.start_next(StartedBy::CommandLine);
         } else if (name == "Toggle") {
             g_dbus_method_invocation_return_value(invocation, nullptr);
             self->control.toggle_pause();
         } else if (name == "Show") {
             g_dbus_method_invocation_return_value(invocation, nullptr);
             self->control.show_main_window();
+        } else if (name == "ShowStatistics") {
+            g_dbus_method_invocation_return_value(invocation, nullptr);
+            self->control.show_statistics();
         } else if (name == "Status") {
             g_dbus_method_invocation_return_value(
                 invocation,

@@ -5,14 +5,29 @@
 
 #include "timer_control.h"
 
+namespace {
+
+// Each entry by name: a new one never shifts the others.
+PanelActions panel_actions(TimerControl& control, std::function<void()> quit) {
+    PanelActions actions;
+    actions.start_preset = [&control](int preset) {
+        control.start_preset(preset, StartedBy::Panel);
+    };
+    actions.toggle = [&control] { control.toggle_pause(); };
+    actions.show_window = [&control] { control.show_main_window(); };
+    actions.show_statistics = [&control] { control.show_statistics(); };
+    actions.quit = std::move(quit);
+    actions.start_next = [&control] { control.start_next(StartedBy::Panel); };
+    return actions;
+}
+
+}  // namespace
+
 DesktopPresence::DesktopPresence(TimerControl& control, const std::string& folder,
                                  std::function<void()> quit)
     : control_(control),
       bus_(control, folder),
-      panel_("img/timer.ico", PanelActions{[&control](int preset) { control.start_preset(preset); },
-                                           [&control] { control.toggle_pause(); },
-                                           [&control] { control.show_main_window(); },
-                                           std::move(quit), [&control] { control.start_next(); }}),
+      panel_("img/timer.ico", panel_actions(control, std::move(quit))),
       notifications_([this](const std::string& action) { on_notification_action(action); }) {}
 
 void DesktopPresence::countdown_changed(
@@ -63,7 +78,7 @@ void DesktopPresence::main_window_closed() {
 void DesktopPresence::on_notification_action(const std::string& action) {
     // Exactly what the buttons do: the preset the button named, or the window.
     if (const auto period = period_of_action(action)) {
-        control_.start_preset(preset_of(*period));
+        control_.start_preset(preset_of(*period), StartedBy::Notification);
     } else if (action == kShowWindowAction) {
         control_.show_main_window();
     }

@@ -105,7 +105,7 @@ public:
 
 private:
     static constexpr std::size_t kToggleEntry = 4;
-    static constexpr std::size_t kEntryCount = 7;
+    static constexpr std::size_t kEntryCount = 8;
 
     struct Entry {
         PanelIndicator* owner;
@@ -120,6 +120,7 @@ private:
                     {&owner, {Command::Kind::StartNext}},
                     {&owner, {Command::Kind::Toggle}},
                     {&owner, {Command::Kind::ShowWindow}},
+                    {&owner, {Command::Kind::ShowStatistics}},
                     {&owner, {Command::Kind::Quit}}}},
           shown_(owner.look_) {
         menu_.reset(GTK_WIDGET(g_object_ref_sink(gtk_menu_new())));
@@ -129,6 +130,7 @@ private:
                                      "次を開始",
                                      "一時停止・再開",
                                      "ウィンドウを表示",
+                                     "統計",
                                      "終了"};
         for (std::size_t i = 0; i < entries_.size(); ++i) {
             // Presets and the next period, then the running countdown, then the program.
@@ -243,6 +245,9 @@ int PanelIndicator::run_next_command(void* data) {
             break;
         case Command::Kind::ShowWindow:
             action = actions.show_window;
+            break;
+        case Command::Kind::ShowStatistics:
+            action = actions.show_statistics;
             break;
         case Command::Kind::Quit:
             action = actions.quit;

@@ -1,7 +1,7 @@
 // The timer's item in the desktop's panel (a StatusNotifierItem): the program's icon, the
 // remaining time as its label and title, and a menu with the presets, the next period, pause and
-// resume, the window and quit. Nothing is shown, and nothing is loaded, until a panel host is on
-// the session bus; the item appears whenever one comes.
+// resume, the window, the statistics and quit. Nothing is shown, and nothing is loaded, until a
+// panel host is on the session bus; the item appears whenever one comes.
 #pragma once
 
 #include <array>
@@ -18,6 +18,7 @@ struct PanelActions {
     std::function<void(int preset)> start_preset;  // 1, 2 or 3
     std::function<void()> toggle;
     std::function<void()> show_window;
+    std::function<void()> show_statistics;
     std::function<void()> quit;
     std::function<void()> start_next;  // the period that comes next
 };
@@ -52,7 +53,7 @@ private:
     class Item;
     // A menu entry's command: start preset 1..3, or one of the others.
     struct Command {
-        enum class Kind { StartPreset, StartNext, Toggle, ShowWindow, Quit } kind;
+        enum class Kind { StartPreset, StartNext, Toggle, ShowWindow, ShowStatistics, Quit } kind;
         int preset = 0;  // 1..3 with StartPreset
     };
 

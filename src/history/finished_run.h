@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "local_zone.h"
+#include "started_by.h"
 
 // Which preset a run was: work, or one of the two breaks. Unknown for runs taken over from the
 // log whose minutes fit no single preset; they are never counted as work or as a break.
@@ -14,15 +15,6 @@ enum class Preset {
     Work = 1,
     ShortBreak = 2,
     LongBreak = 3,
-};
-
-enum class StartedBy {
-    Unknown = 0,  // taken over from the log, which does not say
-    Button = 1,
-    HotKey = 2,
-    CommandLine = 3,
-    Panel = 4,
-    Automatic = 5,
 };
 
 struct FinishedRun {

@@ -8,6 +8,7 @@
 
 struct HistoryError {
     enum class Kind {
+        Missing,       // no history.db (reading only: nothing is made)
         NotAFile,      // a directory, FIFO, device, socket or link loop at history.db: left alone
         ReadOnly,      // the file or its folder may not be written: no history for this run
         NewerVersion,  // written by a newer version of the timer: left alone

@@ -9,8 +9,9 @@ constexpr const char* kSteps[] = {
     // 0 -> 1. Times are seconds since the epoch (UTC) with the local offset, in seconds east of
     // UTC, that held then; runs are found again by their local times, as the log shows them.
     // preset: 1 work, 2 short break, 3 long break, NULL unknown. started_by: 0 unknown, 1 button,
-    // 2 hot key, 3 command line, 4 panel, 5 automatic. removed_runs keeps the local times of
-    // deleted runs, so that the log does not bring them back.
+    // 2 hot key, 3 command line, 4 panel, 5 automatic (6, a notification's button, came later
+    // and needs no step). removed_runs keeps the local times of deleted runs, so that the log
+    // does not bring them back.
     R"sql(
     CREATE TABLE schema_version (version INTEGER NOT NULL);
     INSERT INTO schema_version (version) VALUES (0);

@@ -1,5 +1,7 @@
 #include "history_store.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
@@ -71,7 +73,7 @@ bool storable(const FinishedRun& run) {
     const int by = static_cast<int>(run.started_by);
     return run.minutes >= 0 && run.minutes <= kMaxRunMinutes && offset_ok(run.start.offset) &&
            offset_ok(run.end.offset) && known_preset(run.preset) && by >= 0 &&
-           by <= static_cast<int>(StartedBy::Automatic);
+           by <= static_cast<int>(kLastStartedBy);
 }
 
 void bind_preset(SqliteStatement& s, int index, Preset preset) {
@@ -108,9 +110,8 @@ FinishedRun read_run(const SqliteStatement& s) {
     const std::int64_t preset = s.is_null(6) ? 0 : s.integer(6);
     run.preset = preset >= 1 && preset <= 3 ? static_cast<Preset>(preset) : Preset::Unknown;
     const std::int64_t by = s.integer(7);
-    run.started_by = by >= 0 && by <= static_cast<int>(StartedBy::Automatic)
-                         ? static_cast<StartedBy>(by)
-                         : StartedBy::Unknown;
+    run.started_by = by >= 0 && by <= static_cast<int>(kLastStartedBy) ? static_cast<StartedBy>(by)
+                                                                       : StartedBy::Unknown;
     return run;
 }
 
@@ -125,6 +126,7 @@ std::vector<FinishedRun> read_runs(SqliteStatement& s) {
 struct HistoryStore::Impl {
     std::string folder;
     std::string stamp;
+    bool reading_only = false;
     HistoryFile file;
     SqliteApi api;
     LocalZone zone;
@@ -148,6 +150,9 @@ struct HistoryStore::Impl {
         try {
             return op();
         } catch (const SqliteError& e) {
+            // A reader leaves a damaged file where it is, for the timer to deal with.
+            if (reading_only && is_damage(e))
+                return HistoryError{HistoryError::Kind::Broken, file.path, e.what()};
             if (!is_damage(e)) return error_from(e, file.path);
         }
         db->keep_wal_on_close();
@@ -272,6 +277,56 @@ Result<HistoryStore> HistoryStore::open(const std::string& folder, const std::st
     impl->folder = folder;
     impl->stamp = stamp;
     if (auto error = impl->connect(false)) return *error;
+    return HistoryStore(std::move(impl));
+}
+
+Result<HistoryStore> HistoryStore::open_for_reading(const std::string& folder) {
+    auto impl = std::make_unique<Impl>();
+    impl->folder = folder;
+    impl->reading_only = true;
+    HistoryFile& file = impl->file;
+    file = inspect_history_file(folder);
+    switch (file.state) {
+        case HistoryFileState::Missing:
+            return HistoryError{HistoryError::Kind::Missing, file.path, "no such file"};
+        case HistoryFileState::NotAFile:
+            return HistoryError{HistoryError::Kind::NotAFile, file.path, "not a regular file"};
+        case HistoryFileState::Unreachable:
+            return HistoryError{HistoryError::Kind::Failed, file.path, file.problem};
+        case HistoryFileState::ReadOnly:
+        case HistoryFileState::Usable:
+            break;
+    }
+    if (!impl->api.ok()) {
+        return HistoryError{HistoryError::Kind::NoLibrary, file.path,
+                            "libsqlite3.so.0 could not be loaded"};
+    }
+    // The writer keeps a -wal beside the file while it has it open, and removes it when it has
+    // put everything back into the file. Without one, the file alone is the whole history: read
+    // as immutable, which makes no -shm or -wal beside it (a read-only connection would make
+    // both, and leave them). A timer that starts meanwhile writes to its new -wal, not the file.
+    struct stat st {};
+    const bool wal = ::lstat((file.target + "-wal").c_str(), &st) == 0;
+    try {
+        impl->db = std::make_unique<SqliteDb>(
+            impl->api, file.target, wal ? SqliteAccess::ReadOnly : SqliteAccess::Immutable);
+        impl->api.busy_timeout(impl->db->handle(), kBusyTimeoutMs);
+        switch (history_schema_state(*impl->db)) {
+            case SchemaState::Current:
+                break;
+            case SchemaState::Older:  // a file made but never set up: no run in it yet
+                return HistoryError{HistoryError::Kind::Missing, file.path, "no history in it"};
+            case SchemaState::Newer:
+                return HistoryError{HistoryError::Kind::NewerVersion, file.path,
+                                    "written by a newer version"};
+            case SchemaState::Foreign:
+                return HistoryError{HistoryError::Kind::Broken, file.path,
+                                    "a database, but not a history"};
+        }
+    } catch (const SqliteError& e) {
+        if (is_damage(e)) return HistoryError{HistoryError::Kind::Broken, file.path, e.what()};
+        return error_from(e, file.path);
+    }
     return HistoryStore(std::move(impl));
 }
 

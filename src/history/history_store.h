@@ -35,6 +35,10 @@ public:
     // or link loop there, a read-only file or folder, or a file of a newer version is left alone
     // and gives an error. The local time zone is read now.
     static Result<HistoryStore> open(const std::string& folder, const std::string& stamp);
+    // Opens folder/history.db to read it while a timer may be writing it, for an export: never
+    // creates, changes, migrates or sets aside anything (no file there is a Missing error, as is
+    // a file that holds no history yet). Changes through it fail.
+    static Result<HistoryStore> open_for_reading(const std::string& folder);
 
     HistoryStore(HistoryStore&&) noexcept;
     HistoryStore& operator=(HistoryStore&&) noexcept;

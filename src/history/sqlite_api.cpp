@@ -1,5 +1,8 @@
 #include "sqlite_api.h"
 
+#include <cctype>
+#include <cstdio>
+
 SqliteApi::SqliteApi() {
     ok_ = library_.load(open_v2, "sqlite3_open_v2") &&
           library_.load(close_v2, "sqlite3_close_v2") && library_.load(exec, "sqlite3_exec") &&
@@ -20,10 +23,41 @@ SqliteApi::SqliteApi() {
           library_.load(db_config, "sqlite3_db_config");
 }
 
-SqliteDb::SqliteDb(const SqliteApi& api, const std::string& path) : api_(api) {
-    const int code =
-        api_.open_v2(path.c_str(), &db_,
-                     SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_EXRESCODE, nullptr);
+namespace {
+
+// A path as a file: URI, which is the only way to ask for an immutable file.
+std::string file_uri(const std::string& path, const char* query) {
+    std::string uri = "file:";
+    for (const unsigned char c : path) {
+        if (std::isalnum(c) || c == '/' || c == '-' || c == '_' || c == '.' || c == '~') {
+            uri += static_cast<char>(c);
+        } else {
+            char escaped[4];
+            std::snprintf(escaped, sizeof escaped, "%%%02X", c);
+            uri += escaped;
+        }
+    }
+    return uri + "?" + query;
+}
+
+}  // namespace
+
+SqliteDb::SqliteDb(const SqliteApi& api, const std::string& path, SqliteAccess access) : api_(api) {
+    int flags = SQLITE_OPEN_EXRESCODE;
+    std::string name = path;
+    switch (access) {
+        case SqliteAccess::ReadWrite:
+            flags |= SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+            break;
+        case SqliteAccess::ReadOnly:
+            flags |= SQLITE_OPEN_READONLY;
+            break;
+        case SqliteAccess::Immutable:
+            flags |= SQLITE_OPEN_READONLY | SQLITE_OPEN_URI;
+            name = file_uri(path, "immutable=1");
+            break;
+    }
+    const int code = api_.open_v2(name.c_str(), &db_, flags, nullptr);
     if (code == SQLITE_OK) return;
     if (db_ == nullptr) throw SqliteError(code, 0, api_.errstr(code));
     const SqliteError error(api_.extended_errcode(db_), api_.system_errno(db_), api_.errmsg(db_));

@@ -53,10 +53,18 @@ struct SqliteError : std::runtime_error {
     int primary() const { return code & 0xff; }
 };
 
+// How a file is opened.
+enum class SqliteAccess {
+    ReadWrite,  // created when missing
+    ReadOnly,   // never written; SQLite may still make the -shm and -wal it reads through
+    Immutable,  // read as a file no one changes: no locks, no side files, nothing made at all
+};
+
 class SqliteDb {
 public:
-    // Opens path for reading and writing, creating it when missing; throws on failure.
-    SqliteDb(const SqliteApi& api, const std::string& path);
+    // Opens path; throws on failure.
+    SqliteDb(const SqliteApi& api, const std::string& path,
+             SqliteAccess access = SqliteAccess::ReadWrite);
     ~SqliteDb();
     SqliteDb(const SqliteDb&) = delete;
     SqliteDb& operator=(const SqliteDb&) = delete;

@@ -300,6 +300,19 @@ std::string IniFile::list_log() const {
     return text;
 }
 
+std::vector<std::string> IniFile::log_entries() const {
+    std::vector<std::string> entries;
+    const Section* log = find_section(kLogSection);
+    if (log == nullptr) return entries;
+    for (const auto& [key, value] : log->entries) {
+        // As the append names slots: "log" and the number current holds, in whatever digits.
+        if (key.size() > 3 && key.compare(0, 3, "log") == 0 &&
+            number(std::string_view(key).substr(3)))
+            entries.push_back(value);
+    }
+    return entries;
+}
+
 std::optional<long> number(std::string_view text) { return text::decimal_value(text); }
 
 std::optional<bool> flag(std::string_view value) {

@@ -48,6 +48,9 @@ public:
     // file cannot hold, and false when the write failed (the entry then stays in memory).
     bool append_log(const std::string& entry);
     std::string list_log() const;  // the ring listing, header line first
+    // Every entry the ring holds, in the file's order: the values of the log<n> keys of any
+    // number, slots above max included (left from a larger max), which the listing leaves out.
+    std::vector<std::string> log_entries() const;
 
     // Parses text as the contents of a file (what load does after reading).
     void parse(std::string_view contents);

@@ -1,10 +1,13 @@
 #include "log_window.h"
 
+#include <wx/button.h>
 #include <wx/panel.h>
 #include <wx/sizer.h>
 #include <wx/textctrl.h>
 
 #include "config_repair.h"
+#include "history_notices.h"
+#include "statistics_window.h"
 #include "wx_text.h"
 
 namespace {
@@ -25,15 +28,31 @@ int log_window_height(const IniFile& ini) {
     return slots < 20 ? static_cast<int>(20 * slots) : 400;
 }
 
-LogWindow::LogWindow() {
+LogWindow::LogWindow(RunHistory* history) {
     const IniFile log = load_for_listing();
-    Create(nullptr, wxID_ANY, L"タイムログ", wxPoint(100, 100), wxSize(350, log_window_height(log)),
+    const int text_height = log_window_height(log);
+    Create(nullptr, wxID_ANY, L"タイムログ", wxPoint(100, 100), wxSize(350, text_height),
            wxDEFAULT_FRAME_STYLE);
     auto* panel = new wxPanel(this);
     auto* text = new wxTextCtrl(panel, wxID_ANY, from_utf8(log.list_log()), wxDefaultPosition,
                                 wxDefaultSize, wxTE_MULTILINE, wxDefaultValidator, kTextName);
+    auto* statistics = new wxButton(panel, wxID_ANY, L"統計を表示", wxDefaultPosition,
+                                    wxDefaultSize, 0, wxDefaultValidator, kStatisticsName);
+    if (history != nullptr) {
+        statistics->Bind(wxEVT_BUTTON, [this, history](wxCommandEvent&) {
+            open_history_once(*history, this);
+            show_statistics_window(*history);
+        });
+    } else {
+        statistics->Disable();
+    }
     // The text fills the window and follows it when resized, so no line or scroll bar is cut off.
     auto* sizer = new wxBoxSizer(wxVERTICAL);
+    constexpr int kBorder = 4;
     sizer->Add(text, 1, wxEXPAND);
+    sizer->Add(statistics, 0, wxALIGN_RIGHT | wxALL, kBorder);
     panel->SetSizer(sizer);
+    // The button's row comes on top of the room the log always had.
+    SetClientSize(
+        wxSize(GetClientSize().x, text_height + statistics->GetBestSize().y + 2 * kBorder));
 }

@@ -1,16 +1,22 @@
-// Lists the finished countdowns, newest first, as stored in config.ini when it opens.
+// Lists the finished countdowns, newest first, as stored in config.ini when it opens, with a
+// button to the statistics of the history.
 #pragma once
 
 #include <wx/frame.h>
 
 #include "ini_file.h"
 
+class RunHistory;
+
 class LogWindow : public wxFrame {
 public:
-    // The name of its text control, for finding it with FindWindowByName.
+    // The names of its controls, for finding them with FindWindowByName.
     static constexpr const char* kTextName = "log_text";
+    static constexpr const char* kStatisticsName = "log_statistics";
 
-    LogWindow();
+    // history, when given, must outlive the window (the timer's does); without one the
+    // statistics button is greyed.
+    explicit LogWindow(RunHistory* history = nullptr);
 };
 
 // 400 pixels, or 20 per slot when that is less.

@@ -14,6 +14,7 @@
 #include "control_client.h"
 #include "control_interface.h"
 #include "folder_lock.h"
+#include "history_export.h"
 #include "raise_window.h"
 #include "session_bus.h"
 #include "timer_app.h"
@@ -44,6 +45,28 @@ int run_app(wxApp* app, char* program) {
     int argc = 1;
     char* argv[] = {program, nullptr};
     return wxEntry(argc, argv);
+}
+
+// --export: needs neither the timer nor a display, and changes nothing.
+int print_export(ExportKind kind, const std::string& folder) {
+    const auto csv = export_history(folder, kind, std::chrono::system_clock::now());
+    if (!csv) {
+        const HistoryError& error = csv.error();
+        if (error.kind == HistoryError::Kind::Missing) {
+            std::cerr << "wbtimer: 履歴がありません / no history: " << error.path << " ("
+                      << error.detail << ")\n";
+        } else {
+            std::cerr << "wbtimer: 履歴を読めません / cannot read the history " << error.path
+                      << ": " << error.detail << "\n";
+        }
+        return kExitFailure;
+    }
+    std::cout << *csv << std::flush;
+    if (!std::cout) {
+        std::cerr << "wbtimer: 出力を書き込めません / cannot write the output\n";
+        return kExitFailure;
+    }
+    return kExitOk;
 }
 
 int print_reply(const std::string& reply) {
@@ -103,6 +126,8 @@ int main(int argc, char** argv) {
         std::cout << usage_text();
         return kExitOk;
     }
+    if (parsed.command == Command::Export)
+        return print_export(parsed.export_kind, control::current_folder());
 
     const SessionBusAddress bus = find_session_bus();
     pin_session_bus(bus);

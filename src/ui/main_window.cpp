@@ -16,12 +16,14 @@
 #include "end_notice.h"
 #include "end_popup.h"
 #include "help_page.h"
+#include "history_notices.h"
 #include "hot_key_names.h"
 #include "images.h"
 #include "log_window.h"
 #include "painted_label.h"
 #include "period_end.h"
 #include "picture_button.h"
+#include "run_history.h"
 #include "settings_window.h"
 #include "sound_player.h"
 #include "time_text.h"
@@ -41,7 +43,6 @@ constexpr long kMainStyle = wxSIMPLE_BORDER | wxCAPTION | wxCLOSE_BOX | wxCLIP_C
 #endif
 
 std::chrono::system_clock::time_point now() { return std::chrono::system_clock::now(); }
-std::string now_text() { return local_time_text(now()); }
 
 // The small buttons' pictures, and the words that stand in for them when they cannot be loaded:
 // their tooltips' short forms.
@@ -54,9 +55,10 @@ constexpr PictureButton::Picture kSettingsPicture{"img/setting.png", L"設定"};
 
 }  // namespace
 
-MainWindow::MainWindow(TimerListener* listener)
+MainWindow::MainWindow(TimerListener* listener, RunHistory* history)
     : wxFrame(nullptr, wxID_ANY, L"なぎタイマー", wxDefaultPosition, wxSize(190, 150), kMainStyle),
       listener_(listener),
+      history_(history),
       fresh_start_timer_(this, kFreshStartTimerId) {
     ConfigStartup startup =
         prepare_config(kConfigPath, local_time_stamp(std::chrono::system_clock::now()));
@@ -233,31 +235,38 @@ void MainWindow::apply_saved_settings() {
     report_next_period();
 }
 
-// --- the countdown ---
-
-void MainWindow::start_preset(int preset) {
-    if (const auto period = period_of_preset(preset)) start_period(*period, false);
+void MainWindow::open_history() {
+    if (history_ != nullptr) open_history_once(*history_, settings_, this);
 }
 
-void MainWindow::start_next() { start_preset(preset_of(next_period())); }
+// --- the countdown ---
+
+void MainWindow::start_preset(int preset, StartedBy by) {
+    if (const auto period = period_of_preset(preset)) start_period(*period, by);
+}
+
+void MainWindow::start_next(StartedBy by) { start_period(next_period(), by); }
 
 Period MainWindow::next_period() const { return cycle_.next(now()); }
 
-void MainWindow::start_period(Period period, bool automatic) {
+void MainWindow::start_period(Period period, StartedBy by) {
     // Read at the moment of the click: a save since the last start takes effect now.
-    const auto minutes = preset_minutes(settings_, preset_of(period));
-    if (!minutes || !start_countdown(*minutes)) return;
+    const int preset = preset_of(period);
+    const auto minutes = preset_minutes(settings_, preset);
+    if (!minutes || !start_countdown(preset, *minutes, by)) return;
     period_ = period;
     cycle_.started(period, now());
     // Whatever was held back for the unlock, the user has chosen now.
     start_after_unlock_.reset();
     paused_by_lock_ = false;
-    if (listener_ != nullptr) listener_->period_started(period, automatic);
+    if (listener_ != nullptr) listener_->period_started(period, by == StartedBy::Automatic);
     report_next_period();
 }
 
-bool MainWindow::start_countdown(long minutes) {
-    if (!countdown_.start(minutes, now_text())) return false;
+bool MainWindow::start_countdown(int preset, long minutes, StartedBy by) {
+    const auto started = now();
+    if (!countdown_.start(minutes, local_time_text(started))) return false;
+    run_start_ = RunStart{started, preset, minutes, by};
     pause_button_->show(kPausePicture);
     // Replacing the timer stops the abandoned countdown's ticks at once.
     tick_timer_ = std::make_unique<TickTimer>(this, kTickTimerId);
@@ -335,7 +344,7 @@ void MainWindow::finish_period() {
     report_next_period();
 
     if (end.follow_up == FollowUp::StartsNow) {
-        start_period(end.next, true);
+        start_period(end.next, StartedBy::Automatic);
     } else if (end.follow_up == FollowUp::AfterUnlock) {
         start_after_unlock_ = end.next;
     }
@@ -356,15 +365,41 @@ void MainWindow::report_next_period() {
 }
 
 void MainWindow::log_finished_run() {
-    if (settings_.append_log(countdown_.log_entry(now_text())) || told_log_write_failure_) return;
-    // Told once per run: the entry stays in memory and the next successful write stores it.
-    told_log_write_failure_ = true;
-    CallAfter([this] {
-        wxMessageBox(
-            L"ログを config.ini に保存できませんでした（ディスクの空きや書き込み権限を"
-            L"確認してください）。記録は次に保存できたときに書き込まれます。",
-            L"なぎタイマー", wxOK | wxICON_WARNING, this);
-    });
+    const auto ended = std::chrono::system_clock::now();
+    // A history opened now takes over the log as it was before this run, which is recorded
+    // below: opened after the entry, it would have it twice.
+    open_history();
+    // The log first: the history can always take over from it, never the other way round.
+    if (!settings_.append_log(countdown_.log_entry(local_time_text(ended))) &&
+        !told_log_write_failure_) {
+        // Told once per run: the entry stays in memory and the next successful write stores it.
+        told_log_write_failure_ = true;
+        CallAfter([this] {
+            wxMessageBox(
+                L"ログを config.ini に保存できませんでした（ディスクの空きや書き込み権限を"
+                L"確認してください）。記録は次に保存できたときに書き込まれます。",
+                L"なぎタイマー", wxOK | wxICON_WARNING, this);
+        });
+    }
+    record_in_history(ended);
+}
+
+void MainWindow::record_in_history(std::chrono::system_clock::time_point ended) {
+    if (history_ == nullptr || !run_start_) return;
+    // The log entry's own time points, cut to seconds as its texts are, so that the next start's
+    // import knows the run for the one recorded here.
+    FinishedRun run;
+    run.start = history_->zone().at(run_start_->at);
+    run.end = history_->zone().at(ended);
+    run.minutes = run_start_->minutes;
+    run.preset = static_cast<Preset>(run_start_->preset);
+    run.started_by = run_start_->by;
+    const HistoryStatus failed = history_->record(run);
+    // Without a history at all, opening it has said why.
+    if (!failed || told_history_failure_ || history_->store() == nullptr) return;
+    told_history_failure_ = true;
+    const wxString text = history_write_notice(*failed);
+    CallAfter([this, text] { wxMessageBox(text, L"なぎタイマー", wxOK | wxICON_WARNING, this); });
 }
 
 bool MainWindow::give_end_notice() {
@@ -401,7 +436,7 @@ void MainWindow::on_screen_lock_changed() {
     // Only what the lock paused goes on: a pause of the user's own stays.
     if (paused_by_lock_ && countdown_.state() == CountdownState::Paused) pause_or_resume();
     paused_by_lock_ = false;
-    if (const auto held = start_after_unlock_) start_period(*held, true);
+    if (const auto held = start_after_unlock_) start_period(*held, StartedBy::Automatic);
 }
 
 void MainWindow::show_lock_detectable_in(wxWindow* window) {
@@ -460,7 +495,7 @@ void MainWindow::on_hot_key(HotKeyAction action) {
     if (action.toggles()) {
         toggle_pause();
     } else {
-        start_preset(action.preset);
+        start_preset(action.preset, StartedBy::HotKey);
     }
 }
 
@@ -470,7 +505,7 @@ void MainWindow::on_minimise_clicked(wxCommandEvent&) { Iconize(true); }
 
 void MainWindow::on_log_clicked(wxCommandEvent&) {
     // No owner: it outlives the main window. Top-level windows delete themselves on close.
-    (new LogWindow())->Show();
+    (new LogWindow(history_))->Show();
 }
 
 void MainWindow::on_settings_clicked(wxCommandEvent&) {

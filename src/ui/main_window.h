@@ -16,12 +16,14 @@
 #include "ini_file.h"
 #include "screen_lock.h"
 #include "sound_player.h"
+#include "started_by.h"
 #include "tick_timer.h"
 #include "timer_listener.h"
 #include "timer_settings.h"
 
 class PaintedLabel;
 class PictureButton;
+class RunHistory;
 struct ConfigStartup;
 class wxButton;
 class wxPanel;
@@ -39,18 +41,26 @@ public:
     // The id every countdown's tick timer carries; tests send ticks with it rather than wait.
     static constexpr int kTickTimerId = wxID_HIGHEST + 1;
 
-    // The listener, when given, must outlive the window.
-    explicit MainWindow(TimerListener* listener = nullptr);
+    // The listener and the history, when given, must outlive the window. Each finished run goes
+    // into the history, which is opened when it is first needed (see open_history).
+    explicit MainWindow(TimerListener* listener = nullptr, RunHistory* history = nullptr);
     ~MainWindow() override;
 
-    // What the preset buttons, the pause button and the hot keys do.
-    void start_preset(int preset);
+    // What the preset buttons, the pause button and the hot keys do; by says which of them (or
+    // what else) started the run, for the history.
+    void start_preset(int preset, StartedBy by = StartedBy::Button);
     void toggle_pause();
     // Starts the period that comes next in the cycle, as its preset button would.
-    void start_next();
+    void start_next(StartedBy by = StartedBy::Button);
     Period next_period() const;
     // Whether the session is locked, as the desktop said last; false while nothing is watched.
     bool session_locked() const { return screen_lock_ && screen_lock_->locked(); }
+
+    // Opens the history and takes over the log, unless that was done before in this process, and
+    // tells the user once of what stands in its way. Not at start: loading SQLite would cost the
+    // timer's start its time and an idle timer its memory; the first finished run or the
+    // statistics window opens it.
+    void open_history();
 
     const Countdown& countdown() const { return countdown_; }
     const IniFile& settings() const { return settings_; }
@@ -67,14 +77,15 @@ private:
     void relabel_presets();
     void register_hot_keys();
 
-    bool start_countdown(long minutes);
-    void start_period(Period period, bool automatic);
+    bool start_countdown(int preset, long minutes, StartedBy by);
+    void start_period(Period period, StartedBy by);
     ToggleResult pause_or_resume();
     void expect_end();
     void on_tick(wxTimerEvent& event);
     void finish_period();
     void log_finished_run();
     bool give_end_notice();
+    void record_in_history(std::chrono::system_clock::time_point ended);
     void report_next_period();
     void watch_screen_lock();
     void on_screen_lock_changed();
@@ -91,8 +102,17 @@ private:
     void on_help_clicked(wxCommandEvent& event);
 
     TimerListener* listener_;
+    RunHistory* history_;
     IniFile settings_;
     Countdown countdown_;
+    // The countdown started last, as the history records it when it completes.
+    struct RunStart {
+        std::chrono::system_clock::time_point at;  // the instant its log entry's start shows
+        int preset = 0;
+        long minutes = 0;
+        StartedBy by = StartedBy::Unknown;
+    };
+    std::optional<RunStart> run_start_;
     // While the countdown runs, the wall-clock instant it completes.
     std::optional<std::chrono::system_clock::time_point> ends_at_;
     Cycle cycle_;
@@ -118,4 +138,5 @@ private:
     std::unique_ptr<DesktopHotKeys> hot_keys_;
     bool told_log_write_failure_ = false;
     std::string told_refused_keys_;  // the keys last said to be refused
+    bool told_history_failure_ = false;
 };

@@ -8,7 +8,10 @@
 #include "control_interface.h"
 #include "desktop_presence.h"
 #include "folder_lock.h"
+#include "history_notices.h"
+#include "run_history.h"
 #include "scoped_env.h"
+#include "statistics_window.h"
 
 TimerApp::TimerApp(std::unique_ptr<FolderLock> lock, ParsedCommand first)
     : lock_(std::move(lock)), first_(std::move(first)) {}
@@ -34,11 +37,14 @@ bool TimerApp::OnInit() {
     wxImage::AddHandler(new wxICOHandler);
     // Before the window, which reports its presets and countdown to them.
     TimerControl& control = *this;
-    presence_ = std::make_unique<DesktopPresence>(control, control::current_folder(),
-                                                  [this] { ExitMainLoop(); });
+    const std::string folder = control::current_folder();
+    history_ = std::make_unique<RunHistory>(folder);
+    presence_ = std::make_unique<DesktopPresence>(control, folder, [this] { ExitMainLoop(); });
     MainWindow* window = open_main_window();
-    if (first_.command == Command::Start) window->start_preset(first_.preset);
-    if (first_.command == Command::Next) window->start_next();
+    if (first_.command == Command::Start)
+        window->start_preset(first_.preset, StartedBy::CommandLine);
+    if (first_.command == Command::Next) window->start_next(StartedBy::CommandLine);
+    if (first_.command == Command::Stats) show_statistics();
     return true;
 }
 
@@ -49,16 +55,18 @@ int TimerApp::OnExit() {
 
 MainWindow* TimerApp::open_main_window() {
     if (main_window_ == nullptr) {
-        main_window_ = new MainWindow(this);
+        main_window_ = new MainWindow(this, history_.get());
         main_window_->Centre();
     }
     main_window_->Show();
     return main_window_;
 }
 
-void TimerApp::start_preset(int preset) { open_main_window()->start_preset(preset); }
+void TimerApp::start_preset(int preset, StartedBy by) {
+    open_main_window()->start_preset(preset, by);
+}
 
-void TimerApp::start_next() { open_main_window()->start_next(); }
+void TimerApp::start_next(StartedBy by) { open_main_window()->start_next(by); }
 
 void TimerApp::toggle_pause() {
     // A closed window took its countdown with it: there is nothing to pause.
@@ -69,6 +77,16 @@ void TimerApp::show_main_window() {
     MainWindow* window = open_main_window();
     if (window->IsIconized()) window->Iconize(false);
     window->Raise();
+}
+
+void TimerApp::show_statistics() {
+    // The history is opened when it is first needed, with the log it is to take over.
+    if (main_window_ != nullptr) {
+        main_window_->open_history();
+    } else {
+        open_history_once(*history_, nullptr);
+    }
+    show_statistics_window(*history_);
 }
 
 void TimerApp::countdown_changed(const Countdown& countdown,

@@ -1,6 +1,6 @@
 // The running timer of one folder: the toolkit's application object. It holds the folder, serves
-// the control interface, keeps the item in the desktop's panel and keeps the main window, opening
-// a new one when asked after it closed.
+// the control interface, keeps the item in the desktop's panel, the history and the main window,
+// opening a new one when asked after it closed.
 #pragma once
 
 #include <wx/app.h>
@@ -13,13 +13,14 @@
 #include "timer_control.h"
 
 class FolderLock;
+class RunHistory;
 
 class DesktopPresence;
 
 class TimerApp : public wxApp, private TimerControl, private TimerListener {
 public:
-    // first: what the command line asked for (Run, Start, Next or Show). lock may be one that could
-    // not be taken (a folder without locks): the timer then runs unguarded.
+    // first: what the command line asked for (Run, Start, Next, Show or Stats). lock may be one
+    // that could not be taken (a folder without locks): the timer then runs unguarded.
     TimerApp(std::unique_ptr<FolderLock> lock, ParsedCommand first);
     ~TimerApp() override;
 
@@ -31,10 +32,11 @@ private:
     MainWindow* open_main_window();
 
     // TimerControl
-    void start_preset(int preset) override;
-    void start_next() override;
+    void start_preset(int preset, StartedBy by) override;
+    void start_next(StartedBy by) override;
     void toggle_pause() override;
     void show_main_window() override;
+    void show_statistics() override;
 
     // TimerListener
     void countdown_changed(const Countdown& countdown,
@@ -48,5 +50,7 @@ private:
     std::unique_ptr<FolderLock> lock_;
     ParsedCommand first_;
     MainWindow* main_window_ = nullptr;  // cleared as the window goes
+    // Outlives every window: the statistics windows follow it, and go only as the toolkit ends.
+    std::unique_ptr<RunHistory> history_;
     std::unique_ptr<DesktopPresence> presence_;
 };

@@ -20,10 +20,12 @@ using namespace std::chrono_literals;
 class WindowControl : public TimerControl {
 public:
     MainWindow* window = nullptr;
-    void start_preset(int preset) override { window->start_preset(preset); }
-    void start_next() override { window->start_next(); }
+    void start_preset(int preset, StartedBy by) override { window->start_preset(preset, by); }
+    void start_next(StartedBy by) override { window->start_next(by); }
     void toggle_pause() override { window->toggle_pause(); }
     void show_main_window() override { window->Raise(); }
+    void show_statistics() override { ++statistics_asked; }
+    int statistics_asked = 0;
 };
 
 bool enabled(const PanelItem& item, const std::string& label) {

@@ -67,8 +67,13 @@ TEST_F(LogWindows, ShowsTheStoredLogNewestFirstWithEveryLineInSight) {
         auto* text = named<wxTextCtrl>(log, LogWindow::kTextName);
         EXPECT_EQ(text->GetValue().utf8_string(), "時間,開始時間,終了時間\n" + listing) << c.max;
         EXPECT_TRUE(shows_every_line(text)) << c.max;
-        // The text fills the window rather than running past its edges.
-        EXPECT_EQ(text->GetSize(), log->GetClientSize()) << c.max;
+        // The text fills the window's width rather than running past its edges, and the
+        // statistics button below it takes nothing of its room.
+        EXPECT_EQ(text->GetSize().x, log->GetClientSize().x) << c.max;
+        EXPECT_EQ(text->GetSize().y, std::min(20 * c.max, 400)) << c.max;
+        const wxRect button = named<wxButton>(log, LogWindow::kStatisticsName)->GetRect();
+        EXPECT_GE(button.y, text->GetRect().GetBottom()) << c.max;
+        EXPECT_TRUE(wxRect(wxPoint(0, 0), log->GetClientSize()).Contains(button)) << c.max;
         if (c.max == 5) screenshot("log_window");
         close_all_windows();
     }
@@ -98,6 +103,8 @@ TEST_F(LogWindows, OpensOnBrokenFilesWithoutCrashing) {
     auto* log = new LogWindow();
     EXPECT_EQ(named<wxTextCtrl>(log, LogWindow::kTextName)->GetValue().utf8_string(),
               "時間,開始時間,終了時間\n");
+    // Without a history there are no statistics to open.
+    EXPECT_FALSE(named<wxButton>(log, LogWindow::kStatisticsName)->IsEnabled());
 }
 
 TEST_F(LogWindows, EachClickOpensAnotherWindowFilledFromTheFileAtThatMoment) {

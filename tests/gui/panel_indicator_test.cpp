@@ -106,6 +106,7 @@ protected:
         actions.start_next = [this] { calls.push_back("next"); };
         actions.toggle = [this] { calls.push_back("toggle"); };
         actions.show_window = [this] { calls.push_back("show window"); };
+        actions.show_statistics = [this] { calls.push_back("show statistics"); };
         actions.quit = [this] { calls.push_back("quit"); };
         indicator = std::make_unique<PanelIndicator>(icon, std::move(actions));
         indicator->set_preset_labels(kPresetLabels);
@@ -205,15 +206,16 @@ TEST_F(PanelIndicatorTest, MenuEntriesRunTheirActions) {
     const PanelItem item = published();
     EXPECT_EQ(entry_labels(item),
               (std::vector<std::string>{"25分", "5分", "15分", "次を開始", "一時停止・再開",
-                                        "ウィンドウを表示", "終了"}));
+                                        "ウィンドウを表示", "統計", "終了"}));
     indicator->show_status(true, "03:00");
     const struct {
         const char* entry;
         const char* call;
     } cases[] = {
-        {"5分", "preset 2"},  {"25分", "preset 1"},         {"15分", "preset 3"},
-        {"次を開始", "next"}, {"一時停止・再開", "toggle"}, {"ウィンドウを表示", "show window"},
-        {"終了", "quit"},
+        {"5分", "preset 2"},          {"25分", "preset 1"},
+        {"15分", "preset 3"},         {"次を開始", "next"},
+        {"一時停止・再開", "toggle"}, {"ウィンドウを表示", "show window"},
+        {"統計", "show statistics"},  {"終了", "quit"},
     };
     for (const auto& c : cases) {
         const auto entry = item.entry(c.entry);
@@ -246,7 +248,7 @@ TEST_F(PanelIndicatorTest, NewPresetLabelsRelabelTheMenu) {
     const PanelItem item = published();
     indicator->set_preset_labels({"50分", "10分", "0分"});
     const std::vector<std::string> expected = {
-        "50分", "10分", "0分", "次を開始", "一時停止・再開", "ウィンドウを表示", "終了"};
+        "50分", "10分", "0分", "次を開始", "一時停止・再開", "ウィンドウを表示", "統計", "終了"};
     EXPECT_TRUE(wait_until([&] { return entry_labels(item) == expected; }, 10s));
     EXPECT_EQ(entry_labels(item), expected);
     // The relabelled entry still starts its preset.

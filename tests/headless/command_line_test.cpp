@@ -8,6 +8,7 @@ struct Case {
     std::vector<std::string> arguments;
     Command command;
     int preset;
+    ExportKind export_kind = ExportKind::Runs;
 };
 
 TEST(CommandLine, ParsesEachCommandAndRefusesTheRest) {
@@ -20,6 +21,10 @@ TEST(CommandLine, ParsesEachCommandAndRefusesTheRest) {
         {{"--toggle"}, Command::Toggle, 0},
         {{"--show"}, Command::Show, 0},
         {{"--status"}, Command::Status, 0},
+        {{"--stats"}, Command::Stats, 0},
+        {{"--export", "runs"}, Command::Export, 0, ExportKind::Runs},
+        {{"--export", "days"}, Command::Export, 0, ExportKind::Days},
+        {{"--export=days"}, Command::Export, 0, ExportKind::Days},
         {{"--help"}, Command::Help, 0},
         {{"-h"}, Command::Help, 0},
         {{"--start"}, Command::Invalid, 0},
@@ -35,6 +40,12 @@ TEST(CommandLine, ParsesEachCommandAndRefusesTheRest) {
         {{"--Toggle"}, Command::Invalid, 0},
         {{"toggle"}, Command::Invalid, 0},
         {{""}, Command::Invalid, 0},
+        {{"--export"}, Command::Invalid, 0},
+        {{"--export", "weeks"}, Command::Invalid, 0},
+        {{"--export", "RUNS"}, Command::Invalid, 0},
+        {{"--export="}, Command::Invalid, 0},
+        {{"--export", "runs", "--stats"}, Command::Invalid, 0},
+        {{"--stats", "runs"}, Command::Invalid, 0},
     };
     for (const Case& c : cases) {
         std::string shown;
@@ -42,6 +53,7 @@ TEST(CommandLine, ParsesEachCommandAndRefusesTheRest) {
         const ParsedCommand parsed = parse_command_line(c.arguments);
         EXPECT_EQ(parsed.command, c.command) << shown;
         EXPECT_EQ(parsed.preset, c.preset) << shown;
+        EXPECT_EQ(parsed.export_kind, c.export_kind) << shown;
         EXPECT_EQ(parsed.error.empty(), c.command != Command::Invalid) << shown;
     }
 }
@@ -66,6 +78,8 @@ TEST(CommandLine, ShowsAWrongArgumentShortAndHarmless) {
     EXPECT_EQ(unknown.error, "unknown argument '\\x1B[2J" + std::string(36, 'z') + "…'");
     const ParsedCommand preset = parse_command_line({"--start", "\x1b[2J"});
     EXPECT_EQ(preset.error, "--start takes 1, 2 or 3, not '\\x1B[2J'");
+    const ParsedCommand kind = parse_command_line({"--export", "\x1b[2J"});
+    EXPECT_EQ(kind.error, "--export takes runs or days, not '\\x1B[2J'");
 }
 
 }  // namespace

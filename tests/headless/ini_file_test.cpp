@@ -327,6 +327,17 @@ TEST(LogRing, ListingCases) {
     for (const auto& c : cases) EXPECT_EQ(parsed(c.file).list_log(), c.listing) << c.file;
 }
 
+// What the history takes over: every entry the ring holds, those the listing leaves out too.
+TEST(LogRing, EntriesIncludeWhatTheListingLeavesOut) {
+    const IniFile ini = parsed(ring_file(
+        "3", "1",
+        "log4 = beyond max\nlog01 = padded\nlog2 = b\nlog\uFF15 = full-width\nlogx = not a slot\n"
+        "log = none\n"));
+    EXPECT_EQ(ini.log_entries(),
+              (std::vector<std::string>{"beyond max", "padded", "b", "full-width"}));
+    EXPECT_TRUE(parsed("[other]\nlog1 = elsewhere\n").log_entries().empty());
+}
+
 TEST(LogRing, AppendKeepsFlagWordsAsStored) {
     TestDir dir;
     IniFile ini = parsed("[timer]\nshort_alt = YES\nshort_ctrl = On\n" + ring_file("3", "1"));

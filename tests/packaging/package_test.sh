@@ -19,6 +19,11 @@ case "$depends" in
     *"fonts-noto-cjk | fonts-ipafont-gothic | fonts-vlgothic"*) ;;
     *) echo "FAIL: the package does not depend on a Japanese font: $depends"; exit 1 ;;
 esac
+# Loaded with dlopen, so no linker finds it: named by hand.
+case "$depends" in
+    *libsqlite3-0*) ;;
+    *) echo "FAIL: the package does not depend on SQLite: $depends"; exit 1 ;;
+esac
 $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "$deb" >/dev/null
 
 home=$(mktemp -d)
@@ -73,4 +78,13 @@ env -u XDG_DATA_HOME HOME="$home" $(action toggle)
 status=$(env -u XDG_DATA_HOME HOME="$home" "$command" --status)
 case "$status" in "paused "*) ;; *) echo "FAIL: toggle gave '$status'"; exit 1 ;; esac
 case "$status" in *$'\n'"next work") ;; *) echo "FAIL: no next period in '$status'"; exit 1 ;; esac
+# The history beside config.ini, opened by the statistics window and read through the launcher
+# as the user would.
+env -u XDG_DATA_HOME HOME="$home" "$command" --stats
+runs=""
+for _ in $(seq 1 50); do
+    runs=$(env -u XDG_DATA_HOME HOME="$home" "$command" --export runs 2>/dev/null) && break
+    sleep 0.1
+done
+case "$runs" in "start,end,minutes,preset"*) ;; *) echo "FAIL: --export runs gave '$runs'"; exit 1 ;; esac
 echo "package installed, menu entry opened the timer in $folder"

@@ -1,0 +1,111 @@
+// The statistics window's time to first paint over ten years of runs (about 40,000), as the
+// running timer opens it: its history already open, its main window already on the screen.
+//   statistics_window_bench DIR ROUNDS — DIR a fresh folder on the disk; prints the first
+//   window's time in this process and the median of the next ROUNDS, in ms: from the request
+//   to the end of the paint that first shows the chart (the summary, chart and list filled).
+#include <wx/app.h>
+#include <wx/button.h>
+#include <wx/frame.h>
+#include <wx/timer.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+#include "run_history.h"
+#include "scoped_env.h"
+#include "statistics_window.h"
+#include "ten_years.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+class StatisticsBench : public wxApp {
+public:
+    bool OnInit() override {
+        if (argc != 3) return false;
+        folder_ = argv[1].utf8_string();
+        rounds_ = std::max(1L, std::atol(argv[2].utf8_str()));
+        history_ = std::make_unique<RunHistory>(folder_);
+        const Date today = history_->zone().today(std::chrono::system_clock::now());
+        const std::vector<std::string> log = ten_years_of_log(today);
+        rows_ = log.size();
+        // Taken over as a log at the first open, in one commit, as a long-kept log would be.
+        const HistoryOpening opening = history_->open(log, {25, 5, 15}, "bench");
+        if (opening.error || opening.import_error) return false;
+
+        SetExitOnFrameDelete(false);
+        // What stands on the screen before: the timer's own window.
+        auto* main = new wxFrame(nullptr, wxID_ANY, L"なぎタイマー");
+        new wxButton(main, wxID_ANY, L"25分");
+        main->Show();
+        timer_.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { open(); });
+        timer_.StartOnce(500);
+        return true;
+    }
+
+private:
+    void open() {
+        painted_ = false;
+        start_ = Clock::now();
+        show_statistics_window(*history_);
+        window_ = nullptr;
+        for (wxWindow* w : wxTopLevelWindows) {
+            if (auto* s = dynamic_cast<StatisticsWindow*>(w)) window_ = s;
+        }
+        wxWindow* chart = wxWindow::FindWindowByName(StatisticsWindow::kChartName, window_);
+        chart->Bind(wxEVT_PAINT, [this](wxPaintEvent& event) {
+            event.Skip();
+            if (painted_) return;
+            painted_ = true;
+            // After the chart has drawn itself, with the rest of the window in the same frame.
+            CallAfter([this] { shown(); });
+        });
+    }
+
+    void shown() {
+        const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start_).count();
+        if (first_ < 0) {
+            first_ = ms;
+        } else {
+            times_.push_back(ms);
+        }
+        window_->Destroy();
+        if (static_cast<long>(times_.size()) < rounds_) {
+            timer_.StartOnce(200);
+            return;
+        }
+        std::sort(times_.begin(), times_.end());
+        std::printf(
+            "statistics_rows=%zu statistics_first_paint_ms=%.1f "
+            "statistics_paint_median_ms=%.1f\n",
+            rows_, first_, times_[times_.size() / 2]);
+        std::fflush(stdout);
+        history_.reset();
+        ExitMainLoop();
+    }
+
+    std::string folder_;
+    long rounds_ = 1;
+    std::size_t rows_ = 0;
+    std::unique_ptr<RunHistory> history_;
+    wxTimer timer_;
+    StatisticsWindow* window_ = nullptr;
+    bool painted_ = false;
+    Clock::time_point start_;
+    double first_ = -1;
+    std::vector<double> times_;
+};
+
+}  // namespace
+
+wxIMPLEMENT_APP_NO_MAIN(StatisticsBench);
+
+int main(int argc, char** argv) {
+    // Days end at midnight in Tokyo, whatever the machine's zone.
+    const ScopedEnv zone("TZ", "JST-9");
+    return wxEntry(argc, argv);
+}

@@ -1,0 +1,14 @@
+// The command line's export: a folder's history as CSV text (history_csv.h), read while a timer
+// may be writing it, without creating or changing anything.
+#pragma once
+
+#include <chrono>
+#include <string>
+
+#include "command_line.h"
+#include "history_error.h"
+
+// Every run, oldest first, or every day from the first recorded one to the day of now (days
+// without runs as zeros). A Missing error when the folder has no history.
+Result<std::string> export_history(const std::string& folder, ExportKind kind,
+                                   std::chrono::system_clock::time_point now);

@@ -1,0 +1,62 @@
+#include "run_history.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "history_file.h"
+
+RunHistory::RunHistory(std::string folder) : folder_(std::move(folder)) {}
+
+HistoryOpening RunHistory::open(const std::vector<std::string>& log_entries,
+                                const PresetMinutes& presets, const std::string& stamp) {
+    HistoryOpening opening;
+    if (opened_) return opening;
+    opened_ = true;
+    opening.first = true;
+    opening.path = folder_ + "/" + kHistoryFileName;
+    auto store = HistoryStore::open(folder_, stamp);
+    if (!store) {
+        error_ = store.error();
+        opening.error = error_;
+        return opening;
+    }
+    store_.emplace(std::move(*store));
+    opening.set_aside = store_->take_set_aside_path();
+    if (const auto imported = store_->import_ring(log_entries, presets); !imported)
+        opening.import_error = imported.error();
+    return opening;
+}
+
+HistoryStatus RunHistory::record(const FinishedRun& run) {
+    if (!opened_) return std::nullopt;
+    if (!store_) return error_;
+    const auto recorded = store_->record(run);
+    return changed(recorded ? HistoryStatus() : recorded.error());
+}
+
+HistoryStatus RunHistory::remove(std::int64_t id) {
+    if (!store_) return error_;
+    return changed(store_->remove(id));
+}
+
+HistoryStatus RunHistory::set_preset(std::int64_t id, Preset preset) {
+    if (!store_) return error_;
+    return changed(store_->set_preset(id, preset));
+}
+
+void RunHistory::add_observer(HistoryObserver* observer) { observers_.push_back(observer); }
+
+void RunHistory::remove_observer(HistoryObserver* observer) {
+    observers_.erase(std::remove(observers_.begin(), observers_.end(), observer), observers_.end());
+}
+
+HistoryStatus RunHistory::changed(HistoryStatus status) {
+    // Told even of a failure: what is shown may be out of date either way. An observer may go
+    // (a window closing) while others are told.
+    const std::vector<HistoryObserver*> told = observers_;
+    for (HistoryObserver* observer : told) {
+        if (std::find(observers_.begin(), observers_.end(), observer) != observers_.end())
+            observer->history_changed();
+    }
+    return status;
+}

@@ -1,0 +1,102 @@
+#include "history_notices.h"
+
+#include <wx/app.h>
+#include <wx/filename.h>
+#include <wx/msgdlg.h>
+#include <wx/weakref.h>
+#include <wx/window.h>
+
+#include <chrono>
+
+#include "config_repair.h"
+#include "time_text.h"
+#include "timer_settings.h"
+#include "wx_text.h"
+
+namespace {
+
+wxString absolute(const std::string& path) { return wxFileName(from_utf8(path)).GetAbsolutePath(); }
+
+// What the timer does without a history, after the reason.
+constexpr const wchar_t* kWithoutHistory =
+    L"タイマーはこのまま使えます。実行の記録はログ（config.ini）には残りますが、"
+    L"履歴と統計には残りません。";
+
+}  // namespace
+
+wxString history_opening_notice(const HistoryOpening& opening) {
+    if (opening.set_aside) {
+        return wxString::Format(
+            L"履歴ファイル %s を読み込めなかったため、%s として保存し、新しい履歴を始めました。"
+            L"ログに残っている記録は新しい履歴に取り込みました。",
+            absolute(opening.path), absolute(*opening.set_aside));
+    }
+    if (opening.import_error) return history_write_notice(*opening.import_error);
+    if (!opening.error) return wxString();
+    const HistoryError& error = *opening.error;
+    const wxString file = absolute(error.path);
+    wxString why;
+    switch (error.kind) {
+        case HistoryError::Kind::NotAFile:
+            why =
+                wxString::Format(L"履歴ファイル %s は通常のファイルではないため使えません。", file);
+            break;
+        case HistoryError::Kind::ReadOnly:
+            why = wxString::Format(
+                L"履歴ファイル %s に書き込めません（ファイルとフォルダーの書き込み権限を"
+                L"確認してください）。",
+                file);
+            break;
+        case HistoryError::Kind::NewerVersion:
+            why = wxString::Format(
+                L"履歴ファイル %s は新しいバージョンのなぎタイマーで作られたため使えません。",
+                file);
+            break;
+        case HistoryError::Kind::Broken:
+            why = wxString::Format(
+                L"履歴ファイル %s を読み込めず、別名で残すこともできませんでした。", file);
+            break;
+        case HistoryError::Kind::NoLibrary:
+            why = L"SQLite（libsqlite3）を読み込めないため、履歴を使えません。";
+            break;
+        case HistoryError::Kind::Missing:
+        case HistoryError::Kind::NoSuchRun:
+        case HistoryError::Kind::InvalidRun:
+        case HistoryError::Kind::Failed:
+            why = wxString::Format(L"履歴ファイル %s を開けませんでした（%s）。", file,
+                                   from_utf8(error.detail));
+            break;
+    }
+    return why + kWithoutHistory;
+}
+
+wxString history_write_notice(const HistoryError& error) {
+    return wxString::Format(
+        L"実行の記録を履歴ファイル %s に保存できませんでした（ディスクの空きや書き込み権限を"
+        L"確認してください）。ログに残った記録は、次にタイマーを起動したときに履歴に取り込まれ"
+        L"ます。",
+        absolute(error.path));
+}
+
+void open_history_once(RunHistory& history, const IniFile& settings, wxWindow* parent) {
+    if (history.opened()) return;
+    PresetMinutes presets;
+    for (int preset = 1; preset <= kPresetCount; ++preset)
+        presets[preset - 1] = preset_minutes(settings, preset);
+    const HistoryOpening opening = history.open(settings.log_entries(), presets,
+                                                local_time_stamp(std::chrono::system_clock::now()));
+    const wxString text = history_opening_notice(opening);
+    if (text.empty()) return;
+    // After what asked for the history has shown itself, so the box stands in front of it.
+    const wxWeakRef<wxWindow> owner(parent);
+    wxTheApp->CallAfter(
+        [owner, text] { wxMessageBox(text, L"なぎタイマー", wxOK | wxICON_WARNING, owner.get()); });
+}
+
+void open_history_once(RunHistory& history, wxWindow* parent) {
+    if (history.opened()) return;
+    IniFile settings;
+    settings.load(kConfigPath);
+    repair_settings(settings);
+    open_history_once(history, settings, parent);
+}

@@ -1,0 +1,102 @@
+// 統計: what the history adds up to (today, this week, this month, the streak), a chart of the
+// last days or months, the runs of one day to correct or delete, and the exports. It follows the
+// history as this process changes it, and has no owner: it may outlive the main window.
+#pragma once
+
+#include <wx/frame.h>
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "calendar.h"
+#include "finished_run.h"
+#include "run_history.h"
+
+class BarChart;
+class wxButton;
+class wxChoice;
+class wxListCtrl;
+class wxListEvent;
+class wxStaticText;
+
+class StatisticsWindow : public wxFrame, private HistoryObserver {
+public:
+    // Names of its controls, for finding them with FindWindowByName.
+    static constexpr const char* kTodayName = "stats_today";
+    static constexpr const char* kWeekName = "stats_week";
+    static constexpr const char* kMonthName = "stats_month";
+    static constexpr const char* kStreakName = "stats_streak";
+    static constexpr const char* kRangeName = "stats_range";
+    static constexpr const char* kChartName = "stats_chart";
+    static constexpr const char* kEarlierName = "stats_earlier";
+    static constexpr const char* kDayName = "stats_day";
+    static constexpr const char* kLaterName = "stats_later";
+    static constexpr const char* kRunsName = "stats_runs";
+    static constexpr const char* kPresetName = "stats_preset";
+    static constexpr const char* kDeleteName = "stats_delete";
+    static constexpr const char* kExportRunsName = "stats_export_runs";
+    static constexpr const char* kExportDaysName = "stats_export_days";
+    static constexpr const char* kProblemName = "stats_problem";
+
+    // The chart's spans, in the order the choice offers them.
+    enum class Span { Days7 = 0, Days30 = 1, Months12 = 2 };
+
+    // history must outlive the window (the timer's does).
+    explicit StatisticsWindow(RunHistory& history);
+    ~StatisticsWindow() override;
+
+    // The day whose runs are listed; today until another is chosen.
+    Date day() const { return day_; }
+    void choose_day(Date day);
+    // The runs listed, top to bottom: the day's runs in the order they started, then those of
+    // unknown preset.
+    const std::vector<FinishedRun>& listed_runs() const { return listed_; }
+
+private:
+    void history_changed() override { refresh(); }
+
+    void build();
+    void fit_content();
+    void refresh();
+    void show_problem(const wxString& text);
+    void show_summary(HistoryStore& store);
+    void show_chart(HistoryStore& store);
+    void show_runs(HistoryStore& store);
+    void show_selection();
+    Date today() const;
+    std::optional<FinishedRun> selected_run() const;
+
+    void on_chart_chosen(int index);
+    void on_preset_chosen();
+    void on_delete();
+    void export_csv(bool days);
+    void tell_failure(const wxString& what, const HistoryError& error);
+
+    RunHistory& history_;
+    Date day_;
+    bool day_chosen_ = false;     // by the user: kept when the date changes
+    Date shown_today_;            // the day the figures were counted up to
+    std::vector<Date> bar_days_;  // the day a click on each bar chooses
+    std::vector<FinishedRun> listed_;
+    std::optional<std::int64_t> selected_id_;
+
+    wxStaticText* today_ = nullptr;
+    wxStaticText* week_ = nullptr;
+    wxStaticText* month_ = nullptr;
+    wxStaticText* streak_ = nullptr;
+    wxChoice* span_ = nullptr;
+    BarChart* chart_ = nullptr;
+    wxButton* earlier_ = nullptr;
+    wxStaticText* day_label_ = nullptr;
+    wxButton* later_ = nullptr;
+    wxListCtrl* runs_ = nullptr;
+    wxChoice* preset_ = nullptr;
+    wxButton* delete_ = nullptr;
+    wxButton* export_runs_ = nullptr;
+    wxButton* export_days_ = nullptr;
+    wxStaticText* problem_ = nullptr;
+};
+
+// Raises the open statistics window, or opens one.
+void show_statistics_window(RunHistory& history);

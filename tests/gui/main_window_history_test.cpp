@@ -1,0 +1,211 @@
+// The main window and the history: each finished run recorded after its log entry, with the
+// entry's own times and how it was started; the history opened at the first run; and what
+// stands in its way told once while the timer and its log go on.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+
+#include <csignal>
+#include <filesystem>
+
+#include "end_popup.h"
+#include "gui_test_support.h"
+#include "history_fixture.h"
+#include "main_window.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+namespace fs = std::filesystem;
+
+class MainWindowHistory : public ::testing::Test {
+protected:
+    void TearDown() override { close_all_windows(); }
+
+    MainWindow* open_main(RunHistory& history) {
+        auto* window = new MainWindow(nullptr, &history);
+        window->Show();
+        wait_until([window] { return window->IsShownOnScreen(); });
+        return window;
+    }
+
+    // Clicks the preset and waits for the end popup it gives (minutes 0), moved out of the way.
+    void finish(MainWindow* window, int preset) {
+        const std::size_t before = open_windows<EndPopup>().size();
+        click(named<wxWindow>(window, MainWindow::kPresetNames[preset - 1]));
+        ASSERT_TRUE(wait_until([&] { return open_windows<EndPopup>().size() == before + 1; }, 4s));
+        for (EndPopup* popup : open_windows<EndPopup>()) move_to(popup, 400, 400);
+    }
+};
+
+std::vector<std::string> logged(const std::string& folder) {
+    IniFile disk;
+    disk.load(folder + "/config.ini");
+    return disk.log_entries();
+}
+
+const std::string kFinished = config_with({{"button/btn1_time", "0"},
+                                           {"button/btn2_time", "0"},
+                                           {"button/btn3_time", "0"},
+                                           {"timer/end_type", "2"}});
+
+TEST_F(MainWindowHistory, ARunIsRecordedAfterItsLogEntryWithItsTimesAndHowItStarted) {
+    // One run from before the history: the log holds it, and the history takes it over.
+    WorkDir dir(config_with({{"button/btn1_time", "0"},
+                             {"button/btn3_time", "0"},
+                             {"timer/end_type", "2"},
+                             {"timer_log/current", "2"}}) +
+                "[timer_log]\nlog1 = 25分,2026/12/01 09:00:00,2026/12/01 09:25:01\n");
+    RunHistory history(dir.path());
+    MainWindow* window = open_main(history);
+    // Not at start: an idle timer holds no history and no SQLite.
+    wait_for(300ms);
+    EXPECT_FALSE(history.opened());
+    EXPECT_FALSE(fs::exists(dir.file("history.db")));
+
+    // The first run opens it: the log is taken over as it was before, then the run recorded,
+    // each once.
+    finish(window, 1);
+    ASSERT_NE(history.store(), nullptr);
+    EXPECT_EQ(history.store()->all_runs()->size(), 2u);
+    press("ctrl+alt", "3");
+    ASSERT_TRUE(wait_until([] { return open_windows<EndPopup>().size() == 2; }, 4s));
+    const auto runs = history.store()->all_runs();
+    ASSERT_EQ(runs->size(), 3u);
+    EXPECT_EQ((*runs)[1].preset, Preset::Work);
+    EXPECT_EQ((*runs)[1].started_by, StartedBy::Button);
+    EXPECT_EQ((*runs)[2].preset, Preset::LongBreak);
+    EXPECT_EQ((*runs)[2].started_by, StartedBy::HotKey);
+    EXPECT_EQ((*runs)[2].minutes, 0);
+
+    // The next start finds both in its log and knows them for the runs it holds.
+    const auto ring = logged(dir.path());
+    ASSERT_EQ(ring.size(), 3u);
+    auto next_start = HistoryStore::open(dir.path(), "next");
+    ASSERT_TRUE(next_start);
+    EXPECT_EQ(next_start->import_ring(ring, {0, 0, 0})->added, 0);
+}
+
+TEST_F(MainWindowHistory, TheCycleRecordsWhatStartedEachPeriod) {
+    WorkDir dir(config_with({{"button/btn1_time", "0"},
+                             {"button/btn2_time", "0"},
+                             {"timer/end_type", "2"},
+                             {"cycle/auto_start_breaks", "True"}}));
+    RunHistory history(dir.path());
+    MainWindow* window = open_main(history);
+    // Work by the button, the break after it by itself, then work again asked for from outside.
+    window->start_preset(1);
+    ASSERT_TRUE(wait_until([] { return open_windows<EndPopup>().size() == 2; }, 4s));
+    window->start_next(StartedBy::CommandLine);
+    ASSERT_TRUE(wait_until([] { return open_windows<EndPopup>().size() == 3; }, 4s));
+    ASSERT_NE(history.store(), nullptr);
+    const auto runs = history.store()->all_runs();
+    ASSERT_EQ(runs->size(), 3u);
+    const std::pair<Preset, StartedBy> expected[] = {{Preset::Work, StartedBy::Button},
+                                                     {Preset::ShortBreak, StartedBy::Automatic},
+                                                     {Preset::Work, StartedBy::CommandLine}};
+    for (std::size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ((*runs)[i].preset, expected[i].first) << i;
+        EXPECT_EQ((*runs)[i].started_by, expected[i].second) << i;
+    }
+}
+
+// Ends the writes of this process at a file's present size, as a full disk would; lifted when
+// the object goes.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        ::getrlimit(RLIMIT_FSIZE, &saved_);
+        previous_handler_ = std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{bytes, saved_.rlim_max};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() {
+        ::setrlimit(RLIMIT_FSIZE, &saved_);
+        std::signal(SIGXFSZ, previous_handler_);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit saved_{};
+    void (*previous_handler_)(int) = nullptr;
+};
+
+TEST_F(MainWindowHistory, AFailedRecordIsToldOnceAndTheLogKeepsEveryRun) {
+    WorkDir dir(kFinished);
+    HistoryFixture fixture(dir.path());
+    MainWindow* window = open_main(fixture.history());
+    DialogRecorder dialogs;
+    {
+        // The history's write-ahead log may not grow: the next run cannot be stored. config.ini,
+        // far smaller, is written as always.
+        const FileSizeLimit full(fs::file_size(dir.file("history.db-wal")));
+        finish(window, 1);
+        ASSERT_TRUE(wait_until([&] { return dialogs.shown.size() == 1; }));
+        EXPECT_NE(dialogs.shown[0].message.find(dir.path() + "/history.db"), std::string::npos)
+            << dialogs.shown[0].message;
+        finish(window, 2);
+        wait_for(300ms);
+        EXPECT_EQ(dialogs.shown.size(), 1u) << "told twice";
+        EXPECT_EQ(logged(dir.path()).size(), 2u) << "the log lost a run";
+    }
+    EXPECT_EQ(fixture.history().store()->all_runs()->size(), 0u);
+    // The next start takes both over from the log.
+    auto next_start = HistoryStore::open(dir.path(), "next");
+    ASSERT_TRUE(next_start);
+    EXPECT_EQ(next_start->import_ring(logged(dir.path()), {0, 0, 0})->added, 2);
+}
+
+// What stands at history.db keeps the history from being used, or is set aside: the user hears
+// of it once, with the path, and the timer and its log go on.
+struct InTheWay {
+    const char* name;
+    void (*make)(const std::string& path);
+    const char* said;  // part of the message
+};
+
+void PrintTo(const InTheWay& c, std::ostream* os) { *os << c.name; }
+
+class HistoryInTheWayOfTheTimer : public MainWindowHistory,
+                                  public ::testing::WithParamInterface<InTheWay> {};
+
+TEST_P(HistoryInTheWayOfTheTimer, IsToldOnceAndTheTimerGoesOn) {
+    const InTheWay& c = GetParam();
+    WorkDir dir(kFinished);
+    c.make(dir.file("history.db"));
+    RunHistory history(dir.path());
+    DialogRecorder dialogs;
+    MainWindow* window = open_main(history);
+    finish(window, 1);
+    ASSERT_TRUE(wait_until([&] { return dialogs.shown.size() == 1; }));
+    const std::string& message = dialogs.shown[0].message;
+    EXPECT_NE(message.find(dir.path() + "/history.db"), std::string::npos) << message;
+    EXPECT_NE(message.find(c.said), std::string::npos) << message;
+
+    finish(window, 1);
+    wait_for(300ms);
+    EXPECT_EQ(dialogs.shown.size(), 1u) << "told again at the end of a run";
+    EXPECT_EQ(logged(dir.path()).size(), 2u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, HistoryInTheWayOfTheTimer,
+    ::testing::Values(
+        InTheWay{"a_folder", [](const std::string& path) { fs::create_directory(path); },
+                 "通常のファイルではない"},
+        InTheWay{"a_damaged_file",
+                 [](const std::string& path) { write_file(path, std::string(5000, 'x')); },
+                 "history.db.broken-"},
+        InTheWay{"a_read_only_file",
+                 [](const std::string& path) {
+                     {
+                         auto made = HistoryStore::open(fs::path(path).parent_path(), "made");
+                         ASSERT_TRUE(made);
+                     }
+                     fs::permissions(path, fs::perms::owner_read | fs::perms::group_read);
+                 },
+                 "書き込めません"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
