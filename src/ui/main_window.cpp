@@ -350,6 +350,13 @@ void MainWindow::finish_period() {
     }
 }
 
+void MainWindow::report_state() {
+    if (listener_ == nullptr) return;
+    listener_->presets_changed(preset_labels());
+    report_countdown();
+    listener_->next_period_changed(next_period());
+}
+
 void MainWindow::report_countdown() {
     if (listener_ != nullptr) listener_->countdown_changed(countdown_, ends_at_);
 }

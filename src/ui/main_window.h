@@ -62,6 +62,10 @@ public:
     // statistics window opens it.
     void open_history();
 
+    // Tells the listener the countdown, the preset labels and the next period as they stand, for
+    // one that came after they were told.
+    void report_state();
+
     const Countdown& countdown() const { return countdown_; }
     const IniFile& settings() const { return settings_; }
     // The three preset buttons' labels: the stored minutes followed by 分.

@@ -35,17 +35,25 @@ bool TimerApp::Initialize(int& argc, wxChar** argv) {
 bool TimerApp::OnInit() {
     wxImage::AddHandler(new wxPNGHandler);
     wxImage::AddHandler(new wxICOHandler);
-    // Before the window, which reports its presets and countdown to them.
-    TimerControl& control = *this;
     const std::string folder = control::current_folder();
     history_ = std::make_unique<RunHistory>(folder);
-    presence_ = std::make_unique<DesktopPresence>(control, folder, [this] { ExitMainLoop(); });
     MainWindow* window = open_main_window();
     if (first_.command == Command::Start)
         window->start_preset(first_.preset, StartedBy::CommandLine);
     if (first_.command == Command::Next) window->start_next(StartedBy::CommandLine);
     if (first_.command == Command::Stats) show_statistics();
+    // The bus and the panel once the window is on its way to the screen: the first connection
+    // starts GDBus's thread and its handshake, which would compete for the processor with the
+    // window's first drawing. Commands from outside wait for the bus name meanwhile.
+    CallAfter([this, folder] { join_desktop(folder); });
     return true;
+}
+
+void TimerApp::join_desktop(const std::string& folder) {
+    TimerControl& control = *this;
+    presence_ = std::make_unique<DesktopPresence>(control, folder, [this] { ExitMainLoop(); });
+    // What the window said before there was anyone to tell.
+    if (main_window_ != nullptr) main_window_->report_state();
 }
 
 int TimerApp::OnExit() {

@@ -30,6 +30,7 @@ public:
 
 private:
     MainWindow* open_main_window();
+    void join_desktop(const std::string& folder);
 
     // TimerControl
     void start_preset(int preset, StartedBy by) override;
