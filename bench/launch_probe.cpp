@@ -4,8 +4,9 @@
 //       stays connected to the display until ended, so that the server does not reset (and
 //       forget what its clients cached on it) between launches
 //   launch_probe start WORKDIR PROGRAM
-//       startup_ms: exec to its window mapped; rss_kb, peak_kb and libs (shared objects mapped)
-//       2 s later
+//       startup_ms: exec to its window mapped; rss_kb, peak_kb, libs (shared objects mapped) and
+//       cpu_ms (every live thread's CPU time since exec, the start-up's work: the idle timer
+//       uses none) 2 s later
 //   launch_probe run WORKDIR PROGRAM IDLE_S [KEYS TICKS]
 //       idle_cpu_ms, idle_wakeups: every thread's CPU time and context switches over IDLE_S
 //       seconds after the window settled. With KEYS (an xdotool key name such as ctrl+alt+1),
@@ -149,8 +150,11 @@ int run_start(Display* d, const char* workdir, const char* program) {
     if (!launch(d, workdir, program, &l)) return fail("the window was never mapped");
     std::this_thread::sleep_for(2s);
     const pid_t pid = l.child->pid();
-    std::printf("startup_ms=%.1f rss_kb=%ld peak_kb=%ld libs=%zu\n", l.startup_ms,
-                status_kb(pid, "VmRSS"), status_kb(pid, "VmHWM"), mapped_libraries(pid));
+    double cpu_ms = 0;
+    for (const auto& [tid, usage] : read_usage(pid))
+        cpu_ms += static_cast<double>(usage.cpu_ns) / 1e6;
+    std::printf("startup_ms=%.1f rss_kb=%ld peak_kb=%ld libs=%zu cpu_ms=%.1f\n", l.startup_ms,
+                status_kb(pid, "VmRSS"), status_kb(pid, "VmHWM"), mapped_libraries(pid), cpu_ms);
     return 0;
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtk/gtk.h>
 #include <wx/dcclient.h>
+#include <wx/graphics.h>
 #include <wx/stattext.h>
 
 PaintedLabel::PaintedLabel(wxWindow* parent, const wxString& text, const wxFont& font,
@@ -18,10 +19,33 @@ PaintedLabel::PaintedLabel(wxWindow* parent, const wxString& text, const wxFont&
     describe();
 }
 
+bool PaintedLabel::SetFont(const wxFont& font) {
+    if (!wxWindow::SetFont(font)) return false;
+    // Measured once per font rather than the whole text at every tick: laying it out costs a
+    // countdown's tick about a sixth of its work.
+    const wxSize zero = GetTextExtent("0");
+    digits_of_one_width_ = true;
+    for (const char* digit : {"1", "2", "3", "4", "5", "6", "7", "8", "9"})
+        digits_of_one_width_ = digits_of_one_width_ && GetTextExtent(digit) == zero;
+    return true;
+}
+
+bool PaintedLabel::fits_like_shown(const wxString& text) const {
+    if (!digits_of_one_width_ || text.length() != text_.length()) return false;
+    for (std::size_t i = 0; i < text.length(); ++i) {
+        const wxUniChar a = text[i];
+        const wxUniChar b = text_[i];
+        const bool both_digits = a >= '0' && a <= '9' && b >= '0' && b <= '9';
+        if (a != b && !both_digits) return false;
+    }
+    return true;
+}
+
 void PaintedLabel::SetLabel(const wxString& text) {
     if (text == text_) return;
+    const bool same_size = fits_like_shown(text);
     text_ = text;
-    const wxSize size = DoGetBestSize();
+    const wxSize size = same_size ? GetSize() : DoGetBestSize();
     if (size != GetSize()) {
         InvalidateBestSize();
         SetSize(size);
@@ -40,6 +64,13 @@ wxSize PaintedLabel::DoGetBestSize() const { return GetTextExtent(text_); }
 void PaintedLabel::draw(wxDC& dc) const {
     dc.SetBackground(wxBrush(GetBackgroundColour()));
     dc.Clear();
+    // Straight into the graphics context where there is one: the DC's own DrawText measures the
+    // text once more only to keep a bounding box that nothing here reads.
+    if (wxGraphicsContext* context = dc.GetGraphicsContext()) {
+        context->SetFont(GetFont(), GetForegroundColour());
+        context->DrawText(text_, 0, 0);
+        return;
+    }
     dc.SetFont(GetFont());
     dc.SetTextForeground(GetForegroundColour());
     dc.DrawText(text_, 0, 0);

@@ -16,6 +16,7 @@ public:
     PaintedLabel(wxWindow* parent, const wxString& text, const wxFont& font, const wxString& name);
 
     void SetLabel(const wxString& text) override;
+    bool SetFont(const wxFont& font) override;
     wxString GetLabel() const override { return text_; }
 
 protected:
@@ -26,6 +27,10 @@ private:
     void on_paint(wxPaintEvent& event);
     // Tells assistive technology what it shows, as a GTK label would.
     void describe();
+    // Whether text is sure to take the room the shown one takes without measuring it: digits of
+    // one width in one font stand in for each other, every other character stays where it is.
+    bool fits_like_shown(const wxString& text) const;
 
     wxString text_;
+    bool digits_of_one_width_ = false;  // in the font set last
 };

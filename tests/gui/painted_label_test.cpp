@@ -36,11 +36,12 @@ Pixels on_screen(const wxRect& r) {
     return pixels;
 }
 
-// The texts in turn: the same width (drawn at once), wider, narrower, the same width again.
-const char* const kTexts[] = {"00:00", "24:59", "120:00", "9:05", "9:06"};
+// The texts in turn: the same width (drawn at once, unmeasured where the font's digits are of
+// one width), narrow digits, wider, narrower, the same width again.
+const char* const kTexts[] = {"00:00", "24:59", "11:11", "120:00", "9:05", "9:06"};
 
 TEST(PaintedLabel, LooksLikeAGtkLabelThroughEveryChange) {
-    auto* frame = new wxFrame(nullptr, wxID_ANY, "labels", wxDefaultPosition, wxSize(600, 320));
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "labels", wxDefaultPosition, wxSize(600, 400));
     frame->SetBackgroundColour(*wxWHITE);
     auto* panel = new wxPanel(frame);
     const wxFont font(30, wxFONTFAMILY_DEFAULT, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL);
