@@ -167,7 +167,7 @@ std::string config_with(const std::map<std::string, std::string>& values) {
 
 WorkDir::WorkDir(const std::optional<std::string>& config) {
     namespace fs = std::filesystem;
-    for (const char* name : {"img", "sound", "help.html"}) {
+    for (const char* name : {"img", "sound", "help.html", "help.en.html"}) {
         fs::create_symlink(fs::path(SOURCE_DIR) / name, fs::path(path()) / name);
     }
     if (config) write_file(file("config.ini"), *config);

@@ -93,7 +93,7 @@ std::vector<std::string> wait_for_windows(std::size_t count);
 // A complete config.ini, the defaults with the given values replaced: {"section/key", value}.
 std::string config_with(const std::map<std::string, std::string>& values);
 
-// A temporary working directory holding the program's img/, sound/ and help.html and the given
+// A temporary working directory holding the program's img/, sound/ and help pages and the given
 // config.ini (none when nullptr).
 class WorkDir : public TestDir {
 public:

@@ -55,7 +55,7 @@ for key in btn1_time btn2_time btn3_time end_type sound short_alt short_ctrl sho
     short_windows end_message max current; do
     grep -q "^$key = " "$folder/config.ini" || { echo "FAIL: config.ini lacks $key"; exit 1; }
 done
-for item in img/pause.png sound/sound1.wav help.html; do
+for item in img/pause.png sound/sound1.wav help.html help.en.html; do
     [ -e "$folder/$item" ] || { echo "FAIL: $item is missing from the user's folder"; exit 1; }
 done
 kill -0 "$pid" || { echo "FAIL: the program ended"; exit 1; }
