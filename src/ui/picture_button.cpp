@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "images.h"
+#include "ui_text.h"
 
 namespace {
 
@@ -47,8 +48,9 @@ bool PictureButton::show(const Picture& picture) {
     } else {
         // A bitmap button shows no text of its own: the word is drawn as its picture. The label
         // keeps it for assistive technology.
-        SetLabel(picture.word);
-        SetBitmap(word_bitmap(picture.word));
+        const wxString word = tr(picture.word);
+        SetLabel(word);
+        SetBitmap(word_bitmap(word));
     }
     SetBackgroundColour(*wxWHITE);
     return shows_picture_;

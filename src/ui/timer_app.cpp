@@ -12,6 +12,7 @@
 #include "run_history.h"
 #include "scoped_env.h"
 #include "statistics_window.h"
+#include "ui_text.h"
 
 TimerApp::TimerApp(std::unique_ptr<FolderLock> lock, ParsedCommand first)
     : lock_(std::move(lock)), first_(std::move(first)) {}
@@ -39,7 +40,8 @@ bool TimerApp::OnInit() {
     TimerControl& control = *this;
     const std::string folder = control::current_folder();
     history_ = std::make_unique<RunHistory>(folder);
-    presence_ = std::make_unique<DesktopPresence>(control, folder, [this] { ExitMainLoop(); });
+    presence_ = std::make_unique<DesktopPresence>(
+        control, folder, [this] { ExitMainLoop(); }, interface_texts());
     MainWindow* window = open_main_window();
     if (first_.command == Command::Start)
         window->start_preset(first_.preset, StartedBy::CommandLine);
