@@ -36,6 +36,10 @@ namespace {
 
 constexpr int kFreshStartTimerId = wxID_HIGHEST + 2;
 
+// The preset buttons' size, and the room their label keeps from either side.
+const wxSize kPresetSize(40, 25);
+constexpr int kPresetLabelMargin = 2;
+
 // A caption with a close box, no resizable border, no minimise or maximise box. wxGTK turns
 // wxSIMPLE_BORDER into a window with no decorations at all (no caption, no close box, no way to
 // move it), so GTK builds leave that flag out.
@@ -90,13 +94,13 @@ MainWindow::~MainWindow() {
 void MainWindow::build_controls() {
     panel_ = new wxPanel(this, wxID_ANY, wxPoint(0, 0), wxSize(190, 150));
     const wxFont preset_font(10, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL);
-    const wchar_t* const tips[] = {
+    const wxString tips[] = {
         tr("タイマーを開始します。設定したショートカットキー ＋ 1でも開始できます。"),
         tr("タイマーを開始します。設定したショートカットキー ＋ 2でも開始できます。"),
         tr("タイマーを開始します。設定したショートカットキー ＋ 3でも開始できます。"),
     };
     for (int i = 0; i < kPresetCount; ++i) {
-        auto* button = new wxButton(panel_, wxID_ANY, wxString(), wxDefaultPosition, wxSize(40, 25),
+        auto* button = new wxButton(panel_, wxID_ANY, wxString(), wxDefaultPosition, kPresetSize,
                                     wxBORDER_NONE, wxDefaultValidator, kPresetNames[i]);
         button->SetBackgroundColour(*wxWHITE);
         button->SetFont(preset_font);
@@ -227,7 +231,24 @@ std::array<std::string, kPresetCount> MainWindow::preset_labels() const {
 
 void MainWindow::relabel_presets() {
     const auto labels = preset_labels();
-    for (int i = 0; i < 3; ++i) preset_buttons_[i]->SetLabelText(from_utf8(labels[i]));
+    bool grew = false;
+    for (int i = 0; i < 3; ++i) {
+        wxButton* button = preset_buttons_[i];
+        button->SetLabelText(from_utf8(labels[i]));
+        // The buttons keep their size while the label fits (every Japanese one the defaults
+        // give), and widen for one that does not, such as "25 min": never cut off.
+        const wxSize text = button->GetTextExtent(button->GetLabelText());
+        const wxSize needed(std::max(kPresetSize.x, text.x + 2 * kPresetLabelMargin),
+                            std::max(kPresetSize.y, text.y));
+        if (needed != button->GetMinSize()) {
+            button->SetMinSize(needed);
+            grew = true;
+        }
+    }
+    if (grew && panel_->GetSizer() != nullptr) {
+        panel_->Layout();
+        SetClientSize(panel_->GetSizer()->GetMinSize());
+    }
     if (listener_ != nullptr) listener_->presets_changed(labels);
 }
 

@@ -53,5 +53,8 @@ bool PictureButton::show(const Picture& picture) {
         SetBitmap(word_bitmap(word));
     }
     SetBackgroundColour(*wxWHITE);
+    // A word wider than the button widens it, rather than be cut off.
+    const wxSize shown = GetBitmap().GetSize();
+    SetMinSize(wxSize(std::max(kButtonSize.x, shown.x), std::max(kButtonSize.y, shown.y)));
     return shows_picture_;
 }

@@ -83,7 +83,7 @@ void SettingsWindow::build_controls(const wxString& keys_note) {
     add(label(panel, tr("設定を変更したい場合は保存ボタンを押してください。"), kIntroName), 0, 0, 4,
         10);
     // Rows 1 to 4: a label and its field. The third field's border is 3, the others' 5.
-    const wchar_t* const minutes_labels[] = {
+    const wxString minutes_labels[] = {
         tr("時間1　作業時間（1～60）："),
         tr("時間2　短い休憩（1～60）："),
         tr("時間3　長い休憩（1～60）："),

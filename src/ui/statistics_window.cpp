@@ -149,7 +149,7 @@ void StatisticsWindow::build() {
     runs_ = new wxListCtrl(panel, wxID_ANY, wxDefaultPosition, FromDIP(wxSize(-1, 130)),
                            wxLC_REPORT | wxLC_SINGLE_SEL, wxDefaultValidator, kRunsName);
     runs_->InsertColumn(kStartColumn, tr("開始"), wxLIST_FORMAT_LEFT, FromDIP(90));
-    runs_->InsertColumn(kEndColumn, tr("終了"), wxLIST_FORMAT_LEFT, FromDIP(90));
+    runs_->InsertColumn(kEndColumn, tr_in("column", "終了"), wxLIST_FORMAT_LEFT, FromDIP(90));
     runs_->InsertColumn(kMinutesColumn, tr("分"), wxLIST_FORMAT_RIGHT, FromDIP(50));
     runs_->InsertColumn(kPresetColumn, tr("種類"), wxLIST_FORMAT_LEFT, FromDIP(130));
     column->Add(runs_, 1, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, kGap);
@@ -200,6 +200,12 @@ void StatisticsWindow::build() {
     delete_->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { on_delete(); });
     export_runs_->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { export_csv(false); });
     export_days_->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { export_csv(true); });
+    // The toolkit knows a label's size in a font of its own (the figures' larger one) only once
+    // the window is on the screen: the window fits its content again then.
+    Bind(wxEVT_SHOW, [this](wxShowEvent& event) {
+        if (event.IsShown()) fit_content();
+        event.Skip();
+    });
     // The date may have turned since the window was last looked at.
     Bind(wxEVT_ACTIVATE, [this](wxActivateEvent& event) {
         if (event.GetActive() && today() != shown_today_) refresh();

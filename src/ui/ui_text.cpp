@@ -92,6 +92,10 @@ wxString tr(const char* source) {
     return wxGetTranslation(wxString::FromUTF8(source), kTextDomain);
 }
 
+wxString tr_in(const char* context, const char* source) {
+    return wxGetTranslation(wxString::FromUTF8(source), kTextDomain, context);
+}
+
 wxString tr_plural(const char* one, const char* other, unsigned long n) {
     return wxGetTranslation(wxString::FromUTF8(one), wxString::FromUTF8(other), n, kTextDomain);
 }

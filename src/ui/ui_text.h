@@ -29,6 +29,9 @@ std::vector<std::string> catalogue_folders(const std::string& executable);
 
 // A source text in the user's language.
 wxString tr(const char* source);
+// For a source text that means different things in different places (終了: the end of a run,
+// or quitting the program): its meaning here, which the catalogue keeps apart.
+wxString tr_in(const char* context, const char* source);
 // For a text that shows the number n: the form that suits n.
 wxString tr_plural(const char* one, const char* other, unsigned long n);
 

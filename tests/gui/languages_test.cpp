@@ -3,6 +3,7 @@
 // no text cut off in any window, at the desktop's font and at a larger one.
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
+#include <wx/bmpbuttn.h>
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
@@ -122,9 +123,9 @@ TEST_F(Languages, WindowsSpeakTheChosenLanguage) {
         SCOPED_TRACE(language_code(e.language));
         WorkDir dir(config_with({{"timer_log/max", "3"},
                                  {"timer_log/current", "2"},
+                                 {"timer_log/log1", "25分,2026/12/15 09:00:00,2026/12/15 09:25:01"},
                                  {"button/btn2_time", "0"},
-                                 {"timer/end_type", "2"}}) +
-                    "log1 = 25分,2026/12/15 09:00:00,2026/12/15 09:25:01\n");
+                                 {"timer/end_type", "2"}}));
         const Speaking speaking(e.language);
         MainWindow* main = open_main();
         EXPECT_EQ(utf8(main->GetTitle()), e.main_title);
@@ -223,13 +224,14 @@ TEST_F(Languages, ValidationMessagesInBothLanguages) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(language_code(c.language));
-        WorkDir dir(config_with({{"timer/end_type", "2"}}));
+        // A message longer than the field takes, as a hand-edited file may hold.
+        WorkDir dir(
+            config_with({{"timer/end_type", "2"}, {"timer/end_message", std::string(51, 'a')}}));
         const Speaking speaking(c.language);
         W* settings = open_settings(open_main());
         named<wxTextCtrl>(settings, W::kMinutesFieldNames[0])->ChangeValue("");
         named<wxTextCtrl>(settings, W::kLogSizeFieldName)->ChangeValue("0");
         named<wxTextCtrl>(settings, W::kLongBreakEveryFieldName)->ChangeValue("x");
-        named<wxTextCtrl>(settings, W::kEndMessageName)->ChangeValue(std::string(51, 'a'));
         DialogRecorder dialogs;
         click(named<wxButton>(settings, W::kSaveName));
         ASSERT_TRUE(wait_until([&] { return !dialogs.shown.empty(); }));
@@ -312,9 +314,23 @@ TEST(ProgramLanguage, UsageFollowsTheDesktopAndTheSetting) {
     }
 }
 
+// What a control needs so that nothing of its text is cut off. A button's best size is padded
+// out to the toolkit's default width, far more than its text needs: a button needs the room of
+// its label (a picture button that of its picture or word). Every other control asks for what it
+// needs.
+wxSize needed_size(wxWindow* control) {
+    if (auto* picture = dynamic_cast<wxBitmapButton*>(control))
+        return picture->GetBitmap().GetSize();
+    if (auto* button = dynamic_cast<wxButton*>(control))
+        return button->GetTextExtent(button->GetLabelText());
+    return control->GetBestSize();
+}
+
 // Every static text, button, check box, choice and radio box of a window gets at least the room
-// it asks for: none is cut off.
+// it needs, inside the window: none is cut off.
 void expect_nothing_cut_off(wxWindow* window, const std::string& where) {
+    wxWindow* top = wxGetTopLevelParent(window);
+    const wxRect client(wxPoint(0, 0), top->GetClientSize());
     for (wxWindow* child : window->GetChildren()) {
         expect_nothing_cut_off(child, where);
         const bool text = dynamic_cast<wxStaticText*>(child) != nullptr ||
@@ -324,18 +340,23 @@ void expect_nothing_cut_off(wxWindow* window, const std::string& where) {
                           dynamic_cast<wxRadioBox*>(child) != nullptr ||
                           dynamic_cast<wxStaticBox*>(child) != nullptr;
         if (!text || !child->IsShown()) continue;
-        const wxSize best = child->GetBestSize();
+        const wxSize best = needed_size(child);
         const wxSize size = child->GetSize();
         EXPECT_TRUE(best.x <= size.x && best.y <= size.y)
             << where << ": \"" << utf8(child->GetLabel()) << "\" (" << utf8(child->GetName())
             << ") needs " << best.x << "x" << best.y << ", has " << size.x << "x" << size.y;
+        const wxRect at(top->ScreenToClient(child->GetScreenPosition()), size);
+        EXPECT_TRUE(client.Contains(at))
+            << where << ": \"" << utf8(child->GetLabel()) << "\" (" << utf8(child->GetName())
+            << ") at " << at.x << "," << at.y << " " << at.width << "x" << at.height
+            << " is not inside the window's " << client.width << "x" << client.height;
     }
 }
 
 void expect_no_window_cut_off(const std::string& where) {
     WorkDir dir(config_with({{"button/btn2_time", "0"}, {"timer/end_type", "2"}}));
     HistoryFixture history(dir.path());
-    history.record(history.today(), 9, 0, 25, Preset::Work);
+    history.fill_year();
     MainWindow* main = open_main();
     expect_nothing_cut_off(main, where + " main window");
     expect_nothing_cut_off(open_settings(main), where + " settings");
@@ -356,8 +377,18 @@ TEST_F(Languages, NoTextIsCutOffAtTheDesktopsFont) {
     }
 }
 
+// The height of a label in a window made now, in the desktop's font.
+int label_height() {
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "probe");
+    const int height = (new wxStaticText(frame, wxID_ANY, L"設定 Settings"))->GetBestSize().y;
+    frame->Destroy();
+    return height;
+}
+
 TEST_F(Languages, NoTextIsCutOffAtALargerFont) {
+    const int normal = label_height();
     const LargerDesktopFont larger;
+    ASSERT_GT(label_height(), normal * 5 / 4) << "the larger font did not reach new windows";
     for (const Language language : {Language::Japanese, Language::English}) {
         const Speaking speaking(language);
         expect_no_window_cut_off(std::string(language_code(language)) + " at a larger font");

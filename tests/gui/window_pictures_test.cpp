@@ -20,7 +20,8 @@ using namespace std::chrono_literals;
 
 const std::string kReferences = SOURCE_DIR "/tests/gui/reference/";
 
-// A log of three fixed runs, so that the log window's text is the same on every day.
+// The log window of a fixed file, the same on every day: the header alone, since the ring's
+// entries belong in [timer_log] and these stand where the file's last section ends.
 std::string fixed_log() {
     return config_with({{"timer_log/max", "3"}, {"timer_log/current", "3"}}) +
            "log1 = 25分,2026/12/15 09:00:00,2026/12/15 09:25:01\n"

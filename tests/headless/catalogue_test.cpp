@@ -18,9 +18,12 @@
 
 namespace {
 
-std::map<std::string, PoEntry> by_msgid(const std::vector<PoEntry>& entries) {
+// A text is its source and, where it has one, its context.
+std::string key(const PoEntry& entry) { return entry.msgctxt + '\x04' + entry.msgid; }
+
+std::map<std::string, PoEntry> by_key(const std::vector<PoEntry>& entries) {
     std::map<std::string, PoEntry> map;
-    for (const PoEntry& entry : entries) map.emplace(entry.msgid, entry);
+    for (const PoEntry& entry : entries) map.emplace(key(entry), entry);
     return map;
 }
 
@@ -33,9 +36,9 @@ std::set<std::string> msgids(const std::string& path) {
 TEST(Catalogue, EveryTextHasAnEnglishTranslation) {
     const auto texts = read_po(POT_PATH);
     ASSERT_GT(texts.size(), 100u) << "the extraction found almost nothing";
-    const auto english = by_msgid(read_po(EN_PO_PATH));
+    const auto english = by_key(read_po(EN_PO_PATH));
     for (const PoEntry& text : texts) {
-        const auto found = english.find(text.msgid);
+        const auto found = english.find(key(text));
         if (found == english.end()) {
             ADD_FAILURE() << "no English for: " << text.msgid;
             continue;
@@ -51,9 +54,9 @@ TEST(Catalogue, EveryTextHasAnEnglishTranslation) {
 }
 
 TEST(Catalogue, EnglishHasNoTextTheProgramNoLongerShows) {
-    const auto texts = msgids(POT_PATH);
+    const auto texts = by_key(read_po(POT_PATH));
     for (const PoEntry& translation : read_po(EN_PO_PATH))
-        EXPECT_TRUE(texts.count(translation.msgid)) << "not in the program: " << translation.msgid;
+        EXPECT_TRUE(texts.count(key(translation))) << "not in the program: " << translation.msgid;
 }
 
 TEST(Catalogue, JapaneseTextsAreThoseShownBefore) {
@@ -79,7 +82,7 @@ TEST(Catalogue, JapaneseTextsAreThoseShownBefore) {
 // The desktop entry and the AppStream metadata carry both languages themselves: where their
 // Japanese is a text of the catalogue, their English is the catalogue's.
 TEST(Catalogue, DesktopEntryAndMetadataSayWhatTheProgramSays) {
-    const auto english = by_msgid(read_po(EN_PO_PATH));
+    const auto english = by_key(read_po(EN_PO_PATH));
     std::vector<std::pair<std::string, std::string>> pairs;  // English, Japanese
     {
         std::ifstream entry(SOURCE_DIR "/packaging/org.wbtimer.timer.desktop");
@@ -101,7 +104,7 @@ TEST(Catalogue, DesktopEntryAndMetadataSayWhatTheProgramSays) {
     }
     int compared = 0;
     for (const auto& [en, ja] : pairs) {
-        const auto found = english.find(ja);
+        const auto found = english.find(key(PoEntry{"", ja, "", {}, false}));
         if (found == english.end()) continue;
         ++compared;
         EXPECT_EQ(found->second.msgstr.at(0), en) << ja;

@@ -48,6 +48,9 @@ std::vector<PoEntry> read_po(const std::string& path) {
             if (line.find("fuzzy") != std::string::npos) entry.fuzzy = true;
         } else if (starts(line, "#")) {
             continued = nullptr;  // comments, obsolete entries (#~) included
+        } else if (starts(line, "msgctxt")) {
+            entry.msgctxt = unquote(line);
+            continued = &entry.msgctxt;
         } else if (starts(line, "msgid_plural")) {
             entry.msgid_plural = unquote(line);
             continued = &entry.msgid_plural;

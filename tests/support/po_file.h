@@ -6,6 +6,7 @@
 #include <vector>
 
 struct PoEntry {
+    std::string msgctxt;  // empty: none
     std::string msgid;
     std::string msgid_plural;
     std::vector<std::string> msgstr;  // one, or one per plural form
