@@ -122,10 +122,18 @@ bool store_form(IniFile& ini, const SettingsForm& form) {
         {"cycle", "notify", flag_word(form.notify)},
         {"ui", "language", is_language_setting(form.language) ? form.language : "auto"},
     };
+    // A file from before the interface had a language lacks [ui]; its values are plain words,
+    // always storable.
+    const auto new_section = [&ini](const std::string& section) {
+        return section == "ui" && !ini.has_section(section);
+    };
     // Half a save would mix old and new settings; check everything before changing anything.
     for (const auto& v : values) {
-        if (!ini.storable(v.section, v.key, v.value)) return false;
+        if (!new_section(v.section) && !ini.storable(v.section, v.key, v.value)) return false;
     }
-    for (const auto& v : values) ini.set(v.section, v.key, v.value);
+    for (const auto& v : values) {
+        if (new_section(v.section)) ini.add_section(v.section);
+        ini.set(v.section, v.key, v.value);
+    }
     return true;
 }

@@ -19,6 +19,7 @@
 
 #include "end_popup.h"
 #include "gui_test_support.h"
+#include "help_page.h"
 #include "history_fixture.h"
 #include "log_window.h"
 #include "main_window.h"
@@ -271,6 +272,19 @@ TEST_F(Languages, TheChoiceIsStoredForTheNextStart) {
         EXPECT_EQ(utf8(main->GetTitle()), "なぎタイマー");
         close_all_windows();
     }
+}
+
+TEST_F(Languages, TheHelpPageInEnglishWhereThereIsOne) {
+    WorkDir dir(config_with({}));
+    const std::string japanese = dir.file("help.html");
+    EXPECT_EQ(utf8(help_page_path(Language::English)), japanese);  // none in English yet
+    write_file(dir.file("help.en.html"), "<html></html>");
+    EXPECT_EQ(utf8(help_page_path(Language::English)), dir.file("help.en.html"));
+    EXPECT_EQ(utf8(help_page_path(Language::Japanese)), japanese);
+    // Something other than a page in its place is no page.
+    std::filesystem::remove(dir.file("help.en.html"));
+    std::filesystem::create_directory(dir.file("help.en.html"));
+    EXPECT_EQ(utf8(help_page_path(Language::English)), japanese);
 }
 
 // The real program, as a terminal runs it: the desktop's variables and config.ini decide.
