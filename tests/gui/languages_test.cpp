@@ -7,6 +7,8 @@
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
+#include <wx/modalhook.h>
+#include <wx/msgdlg.h>
 #include <wx/radiobox.h>
 #include <wx/statbox.h>
 #include <wx/stattext.h>
@@ -407,6 +409,48 @@ TEST_F(Languages, NoTextIsCutOffAtALargerFont) {
         const Speaking speaking(language);
         expect_no_window_cut_off(std::string(language_code(language)) + " at a larger font");
     }
+}
+
+// Takes the settings window's message box's picture as the desktop shows it: the test program
+// answers every box itself, so the box is shown here as the toolkit shows it on GTK (a message
+// dialog of GTK's own with the box's caption and text and an OK button), then answered.
+class PicturedBox : public wxModalDialogHook {
+public:
+    PicturedBox() { Register(); }
+    ~PicturedBox() override { Unregister(); }
+    PicturedBox(const PicturedBox&) = delete;
+    PicturedBox& operator=(const PicturedBox&) = delete;
+    std::string message;
+
+protected:
+    int Enter(wxDialog* dialog) override {
+        auto* box = dynamic_cast<wxMessageDialog*>(dialog);
+        if (box == nullptr) return wxID_CANCEL;
+        message = utf8(box->GetMessage());
+        GtkWidget* shown = gtk_message_dialog_new(nullptr, GTK_DIALOG_MODAL, GTK_MESSAGE_OTHER,
+                                                  GTK_BUTTONS_OK, "%s", message.c_str());
+        gtk_window_set_title(GTK_WINDOW(shown), utf8(box->GetTitle()).c_str());
+        gtk_widget_show_all(shown);
+        wait_until([shown] { return gtk_widget_get_mapped(shown) != FALSE; });
+        wait_for(std::chrono::milliseconds(300));  // drawn before the picture
+        screenshot("en_validation_message");
+        gtk_widget_destroy(shown);
+        return wxID_OK;
+    }
+    void Exit(wxDialog*) override {}
+};
+
+TEST_F(Languages, EnglishValidationMessageScreenshot) {
+    WorkDir dir(config_with({}));
+    const Speaking english(Language::English);
+    W* settings = open_settings(open_main());
+    named<wxTextCtrl>(settings, W::kMinutesFieldNames[0])->ChangeValue("99");
+    named<wxTextCtrl>(settings, W::kLogSizeFieldName)->ChangeValue("x");
+    PicturedBox box;
+    click(named<wxButton>(settings, W::kSaveName));
+    ASSERT_TRUE(wait_until([&] { return !box.message.empty(); }));
+    EXPECT_EQ(box.message,
+              "Enter a number from 1 to 60 for the work time\nEnter a number for the log size\n");
 }
 
 // Pictures of every window in English, to look at.
