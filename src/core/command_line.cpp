@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "translatable.h"
 #include "unicode_text.h"
 
 namespace {
@@ -101,27 +102,28 @@ std::string shown_argument(std::string_view argument) {
 }
 
 std::string usage_text() {
-    return "使い方 / Usage: wbtimer [--start 1|2|3 | --next | --toggle | --show | --status |\n"
-           "                        --stats | --export runs|days | --help]\n"
-           "  (なし / none)   "
-           "タイマーを起動します。このフォルダーで動いていればそのウィンドウを表示します\n"
-           "                  start the timer, or show the one running in this folder\n"
-           "  --start N       プリセット N（1、2、3）のタイマーを開始します / start preset N\n"
-           "  --next          次の作業時間か休憩を開始します / start the next period\n"
-           "  --toggle        一時停止・再開します / pause or resume\n"
-           "  --show          ウィンドウを表示します / show the window\n"
-           "  --status        状態と残り時間、次の期間を表示します / print STATE MM:SS,\n"
-           "                  then a second line: next PERIOD\n"
-           "                  (STATE: idle, running, paused, finished;\n"
-           "                   PERIOD: work, short-break, long-break)\n"
-           "  --stats         統計のウィンドウを表示します / show the statistics window\n"
-           "  --export runs   履歴のすべての記録を CSV で出力します / print every run as CSV:\n"
-           "                  start,end,minutes,preset (preset 1, 2, 3 or empty if unknown)\n"
-           "  --export days   日ごとの合計を CSV で出力します / print the totals of each day as\n"
-           "                  CSV: date,work_minutes,break_minutes,work_runs\n"
-           "  --help          この説明を表示します / print this help\n"
-           "The timer of the current folder is controlled. --toggle and --status exit with 1 when\n"
-           "none runs there; --start, --next, --show and --stats start it. --export reads\n"
-           "history.db in the current folder without a timer or a display, and exits with 1 when\n"
-           "there is none.\n";
+    return N_(
+        "使い方 / Usage: wbtimer [--start 1|2|3 | --next | --toggle | --show | --status |\n"
+        "                        --stats | --export runs|days | --help]\n"
+        "  (なし / none)   "
+        "タイマーを起動します。このフォルダーで動いていればそのウィンドウを表示します\n"
+        "                  start the timer, or show the one running in this folder\n"
+        "  --start N       プリセット N（1、2、3）のタイマーを開始します / start preset N\n"
+        "  --next          次の作業時間か休憩を開始します / start the next period\n"
+        "  --toggle        一時停止・再開します / pause or resume\n"
+        "  --show          ウィンドウを表示します / show the window\n"
+        "  --status        状態と残り時間、次の期間を表示します / print STATE MM:SS,\n"
+        "                  then a second line: next PERIOD\n"
+        "                  (STATE: idle, running, paused, finished;\n"
+        "                   PERIOD: work, short-break, long-break)\n"
+        "  --stats         統計のウィンドウを表示します / show the statistics window\n"
+        "  --export runs   履歴のすべての記録を CSV で出力します / print every run as CSV:\n"
+        "                  start,end,minutes,preset (preset 1, 2, 3 or empty if unknown)\n"
+        "  --export days   日ごとの合計を CSV で出力します / print the totals of each day as\n"
+        "                  CSV: date,work_minutes,break_minutes,work_runs\n"
+        "  --help          この説明を表示します / print this help\n"
+        "The timer of the current folder is controlled. --toggle and --status exit with 1 when\n"
+        "none runs there; --start, --next, --show and --stats start it. --export reads\n"
+        "history.db in the current folder without a timer or a display, and exits with 1 when\n"
+        "there is none.\n");
 }

@@ -34,7 +34,8 @@ ParsedCommand parse_command_line(const std::vector<std::string>& arguments);
 // with control characters and bytes that are not UTF-8 written as \xNN.
 std::string shown_argument(std::string_view argument);
 
-// The usage text, ending in a line feed.
+// The usage text, ending in a line feed: the source text (Japanese and English side by side),
+// which the program translates as it prints it.
 std::string usage_text();
 
 // Exit statuses of the command line.

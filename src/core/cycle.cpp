@@ -1,5 +1,7 @@
 #include "cycle.h"
 
+#include "translatable.h"
+
 std::optional<Period> period_of_preset(int preset) {
     if (preset < 1 || preset > 3) return std::nullopt;
     return static_cast<Period>(preset);
@@ -20,13 +22,13 @@ const char* period_word(Period period) {
 const char* period_name(Period period) {
     switch (period) {
         case Period::Work:
-            return "作業時間";
+            return N_("作業時間");
         case Period::ShortBreak:
-            return "短い休憩";
+            return N_("短い休憩");
         case Period::LongBreak:
-            return "長い休憩";
+            return N_("長い休憩");
     }
-    return "作業時間";
+    return N_("作業時間");
 }
 
 void Cycle::started(Period period, Clock::time_point now) {

@@ -15,7 +15,8 @@ std::optional<Period> period_of_preset(int preset);
 
 // As the command line and the session bus name it: work, short-break, long-break.
 const char* period_word(Period period);
-// As the windows and the desktop notification name it: 作業時間, 短い休憩, 長い休憩.
+// As the windows and the desktop notification name it: 作業時間, 短い休憩, 長い休憩 (source
+// texts, for a Translator).
 const char* period_name(Period period);
 
 class Cycle {

@@ -4,13 +4,17 @@ namespace {
 
 constexpr const char* kActionPrefix = "start-";
 
-// What a button that starts the period says: 作業を開始, 短い休憩を開始, 長い休憩を開始.
-std::string start_label(Period period) {
-    return std::string(period == Period::Work ? "作業" : period_name(period)) + "を開始";
-}
-
-std::string with_minutes(Period period, const std::string& minutes) {
-    return std::string(period_name(period)) + "（" + minutes + "分）";
+// What a button that starts the period says.
+const char* start_label(Period period) {
+    switch (period) {
+        case Period::Work:
+            break;
+        case Period::ShortBreak:
+            return N_("短い休憩を開始");
+        case Period::LongBreak:
+            return N_("長い休憩を開始");
+    }
+    return N_("作業を開始");
 }
 
 }  // namespace
@@ -39,26 +43,31 @@ std::optional<Period> period_of_action(const std::string& key) {
     return std::nullopt;
 }
 
-NotificationText notification_text(const PeriodEnd& end) {
+NotificationText notification_text(const PeriodEnd& end, const Translator& texts) {
+    const auto name = [&texts](Period period) { return texts.text(period_name(period)); };
     NotificationText text;
-    text.summary = with_minutes(end.ended, end.minutes) + "が終わりました";
+    text.app_name = texts.text(kProgramName);
+    // The minutes are the user's own text, as the preset's button shows them.
+    text.summary = fill(texts.text(N_("%s（%s分）が終わりました")), {name(end.ended), end.minutes});
 
     text.body = end.message;
     std::string follow;
     if (end.follow_up == FollowUp::StartsNow) {
-        follow = with_minutes(end.next, end.next_minutes) + "を開始しました。";
+        follow =
+            fill(texts.text(N_("%s（%s分）を開始しました。")), {name(end.next), end.next_minutes});
     } else if (end.follow_up == FollowUp::AfterUnlock) {
-        follow = "画面のロックを解除すると" + with_minutes(end.next, end.next_minutes) +
-                 "を開始します。";
+        follow = fill(texts.text(N_("画面のロックを解除すると%s（%s分）を開始します。")),
+                      {name(end.next), end.next_minutes});
     }
     if (!follow.empty()) text.body += (text.body.empty() ? "" : "\n") + follow;
 
     // The next period has a button unless it already runs; work has one too, to cut a break
     // short, unless that is the same button.
     if (end.follow_up != FollowUp::StartsNow)
-        text.actions.emplace_back(start_action_key(end.next), start_label(end.next));
+        text.actions.emplace_back(start_action_key(end.next), texts.text(start_label(end.next)));
     if (end.next != Period::Work)
-        text.actions.emplace_back(start_action_key(Period::Work), start_label(Period::Work));
-    text.actions.emplace_back(kShowWindowAction, "ウィンドウを表示");
+        text.actions.emplace_back(start_action_key(Period::Work),
+                                  texts.text(start_label(Period::Work)));
+    text.actions.emplace_back(kShowWindowAction, texts.text(N_("ウィンドウを表示")));
     return text;
 }

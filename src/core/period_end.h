@@ -10,6 +10,7 @@
 
 #include "cycle.h"
 #include "timer_settings.h"
+#include "translatable.h"
 
 // What happens after the end, as the settings and the screen lock decide.
 enum class FollowUp {
@@ -37,11 +38,15 @@ struct PeriodEnd {
     bool sound_plays = false;  // the timer plays its own sound for this end
 };
 
+// The program's name as the desktop shows it beside its notifications.
+inline constexpr const char* kProgramName = N_("なぎタイマー");
+
 struct NotificationText {
     std::string summary;
     std::string body;
     // The buttons, key and label, in the order shown.
     std::vector<std::pair<std::string, std::string>> actions;
+    std::string app_name = kProgramName;  // in the user's language
 };
 
 // The key of the action that does what preset button n does, and back.
@@ -51,5 +56,5 @@ std::optional<Period> period_of_action(const std::string& key);
 inline constexpr const char* kShowWindowAction = "default";
 
 // "作業時間（25分）が終わりました", the end message, a line on what starts next, and the
-// buttons that start the next period and work.
-NotificationText notification_text(const PeriodEnd& end);
+// buttons that start the next period and work; in the language texts translates to.
+NotificationText notification_text(const PeriodEnd& end, const Translator& texts = source_texts());

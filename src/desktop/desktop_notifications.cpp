@@ -14,7 +14,6 @@ namespace {
 constexpr const char* kServerName = "org.freedesktop.Notifications";
 constexpr const char* kServerPath = "/org/freedesktop/Notifications";
 constexpr const char* kServerInterface = "org.freedesktop.Notifications";
-constexpr const char* kAppName = "なぎタイマー";
 // The desktop entry the package installs: servers take the application's name and icon from it.
 constexpr const char* kDesktopEntry = "org.wbtimer.timer";
 constexpr guchar kNormalUrgency = 1;
@@ -210,7 +209,7 @@ struct DesktopNotifications::Impl {
                                     ? g_markup_escape_text(text.body.c_str(), -1)
                                     : g_strdup(text.body.c_str()));
         call("Notify",
-             g_variant_new("(susssasa{sv}i)", kAppName, shown_id, icon.c_str(),
+             g_variant_new("(susssasa{sv}i)", text.app_name.c_str(), shown_id, icon.c_str(),
                            text.summary.c_str(), body.get(), &actions, &hints, kNeverExpires),
              G_VARIANT_TYPE("(u)"), &Impl::shown);
     }

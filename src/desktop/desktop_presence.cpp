@@ -24,10 +24,11 @@ PanelActions panel_actions(TimerControl& control, std::function<void()> quit) {
 }  // namespace
 
 DesktopPresence::DesktopPresence(TimerControl& control, const std::string& folder,
-                                 std::function<void()> quit)
+                                 std::function<void()> quit, const Translator& texts)
     : control_(control),
+      texts_(texts),
       bus_(control, folder),
-      panel_("img/timer.ico", panel_actions(control, std::move(quit))),
+      panel_("img/timer.ico", panel_actions(control, std::move(quit)), texts),
       notifications_([this](const std::string& action) { on_notification_action(action); }) {}
 
 void DesktopPresence::countdown_changed(
@@ -58,7 +59,7 @@ void DesktopPresence::period_started(Period, bool automatic) {
 
 void DesktopPresence::period_ended(const PeriodEnd& end) {
     if (end.notify) {
-        notifications_.show(notification_text(end), end.sound_plays);
+        notifications_.show(notification_text(end, texts_), end.sound_plays);
     } else {
         notifications_.close();
     }

@@ -16,8 +16,10 @@ class TimerControl;
 
 class DesktopPresence : public TimerListener {
 public:
-    // control must outlive this object. quit ends the program (the panel menu's last entry).
-    DesktopPresence(TimerControl& control, const std::string& folder, std::function<void()> quit);
+    // control and texts must outlive this object. quit ends the program (the panel menu's last
+    // entry). texts translates what the panel and the notifications say.
+    DesktopPresence(TimerControl& control, const std::string& folder, std::function<void()> quit,
+                    const Translator& texts = source_texts());
 
     void countdown_changed(const Countdown& countdown,
                            std::optional<std::chrono::system_clock::time_point> ends_at) override;
@@ -35,6 +37,7 @@ private:
     void on_notification_action(const std::string& action);
 
     TimerControl& control_;
+    const Translator& texts_;
     ControlStatus status_;  // what the bus shows
     ControlService bus_;
     PanelIndicator panel_;

@@ -8,11 +8,11 @@
 
 #include "glib_ptr.h"
 #include "loaded_library.h"
+#include "period_end.h"
 
 namespace {
 
 constexpr const char* kHostBusName = "org.kde.StatusNotifierWatcher";
-constexpr const char* kProgramName = "なぎタイマー";
 // The item's id: hosts remember an item's place and visibility by it.
 constexpr const char* kItemId = "wbtimer";
 // The icon the package installs into the icon theme; used when the given file is missing.
@@ -127,26 +127,29 @@ private:
         const char* const texts[] = {shown_.preset_labels[0].c_str(),
                                      shown_.preset_labels[1].c_str(),
                                      shown_.preset_labels[2].c_str(),
-                                     "次を開始",
-                                     "一時停止・再開",
-                                     "ウィンドウを表示",
-                                     "統計",
-                                     "終了"};
+                                     N_("次を開始"),
+                                     N_("一時停止・再開"),
+                                     N_("ウィンドウを表示"),
+                                     N_("統計"),
+                                     N_("終了")};
         for (std::size_t i = 0; i < entries_.size(); ++i) {
             // Presets and the next period, then the running countdown, then the program.
             if (i == kToggleEntry || i == entries_.size() - 1)
                 append(gtk_separator_menu_item_new());
-            entry_widgets_[i] = gtk_menu_item_new_with_label(texts[i]);
+            // The presets' labels come translated; the other entries are source texts.
+            const std::string text = i < kPresetCount ? texts[i] : owner.texts_.text(texts[i]);
+            entry_widgets_[i] = gtk_menu_item_new_with_label(text.c_str());
             g_signal_connect(entry_widgets_[i], "activate", G_CALLBACK(on_activate), &entries_[i]);
             append(entry_widgets_[i]);
         }
         gtk_widget_set_sensitive(entry_widgets_[kToggleEntry], shown_.can_toggle);
 
         const std::string icon = icon_for_host(owner.icon_);
-        indicator_.reset(static_cast<AppIndicator*>(g_object_new(
-            item_type(library_->get_type()), "id", kItemId, "category", "ApplicationStatus",
-            "icon-name", icon.c_str(), "icon-desc", kProgramName, "title", shown_.title.c_str(),
-            "label", shown_.label.c_str(), "label-guide", kLabelGuide, nullptr)));
+        indicator_.reset(static_cast<AppIndicator*>(
+            g_object_new(item_type(library_->get_type()), "id", kItemId, "category",
+                         "ApplicationStatus", "icon-name", icon.c_str(), "icon-desc",
+                         owner.program_name().c_str(), "title", shown_.title.c_str(), "label",
+                         shown_.label.c_str(), "label-guide", kLabelGuide, nullptr)));
         // The item goes on the bus once it has a menu.
         library_->set_menu(indicator_.get(), GTK_MENU(menu_.get()));
         g_object_set(indicator_.get(), "status", "Active", nullptr);
@@ -172,9 +175,9 @@ private:
     Look shown_;
 };
 
-PanelIndicator::PanelIndicator(std::string icon, PanelActions actions)
-    : icon_(std::move(icon)), actions_(std::move(actions)) {
-    look_.title = kProgramName;
+PanelIndicator::PanelIndicator(std::string icon, PanelActions actions, const Translator& texts)
+    : icon_(std::move(icon)), actions_(std::move(actions)), texts_(texts) {
+    look_.title = program_name();
     const GBusNameAppearedCallback appeared = [](GDBusConnection*, const gchar*, const gchar*,
                                                  gpointer self) {
         static_cast<PanelIndicator*>(self)->publish();
@@ -196,7 +199,7 @@ PanelIndicator::~PanelIndicator() {
 
 void PanelIndicator::show_status(bool counting, const std::string& remaining) {
     look_.label = counting ? remaining : std::string();
-    look_.title = counting ? remaining + " - " + kProgramName : std::string(kProgramName);
+    look_.title = counting ? remaining + " - " + program_name() : program_name();
     look_.can_toggle = counting;
     update();
 }
@@ -205,6 +208,8 @@ void PanelIndicator::set_preset_labels(const std::array<std::string, kPresetCoun
     look_.preset_labels = labels;
     update();
 }
+
+std::string PanelIndicator::program_name() const { return texts_.text(kProgramName); }
 
 void PanelIndicator::update() {
     if (item_) item_->show(look_);

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "timer_settings.h"
+#include "translatable.h"
 
 // What the menu entries do. Each runs from the main loop after the click has been handled, so
 // an action may destroy the indicator.
@@ -26,8 +27,10 @@ struct PanelActions {
 class PanelIndicator {
 public:
     // icon: an image file (a relative path is taken from the working directory) or the name of
-    // an icon in the desktop's icon theme.
-    PanelIndicator(std::string icon, PanelActions actions);
+    // an icon in the desktop's icon theme. texts (which must outlive the item) translates the
+    // menu's own entries and the program's name.
+    PanelIndicator(std::string icon, PanelActions actions,
+                   const Translator& texts = source_texts());
     ~PanelIndicator();
     PanelIndicator(const PanelIndicator&) = delete;
     PanelIndicator& operator=(const PanelIndicator&) = delete;
@@ -36,7 +39,7 @@ public:
     // and pause and resume are offered. Otherwise the item shows only the icon.
     void show_status(bool counting, const std::string& remaining);
 
-    // The three preset entries' texts, such as "25分".
+    // The three preset entries' texts, such as "25分", as they are shown.
     void set_preset_labels(const std::array<std::string, kPresetCount>& labels);
 
     // Whether the item exists on the session bus: a panel host has been seen.
@@ -57,6 +60,7 @@ private:
         int preset = 0;  // 1..3 with StartPreset
     };
 
+    std::string program_name() const;
     void publish();
     void update();
     void queue(Command command);
@@ -64,6 +68,7 @@ private:
 
     std::string icon_;
     PanelActions actions_;
+    const Translator& texts_;
     Look look_;
     std::unique_ptr<Item> item_;
     unsigned host_watch_ = 0;

@@ -9,8 +9,6 @@
 
 namespace {
 
-constexpr const char* kMainTitle = "なぎタイマー";
-
 std::vector<unsigned char> property(Display* d, Window w, const char* name, Atom type) {
     Atom actual = 0;
     int format = 0;
@@ -33,8 +31,8 @@ bool is_main_window_of(Display* d, Window w, long pid) {
     long owner = 0;
     std::memcpy(&owner, pid_bytes.data(), sizeof owner);
     if (owner != pid) return false;
-    const auto title = property(d, w, "_NET_WM_NAME", XInternAtom(d, "UTF8_STRING", False));
-    return std::string(title.begin(), title.end()) == kMainTitle;
+    const auto role = property(d, w, "WM_WINDOW_ROLE", XA_STRING);
+    return std::string(role.begin(), role.end()) == kMainWindowRole;
 }
 
 // Top-level client windows are children of the root, or grandchildren under a reparenting

@@ -12,7 +12,8 @@ constexpr guint kRejoinPauseSeconds = 1;
 
 }  // namespace
 
-DesktopHotKeys::DesktopHotKeys(ActionCallback on_action, HoldingCallback on_holding)
+DesktopHotKeys::DesktopHotKeys(ActionCallback on_action, HoldingCallback on_holding,
+                               const Translator& texts)
     : on_action_(std::move(on_action)),
       on_holding_(std::move(on_holding)),
       environment_(hot_key_environment()) {
@@ -24,7 +25,8 @@ DesktopHotKeys::DesktopHotKeys(ActionCallback on_action, HoldingCallback on_hold
     glib::Error error;
     bus_.reset(g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, glib::out(error)));
     portal_ = std::make_unique<PortalShortcuts>(
-        bus_.get(), on_action_, [this](const PortalResult& result) { portal_answered(result); });
+        bus_.get(), on_action_, [this](const PortalResult& result) { portal_answered(result); },
+        texts);
     portal_->on_return([this] { portal_returned(); });
     portal_->probe([this](bool offered) {
         probed_ = true;

@@ -14,6 +14,7 @@
 #include "hot_key_path.h"
 #include "hot_keys.h"
 #include "ini_file.h"
+#include "translatable.h"
 
 class PortalShortcuts;
 class X11HotKeys;
@@ -40,7 +41,9 @@ public:
 
     // on_action runs once per press of a hot key, on the main loop; on_holding whenever who
     // holds the keys changes (also from inside bind()).
-    DesktopHotKeys(ActionCallback on_action, HoldingCallback on_holding);
+    // texts (which must outlive the object) translates what the desktop is told of the keys.
+    DesktopHotKeys(ActionCallback on_action, HoldingCallback on_holding,
+                   const Translator& texts = source_texts());
     ~DesktopHotKeys();
     DesktopHotKeys(const DesktopHotKeys&) = delete;
     DesktopHotKeys& operator=(const DesktopHotKeys&) = delete;

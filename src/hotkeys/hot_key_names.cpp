@@ -16,7 +16,8 @@ bool listed(const std::vector<HotKeyBinding>& keys, KeyRow row, HotKeyAction act
 
 }  // namespace
 
-std::string hot_keys_text(unsigned modifiers, const std::vector<HotKeyBinding>& keys) {
+std::string hot_keys_text(unsigned modifiers, const std::vector<HotKeyBinding>& keys,
+                          const Translator& texts) {
     std::string text;
     if (modifiers & hotkey::kControl) text += "Ctrl+";
     if (modifiers & hotkey::kAlt) text += "Alt+";
@@ -27,10 +28,10 @@ std::string hot_keys_text(unsigned modifiers, const std::vector<HotKeyBinding>& 
         const bool keypad = on_row(key, KeyRow::Keypad);
         // Both rows' keys of a digit read as the digit.
         if (keypad && listed(keys, KeyRow::Main, key.action)) continue;
-        if (!first) text += "、";
+        if (!first) text += texts.text(N_("、"));
         first = false;
-        if (keypad) text += "テンキーの";
-        text += std::to_string(digit_of(key.action));
+        const std::string digit = std::to_string(digit_of(key.action));
+        text += keypad ? fill(texts.text(N_("テンキーの%s")), {digit}) : digit;
     }
     return text;
 }

@@ -8,9 +8,10 @@ std::string id_of(HotKeyAction action) {
     return action.toggles() ? "pause-resume" : "timer-" + std::to_string(action.preset);
 }
 
-std::string description_of(HotKeyAction action) {
-    return action.toggles() ? "タイマーの一時停止・再開"
-                            : "タイマー" + std::to_string(action.preset) + "を開始";
+std::string description_of(HotKeyAction action, const Translator& texts) {
+    return action.toggles()
+               ? texts.text(N_("タイマーの一時停止・再開"))
+               : fill(texts.text(N_("タイマー%sを開始")), {std::to_string(action.preset)});
 }
 
 }  // namespace
@@ -24,15 +25,15 @@ std::string preferred_trigger(unsigned modifiers, const std::string& key) {
     return trigger + key;
 }
 
-std::vector<PortalShortcut> portal_shortcut_list(unsigned modifiers) {
+std::vector<PortalShortcut> portal_shortcut_list(unsigned modifiers, const Translator& texts) {
     std::vector<PortalShortcut> list;
     // A trigger names one key: the main row's; the keypad twin is left to the desktop.
     for (const auto& key : kHotKeys) {
         if (key.virtual_key != digit_key(KeyRow::Main, digit_of(key.action))) continue;
         const std::string trigger =
             preferred_trigger(modifiers, std::to_string(digit_of(key.action)));
-        list.push_back(
-            {id_of(key.action) + "@" + trigger, description_of(key.action), trigger, key.action});
+        list.push_back({id_of(key.action) + "@" + trigger, description_of(key.action, texts),
+                        trigger, key.action});
     }
     return list;
 }

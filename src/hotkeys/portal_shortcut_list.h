@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "hot_keys.h"
+#include "translatable.h"
 
 struct PortalShortcut {
     // Unique for one preference: desktops keep the key they first stored under an id, so a new
@@ -21,7 +22,8 @@ struct PortalShortcut {
 std::string preferred_trigger(unsigned modifiers, const std::string& key);
 
 // The four shortcuts for this modifier set, in the order presets 1, 2, 3, then pause.
-std::vector<PortalShortcut> portal_shortcut_list(unsigned modifiers);
+std::vector<PortalShortcut> portal_shortcut_list(unsigned modifiers,
+                                                 const Translator& texts = source_texts());
 
 // The action of the shortcut with this id in the list.
 std::optional<HotKeyAction> portal_shortcut_action(const std::vector<PortalShortcut>& list,

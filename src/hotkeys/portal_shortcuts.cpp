@@ -101,8 +101,10 @@ struct PortalShortcuts::Impl {
         BindingShortcuts,
     };
 
-    Impl(GDBusConnection* connection, ActionCallback action, ResultCallback result)
-        : bus(glib::ref(connection)),
+    Impl(GDBusConnection* connection, ActionCallback action, ResultCallback result,
+         const Translator& translator)
+        : texts(translator),
+          bus(glib::ref(connection)),
           on_action(std::move(action)),
           on_result(std::move(result)),
           token_prefix("wbtimer_" + std::to_string(g_random_int())),
@@ -117,6 +119,7 @@ struct PortalShortcuts::Impl {
             "/org/freedesktop/DBus", portal::kBusName, &Impl::owner_changed, this);
     }
 
+    const Translator& texts;
     const glib::Object<GDBusConnection> bus;  // null: no session bus
     const ActionCallback on_action;
     const ResultCallback on_result;
@@ -171,7 +174,7 @@ struct PortalShortcuts::Impl {
         bind_calls.drop_answers();
         request.reset();
         modifiers = wanted;
-        offered = portal_shortcut_list(wanted);
+        offered = portal_shortcut_list(wanted, texts);
         bound = false;
         bindings.clear();
         if (!bus) {
@@ -422,8 +425,8 @@ struct PortalShortcuts::Impl {
 };
 
 PortalShortcuts::PortalShortcuts(GDBusConnection* bus, ActionCallback on_action,
-                                 ResultCallback on_result)
-    : impl_(std::make_unique<Impl>(bus, std::move(on_action), std::move(on_result))) {}
+                                 ResultCallback on_result, const Translator& texts)
+    : impl_(std::make_unique<Impl>(bus, std::move(on_action), std::move(on_result), texts)) {}
 
 // The members end in reverse order: the signals first, so nothing is called back; then the open
 // session is closed, a session still being created is closed once it comes, and every answer

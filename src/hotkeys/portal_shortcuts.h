@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "hot_keys.h"
+#include "translatable.h"
 
 enum class PortalOutcome {
     Bound,        // the desktop took the shortcuts; X11 grabs must stay off
@@ -45,7 +46,9 @@ public:
     // on_action runs once per press of a bound shortcut; on_result once per bind(), and again
     // with Failed if a bound session is lost later. Neither runs after destruction, nor from
     // inside a call to this class.
-    PortalShortcuts(GDBusConnection* bus, ActionCallback on_action, ResultCallback on_result);
+    // texts (which must outlive the object) translates the shortcuts' descriptions.
+    PortalShortcuts(GDBusConnection* bus, ActionCallback on_action, ResultCallback on_result,
+                    const Translator& texts = source_texts());
     // Closes the session: the desktop releases the keys.
     ~PortalShortcuts();
     PortalShortcuts(const PortalShortcuts&) = delete;

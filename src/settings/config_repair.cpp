@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "atomic_write.h"
+#include "interface_language.h"
 #include "link_target.h"
 
 namespace {
@@ -14,6 +15,7 @@ enum class Rule {
     PositiveNumber,  // must spell a number above 0
     Flag,
     Text,
+    Language,  // auto, ja or en
 };
 
 struct Default {
@@ -34,7 +36,7 @@ constexpr Default kDefaults[] = {
     {"timer", "short_ctrl", "True", Rule::Flag},
     {"timer", "short_shift", "False", Rule::Flag},
     {"timer", "short_windows", "False", Rule::Flag},
-    {"timer", "end_message", "時間になりました。お疲れさまでした。", Rule::Text},
+    {"timer", "end_message", kDefaultEndMessage, Rule::Text},
     {"timer_log", "max", "200", Rule::PositiveNumber},
     {"timer_log", "current", "1", Rule::PositiveNumber},
     {"cycle", "long_break_every", "4", Rule::Number},
@@ -42,6 +44,7 @@ constexpr Default kDefaults[] = {
     {"cycle", "auto_start_work", "False", Rule::Flag},
     {"cycle", "pause_on_lock", "False", Rule::Flag},
     {"cycle", "notify", "True", Rule::Flag},
+    {"ui", "language", "auto", Rule::Language},
 };
 
 bool usable(const std::string& value, Rule rule) {
@@ -54,6 +57,8 @@ bool usable(const std::string& value, Rule rule) {
             return flag(value).has_value();
         case Rule::Text:
             return true;
+        case Rule::Language:
+            return is_language_setting(value);
     }
     return true;
 }

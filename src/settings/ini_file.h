@@ -10,6 +10,8 @@
 #include <utility>
 #include <vector>
 
+#include "translatable.h"
+
 enum class LoadStatus {
     Loaded,      // read and valid UTF-8
     Missing,     // no file at that path
@@ -82,4 +84,4 @@ std::optional<long> number(
     std::string_view text);  // the number rule: any Unicode Nd digits, nothing else
 std::optional<bool> flag(std::string_view text);  // the flag rule
 
-inline constexpr const char* kLogHeader = "時間,開始時間,終了時間";
+inline constexpr const char* kLogHeader = N_("時間,開始時間,終了時間");

@@ -1,5 +1,6 @@
 #include "settings_form.h"
 
+#include "interface_language.h"
 #include "unicode_text.h"
 
 namespace {
@@ -35,36 +36,38 @@ SettingsForm read_form(const IniFile& ini) {
     form.auto_start_work = cycle.auto_start_work;
     form.pause_on_lock = cycle.pause_on_lock;
     form.notify = cycle.notify;
+    const std::string language = ini.get("ui", "language");
+    form.language = is_language_setting(language) ? language : "auto";
     return form;
 }
 
-std::string validate_form(const SettingsForm& form) {
+std::string validate_form(const SettingsForm& form, const Translator& texts) {
     const RangeCheck checks[] = {
-        {&form.preset_minutes[0], 1, 60, "作業時間は数字を入力してください",
-         "作業時間は1～60の数字を入力してください"},
-        {&form.preset_minutes[1], 1, 60, "短い休憩は数字を入力してください",
-         "短い休憩は1～60の数字を入力してください"},
-        {&form.preset_minutes[2], 1, 60, "長い休憩は数字を入力してください",
-         "長い休憩は1～60の数字を入力してください"},
-        {&form.log_size, 1, 200, "ログの最大保存数は数字を入力してください",
-         "ログの最大保存数は1～200の数字を入力してください"},
-        {&form.long_break_every, 0, 99, "長い休憩までの回数は数字を入力してください",
-         "長い休憩までの回数は0～99の数字を入力してください"},
+        {&form.preset_minutes[0], 1, 60, N_("作業時間は数字を入力してください"),
+         N_("作業時間は1～60の数字を入力してください")},
+        {&form.preset_minutes[1], 1, 60, N_("短い休憩は数字を入力してください"),
+         N_("短い休憩は1～60の数字を入力してください")},
+        {&form.preset_minutes[2], 1, 60, N_("長い休憩は数字を入力してください"),
+         N_("長い休憩は1～60の数字を入力してください")},
+        {&form.log_size, 1, 200, N_("ログの最大保存数は数字を入力してください"),
+         N_("ログの最大保存数は1～200の数字を入力してください")},
+        {&form.long_break_every, 0, 99, N_("長い休憩までの回数は数字を入力してください"),
+         N_("長い休憩までの回数は0～99の数字を入力してください")},
     };
     std::string lines;
     for (const auto& check : checks) {
         // A run of digits too long for a number is out of range, not "not a number".
         const auto value = number(*check.text);
         if (!text::is_decimal_digits(*check.text)) {
-            lines += check.not_a_number;
+            lines += texts.text(check.not_a_number);
             lines += '\n';
         } else if (!value || *value > check.max || *value < check.min) {
-            lines += check.out_of_range;
+            lines += texts.text(check.out_of_range);
             lines += '\n';
         }
     }
     if (text::code_points(form.end_message) > 50)
-        lines += "終了メッセージは50文字以内で入力してください\n";
+        lines += texts.text(N_("終了メッセージは50文字以内で入力してください")) + '\n';
     return lines;
 }
 
@@ -117,11 +120,20 @@ bool store_form(IniFile& ini, const SettingsForm& form) {
         {"cycle", "auto_start_work", flag_word(form.auto_start_work)},
         {"cycle", "pause_on_lock", flag_word(form.pause_on_lock)},
         {"cycle", "notify", flag_word(form.notify)},
+        {"ui", "language", is_language_setting(form.language) ? form.language : "auto"},
+    };
+    // A file from before the interface had a language lacks [ui]; its values are plain words,
+    // always storable.
+    const auto new_section = [&ini](const std::string& section) {
+        return section == "ui" && !ini.has_section(section);
     };
     // Half a save would mix old and new settings; check everything before changing anything.
     for (const auto& v : values) {
-        if (!ini.storable(v.section, v.key, v.value)) return false;
+        if (!new_section(v.section) && !ini.storable(v.section, v.key, v.value)) return false;
     }
-    for (const auto& v : values) ini.set(v.section, v.key, v.value);
+    for (const auto& v : values) {
+        if (new_section(v.section)) ini.add_section(v.section);
+        ini.set(v.section, v.key, v.value);
+    }
     return true;
 }

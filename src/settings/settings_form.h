@@ -8,6 +8,7 @@
 
 #include "ini_file.h"
 #include "timer_settings.h"
+#include "translatable.h"
 
 struct SettingsForm {
     std::array<std::string, kPresetCount> preset_minutes;  // presets 1..3, as typed
@@ -22,6 +23,8 @@ struct SettingsForm {
     bool auto_start_work = false;
     bool pause_on_lock = false;
     bool notify = true;
+    // [ui] language: "auto", "ja" or "en"; applied at the next start.
+    std::string language = "auto";
 };
 
 // The form as the settings object holds it. A stored end_type or sound outside the choices
@@ -29,7 +32,8 @@ struct SettingsForm {
 SettingsForm read_form(const IniFile& ini);
 
 // The error lines, each ending in a line feed, in the order the fields appear; empty when valid.
-std::string validate_form(const SettingsForm& form);
+// In the source language unless texts translate them.
+std::string validate_form(const SettingsForm& form, const Translator& texts = source_texts());
 
 // The end message as it is kept: a message is one line in the file, and white space at its ends
 // would not survive it, so every line break (LF, CR, CRLF as one, U+2028, U+2029, U+0085) becomes

@@ -6,8 +6,9 @@ std::optional<long> preset_minutes(const IniFile& ini, int preset) {
     return number(ini.get("button", preset_key(preset)));
 }
 
-std::string preset_label(const IniFile& ini, int preset) {
-    return ini.get("button", preset_key(preset)) + "分";
+std::string preset_label(const IniFile& ini, int preset, const Translator& texts) {
+    // The minutes are the user's own text: only the unit is translated.
+    return fill(texts.text(N_("%s分")), {ini.get("button", preset_key(preset))});
 }
 
 unsigned hot_key_modifiers(const IniFile& ini) {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "ini_file.h"
+#include "translatable.h"
 
 // The presets are numbered 1 to 3: work time, short break, long break.
 inline constexpr int kPresetCount = 3;
@@ -16,8 +17,9 @@ std::string preset_key(int preset);
 // A preset's minutes; nothing when the stored text is not a number.
 std::optional<long> preset_minutes(const IniFile& ini, int preset);
 
-// A preset button's label: the minutes as stored (full-width digits stay), then 分.
-std::string preset_label(const IniFile& ini, int preset);
+// A preset button's label: the minutes as stored (full-width digits stay), then 分 (or the
+// translation's unit).
+std::string preset_label(const IniFile& ini, int preset, const Translator& texts = source_texts());
 
 // What ends a countdown: end_type 1 plays the chosen sound, any other value shows the message.
 enum class EndAction { PlaySound, ShowMessage };

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "statistics_text.h"
+#include "ui_text.h"
 #include "wx_text.h"
 
 // Blue and orange: told apart with every kind of colour vision, and in grey.
@@ -148,7 +149,7 @@ void BarChart::on_paint(wxPaintEvent&) {
     int right = GetClientSize().x - kGap;
     const int box = dc.GetCharHeight() * 2 / 3;
     for (const auto& [name, colour] :
-         {std::pair{L"休憩", kBreakColour}, std::pair{L"作業", kWorkColour}}) {
+         {std::pair{tr("休憩"), kBreakColour}, std::pair{tr("作業"), kWorkColour}}) {
         const wxString label(name);
         const wxSize extent = dc.GetTextExtent(label);
         right -= extent.x;

@@ -5,8 +5,10 @@
 #include <wx/panel.h>
 #include <wx/stattext.h>
 
+#include "ui_text.h"
+
 EndPopup::EndPopup(wxWindow* owner, const wxString& message)
-    : wxFrame(owner, wxID_ANY, L"タイマー終了", wxPoint(0, 0), wxSize(200, 100),
+    : wxFrame(owner, wxID_ANY, tr("タイマー終了"), wxPoint(0, 0), wxSize(200, 100),
               wxRESIZE_BORDER | wxSYSTEM_MENU | wxCAPTION | wxCLOSE_BOX | wxCLIP_CHILDREN) {
     // Centred at its first size; fitting below keeps this top-left corner.
     CentreOnParent(wxBOTH);

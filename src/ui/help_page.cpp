@@ -8,16 +8,18 @@
 #include <wx/utils.h>
 #include <wx/weakref.h>
 
+#include "ui_text.h"
+
 namespace {
 
 void tell_help_failed(wxWindow* parent, const wxString& page, bool missing) {
     const wxString text =
-        missing ? wxString::Format(L"ヘルプページを開けませんでした。%s が見つかりません。", page)
-                : wxString::Format(
-                      L"ヘルプページ %s を開けませんでした。既定のブラウザーが"
-                      L"設定されているか確認してください。",
-                      page);
-    wxMessageBox(text, L"ヘルプ", wxOK | wxICON_WARNING, parent);
+        missing
+            ? wxString::Format(tr("ヘルプページを開けませんでした。%s が見つかりません。"), page)
+            : wxString::Format(tr("ヘルプページ %s を開けませんでした。既定のブラウザーが"
+                                  "設定されているか確認してください。"),
+                               page);
+    wxMessageBox(text, tr("ヘルプ"), wxOK | wxICON_WARNING, parent);
 }
 
 // The opener runs on its own; its exit status arrives later, when the window that asked may
@@ -43,8 +45,16 @@ bool is_regular_file(const wxString& path) {
 
 }  // namespace
 
+wxString help_page_path(Language language) {
+    const wxString japanese = wxFileName("help.html").GetAbsolutePath();
+    if (language != Language::English) return japanese;
+    // The English page where there is one; the Japanese one says more than an error would.
+    const wxString english = wxFileName("help.en.html").GetAbsolutePath();
+    return is_regular_file(english) ? english : japanese;
+}
+
 void open_help_page(wxWindow* parent) {
-    const wxString page = wxFileName("help.html").GetAbsolutePath();
+    const wxString page = help_page_path(language_in_use());
     if (!is_regular_file(page)) {
         tell_help_failed(parent, page, true);
         return;

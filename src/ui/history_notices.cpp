@@ -11,6 +11,7 @@
 #include "config_repair.h"
 #include "time_text.h"
 #include "timer_settings.h"
+#include "ui_text.h"
 #include "wx_text.h"
 
 namespace {
@@ -18,17 +19,17 @@ namespace {
 wxString absolute(const std::string& path) { return wxFileName(from_utf8(path)).GetAbsolutePath(); }
 
 // What the timer does without a history, after the reason.
-constexpr const wchar_t* kWithoutHistory =
-    L"タイマーはこのまま使えます。実行の記録はログ（config.ini）には残りますが、"
-    L"履歴と統計には残りません。";
+constexpr const char* kWithoutHistory =
+    N_("タイマーはこのまま使えます。実行の記録はログ（config.ini）には残りますが、"
+       "履歴と統計には残りません。");
 
 }  // namespace
 
 wxString history_opening_notice(const HistoryOpening& opening) {
     if (opening.set_aside) {
         return wxString::Format(
-            L"履歴ファイル %s を読み込めなかったため、%s として保存し、新しい履歴を始めました。"
-            L"ログに残っている記録は新しい履歴に取り込みました。",
+            tr("履歴ファイル %s を読み込めなかったため、%s として保存し、新しい履歴を始めました。"
+               "ログに残っている記録は新しい履歴に取り込みました。"),
             absolute(opening.path), absolute(*opening.set_aside));
     }
     if (opening.import_error) return history_write_notice(*opening.import_error);
@@ -38,43 +39,43 @@ wxString history_opening_notice(const HistoryOpening& opening) {
     wxString why;
     switch (error.kind) {
         case HistoryError::Kind::NotAFile:
-            why =
-                wxString::Format(L"履歴ファイル %s は通常のファイルではないため使えません。", file);
+            why = wxString::Format(tr("履歴ファイル %s は通常のファイルではないため使えません。"),
+                                   file);
             break;
         case HistoryError::Kind::ReadOnly:
             why = wxString::Format(
-                L"履歴ファイル %s に書き込めません（ファイルとフォルダーの書き込み権限を"
-                L"確認してください）。",
+                tr("履歴ファイル %s に書き込めません（ファイルとフォルダーの書き込み権限を"
+                   "確認してください）。"),
                 file);
             break;
         case HistoryError::Kind::NewerVersion:
             why = wxString::Format(
-                L"履歴ファイル %s は新しいバージョンのなぎタイマーで作られたため使えません。",
+                tr("履歴ファイル %s は新しいバージョンのなぎタイマーで作られたため使えません。"),
                 file);
             break;
         case HistoryError::Kind::Broken:
             why = wxString::Format(
-                L"履歴ファイル %s を読み込めず、別名で残すこともできませんでした。", file);
+                tr("履歴ファイル %s を読み込めず、別名で残すこともできませんでした。"), file);
             break;
         case HistoryError::Kind::NoLibrary:
-            why = L"SQLite（libsqlite3）を読み込めないため、履歴を使えません。";
+            why = tr("SQLite（libsqlite3）を読み込めないため、履歴を使えません。");
             break;
         case HistoryError::Kind::Missing:
         case HistoryError::Kind::NoSuchRun:
         case HistoryError::Kind::InvalidRun:
         case HistoryError::Kind::Failed:
-            why = wxString::Format(L"履歴ファイル %s を開けませんでした（%s）。", file,
+            why = wxString::Format(tr("履歴ファイル %s を開けませんでした（%s）。"), file,
                                    from_utf8(error.detail));
             break;
     }
-    return why + kWithoutHistory;
+    return why + tr(kWithoutHistory);
 }
 
 wxString history_write_notice(const HistoryError& error) {
     return wxString::Format(
-        L"実行の記録を履歴ファイル %s に保存できませんでした（ディスクの空きや書き込み権限を"
-        L"確認してください）。ログに残った記録は、次にタイマーを起動したときに履歴に取り込まれ"
-        L"ます。",
+        tr("実行の記録を履歴ファイル %s に保存できませんでした（ディスクの空きや書き込み権限を"
+           "確認してください）。ログに残った記録は、次にタイマーを起動したときに履歴に取り込まれ"
+           "ます。"),
         absolute(error.path));
 }
 
@@ -89,8 +90,9 @@ void open_history_once(RunHistory& history, const IniFile& settings, wxWindow* p
     if (text.empty()) return;
     // After what asked for the history has shown itself, so the box stands in front of it.
     const wxWeakRef<wxWindow> owner(parent);
-    wxTheApp->CallAfter(
-        [owner, text] { wxMessageBox(text, L"なぎタイマー", wxOK | wxICON_WARNING, owner.get()); });
+    wxTheApp->CallAfter([owner, text] {
+        wxMessageBox(text, tr("なぎタイマー"), wxOK | wxICON_WARNING, owner.get());
+    });
 }
 
 void open_history_once(RunHistory& history, wxWindow* parent) {

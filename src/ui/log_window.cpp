@@ -5,9 +5,13 @@
 #include <wx/sizer.h>
 #include <wx/textctrl.h>
 
+#include <string>
+#include <string_view>
+
 #include "config_repair.h"
 #include "history_notices.h"
 #include "statistics_window.h"
+#include "ui_text.h"
 #include "wx_text.h"
 
 namespace {
@@ -31,12 +35,15 @@ int log_window_height(const IniFile& ini) {
 LogWindow::LogWindow(RunHistory* history) {
     const IniFile log = load_for_listing();
     const int text_height = log_window_height(log);
-    Create(nullptr, wxID_ANY, L"タイムログ", wxPoint(100, 100), wxSize(350, text_height),
+    Create(nullptr, wxID_ANY, tr("タイムログ"), wxPoint(100, 100), wxSize(350, text_height),
            wxDEFAULT_FRAME_STYLE);
     auto* panel = new wxPanel(this);
-    auto* text = new wxTextCtrl(panel, wxID_ANY, from_utf8(log.list_log()), wxDefaultPosition,
+    // The header in the user's language; the entries are the file's, as stored.
+    std::string listing = log.list_log();
+    listing.replace(0, std::string_view(kLogHeader).size(), tr(kLogHeader).utf8_string());
+    auto* text = new wxTextCtrl(panel, wxID_ANY, from_utf8(listing), wxDefaultPosition,
                                 wxDefaultSize, wxTE_MULTILINE, wxDefaultValidator, kTextName);
-    auto* statistics = new wxButton(panel, wxID_ANY, L"統計を表示", wxDefaultPosition,
+    auto* statistics = new wxButton(panel, wxID_ANY, tr("統計を表示"), wxDefaultPosition,
                                     wxDefaultSize, 0, wxDefaultValidator, kStatisticsName);
     if (history != nullptr) {
         statistics->Bind(wxEVT_BUTTON, [this, history](wxCommandEvent&) {

@@ -18,6 +18,7 @@
 #include "raise_window.h"
 #include "session_bus.h"
 #include "timer_app.h"
+#include "ui_text.h"
 #include "x_display.h"
 
 namespace {
@@ -25,13 +26,16 @@ namespace {
 // How long a second start waits for the first to answer on the bus while it is starting up.
 constexpr std::chrono::seconds kStartupWait{10};
 
+// What the command line prints, in the user's language.
+std::string say(const char* source) { return tr(source).utf8_string(); }
+
 // Shows one message box and ends: for when neither the bus nor the X server could bring the
 // running timer forward, so that a start is never refused silently.
 class NoticeApp : public wxApp {
 public:
     explicit NoticeApp(wxString text) : text_(std::move(text)) {}
     bool OnInit() override {
-        wxMessageBox(text_, L"なぎタイマー", wxOK | wxICON_WARNING);
+        wxMessageBox(text_, tr("なぎタイマー"), wxOK | wxICON_WARNING);
         return false;
     }
 
@@ -53,17 +57,17 @@ int print_export(ExportKind kind, const std::string& folder) {
     if (!csv) {
         const HistoryError& error = csv.error();
         if (error.kind == HistoryError::Kind::Missing) {
-            std::cerr << "wbtimer: 履歴がありません / no history: " << error.path << " ("
+            std::cerr << say(N_("wbtimer: 履歴がありません / no history: ")) << error.path << " ("
                       << error.detail << ")\n";
         } else {
-            std::cerr << "wbtimer: 履歴を読めません / cannot read the history " << error.path
-                      << ": " << error.detail << "\n";
+            std::cerr << say(N_("wbtimer: 履歴を読めません / cannot read the history "))
+                      << error.path << ": " << error.detail << "\n";
         }
         return kExitFailure;
     }
     std::cout << *csv << std::flush;
     if (!std::cout) {
-        std::cerr << "wbtimer: 出力を書き込めません / cannot write the output\n";
+        std::cerr << say(N_("wbtimer: 出力を書き込めません / cannot write the output\n"));
         return kExitFailure;
     }
     return kExitOk;
@@ -100,13 +104,14 @@ std::optional<int> hand_over(const ParsedCommand& parsed, const std::string& fol
         if (holder && raise_main_window_of(*holder)) return kExitOk;
     }
     const std::string why = client.error();
-    std::cerr << "wbtimer: このフォルダーで動いているタイマーに届きません / cannot reach the timer "
-                 "running in "
+    std::cerr << say(N_(
+                     "wbtimer: このフォルダーで動いているタイマーに届きません / cannot reach the "
+                     "timer running in "))
               << folder << (why.empty() ? "" : " (" + why + ")") << "\n";
     if (only_show && !x_display_problem()) {
         run_app(new NoticeApp(wxString::Format(
-                    L"このフォルダー（%s）ではすでにタイマーが動いていますが、そのウィンドウを"
-                    L"表示できませんでした。",
+                    tr("このフォルダー（%s）ではすでにタイマーが動いていますが、そのウィンドウを"
+                       "表示できませんでした。"),
                     wxString::FromUTF8(folder.c_str()))),
                 program);
     }
@@ -116,14 +121,19 @@ std::optional<int> hand_over(const ParsedCommand& parsed, const std::string& fol
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Before anything is said: the language of config.ini here, read without changing it, or else
+    // the desktop's.
+    IniFile settings;
+    settings.load(kConfigPath);
+    use_language(interface_language(settings));
     const ParsedCommand parsed =
         parse_command_line(std::vector<std::string>(argv + 1, argv + argc));
     if (parsed.command == Command::Invalid) {
-        std::cerr << "wbtimer: " << parsed.error << "\n" << usage_text();
+        std::cerr << "wbtimer: " << parsed.error << "\n" << say(usage_text().c_str());
         return kExitUsage;
     }
     if (parsed.command == Command::Help) {
-        std::cout << usage_text();
+        std::cout << say(usage_text().c_str());
         return kExitOk;
     }
     if (parsed.command == Command::Export)
@@ -137,12 +147,14 @@ int main(int argc, char** argv) {
         if (const auto status = hand_over(parsed, folder, bus, *lock, argv[0])) return *status;
     }
     if (parsed.command == Command::Toggle || parsed.command == Command::Status) {
-        std::cerr << "wbtimer: このフォルダーで動いているタイマーはありません / no timer runs in "
+        std::cerr << say(N_(
+                         "wbtimer: このフォルダーで動いているタイマーはありません / no timer runs "
+                         "in "))
                   << folder << "\n";
         return kExitFailure;
     }
     if (const auto no_display = x_display_problem()) {
-        std::cerr << "wbtimer: 画面を開けません / " << *no_display << "\n";
+        std::cerr << say(N_("wbtimer: 画面を開けません / ")) << *no_display << "\n";
         return kExitFailure;
     }
     return run_app(new TimerApp(std::move(lock), parsed), argv[0]);

@@ -1,5 +1,6 @@
 #include "main_window.h"
 
+#include <gtk/gtk.h>
 #include <wx/bmpbuttn.h>
 #include <wx/button.h>
 #include <wx/filename.h>
@@ -23,15 +24,21 @@
 #include "painted_label.h"
 #include "period_end.h"
 #include "picture_button.h"
+#include "raise_window.h"
 #include "run_history.h"
 #include "settings_window.h"
 #include "sound_player.h"
 #include "time_text.h"
+#include "ui_text.h"
 #include "wx_text.h"
 
 namespace {
 
 constexpr int kFreshStartTimerId = wxID_HIGHEST + 2;
+
+// The preset buttons' size, and the room their label keeps from either side.
+const wxSize kPresetSize(40, 25);
+constexpr int kPresetLabelMargin = 2;
 
 // A caption with a close box, no resizable border, no minimise or maximise box. wxGTK turns
 // wxSIMPLE_BORDER into a window with no decorations at all (no caption, no close box, no way to
@@ -46,17 +53,18 @@ std::chrono::system_clock::time_point now() { return std::chrono::system_clock::
 
 // The small buttons' pictures, and the words that stand in for them when they cannot be loaded:
 // their tooltips' short forms.
-constexpr PictureButton::Picture kPausePicture{"img/pause.png", L"停止"};
-constexpr PictureButton::Picture kPlayPicture{"img/play.png", L"再開"};
-constexpr PictureButton::Picture kMinimisePicture{"img/mini.png", L"最小化"};
-constexpr PictureButton::Picture kLogPicture{"img/log.png", L"ログ"};
-constexpr PictureButton::Picture kHelpPicture{"img/help.png", L"ヘルプ"};
-constexpr PictureButton::Picture kSettingsPicture{"img/setting.png", L"設定"};
+constexpr PictureButton::Picture kPausePicture{"img/pause.png", N_("停止")};
+constexpr PictureButton::Picture kPlayPicture{"img/play.png", N_("再開")};
+constexpr PictureButton::Picture kMinimisePicture{"img/mini.png", N_("最小化")};
+constexpr PictureButton::Picture kLogPicture{"img/log.png", N_("ログ")};
+constexpr PictureButton::Picture kHelpPicture{"img/help.png", N_("ヘルプ")};
+constexpr PictureButton::Picture kSettingsPicture{"img/setting.png", N_("設定")};
 
 }  // namespace
 
 MainWindow::MainWindow(TimerListener* listener, RunHistory* history)
-    : wxFrame(nullptr, wxID_ANY, L"なぎタイマー", wxDefaultPosition, wxSize(190, 150), kMainStyle),
+    : wxFrame(nullptr, wxID_ANY, tr("なぎタイマー"), wxDefaultPosition, wxSize(190, 150),
+              kMainStyle),
       listener_(listener),
       history_(history),
       fresh_start_timer_(this, kFreshStartTimerId) {
@@ -65,6 +73,8 @@ MainWindow::MainWindow(TimerListener* listener, RunHistory* history)
     settings_ = std::move(startup.ini);
     cycle_.set_long_break_every(cycle_settings(settings_).long_break_every);
 
+    // Found by another copy of the program through the X server by this, not by its title.
+    gtk_window_set_role(GTK_WINDOW(GetHandle()), kMainWindowRole);
     SetIcons(load_icons("img/timer.ico"));
     SetBackgroundColour(*wxWHITE);
     build_controls();
@@ -84,13 +94,13 @@ MainWindow::~MainWindow() {
 void MainWindow::build_controls() {
     panel_ = new wxPanel(this, wxID_ANY, wxPoint(0, 0), wxSize(190, 150));
     const wxFont preset_font(10, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL);
-    const wchar_t* const tips[] = {
-        L"タイマーを開始します。設定したショートカットキー ＋ 1でも開始できます。",
-        L"タイマーを開始します。設定したショートカットキー ＋ 2でも開始できます。",
-        L"タイマーを開始します。設定したショートカットキー ＋ 3でも開始できます。",
+    const wxString tips[] = {
+        tr("タイマーを開始します。設定したショートカットキー ＋ 1でも開始できます。"),
+        tr("タイマーを開始します。設定したショートカットキー ＋ 2でも開始できます。"),
+        tr("タイマーを開始します。設定したショートカットキー ＋ 3でも開始できます。"),
     };
     for (int i = 0; i < kPresetCount; ++i) {
-        auto* button = new wxButton(panel_, wxID_ANY, wxString(), wxDefaultPosition, wxSize(40, 25),
+        auto* button = new wxButton(panel_, wxID_ANY, wxString(), wxDefaultPosition, kPresetSize,
                                     wxBORDER_NONE, wxDefaultValidator, kPresetNames[i]);
         button->SetBackgroundColour(*wxWHITE);
         button->SetFont(preset_font);
@@ -101,17 +111,18 @@ void MainWindow::build_controls() {
 
     pause_button_ = new PictureButton(
         panel_, kPausePicture,
-        L"タイマーを停止・再開します。設定したショートカットキー ＋ 9でもできます。", kPauseName);
+        tr("タイマーを停止・再開します。設定したショートカットキー ＋ 9でもできます。"),
+        kPauseName);
     remaining_label_ = new PaintedLabel(panel_, "00:00",
                                         wxFont(30, wxFONTFAMILY_DEFAULT, wxFONTSTYLE_NORMAL,
                                                wxFONTWEIGHT_NORMAL, false, wxString()),
                                         kRemainingName);
     remaining_label_->SetBackgroundColour(*wxWHITE);
     // Created in this order, which is also the keyboard focus order.
-    minimise_button_ = new PictureButton(panel_, kMinimisePicture, L"最小化", kMinimiseName);
-    log_button_ = new PictureButton(panel_, kLogPicture, L"ログを表示", kLogName);
-    help_button_ = new PictureButton(panel_, kHelpPicture, L"ヘルプ", kHelpName);
-    settings_button_ = new PictureButton(panel_, kSettingsPicture, L"設定", kSettingsName);
+    minimise_button_ = new PictureButton(panel_, kMinimisePicture, tr("最小化"), kMinimiseName);
+    log_button_ = new PictureButton(panel_, kLogPicture, tr("ログを表示"), kLogName);
+    help_button_ = new PictureButton(panel_, kHelpPicture, tr("ヘルプ"), kHelpName);
+    settings_button_ = new PictureButton(panel_, kSettingsPicture, tr("設定"), kSettingsName);
 }
 
 void MainWindow::build_layout() {
@@ -157,29 +168,27 @@ void MainWindow::tell_about_startup(const ConfigStartup& startup) {
     const wxString file = absolute(startup.path);
     wxString text;
     if (startup.status == LoadStatus::NotRegular) {
-        text = wxString::Format(
-            L"設定ファイル %s は通常のファイルではないため読み込めません。"
-            L"初期設定で起動します。設定とログは保存されません。",
-            file);
+        text = wxString::Format(tr("設定ファイル %s は通常のファイルではないため読み込めません。"
+                                   "初期設定で起動します。設定とログは保存されません。"),
+                                file);
     } else if (startup.status == LoadStatus::TooLarge) {
-        text = wxString::Format(
-            L"設定ファイル %s は大きすぎる（64 MB を超える）ため読み込めません。"
-            L"初期設定で起動します。設定とログは保存されません。",
-            file);
+        text =
+            wxString::Format(tr("設定ファイル %s は大きすぎる（64 MB を超える）ため読み込めません。"
+                                "初期設定で起動します。設定とログは保存されません。"),
+                             file);
     } else if (!startup.set_aside_path.empty()) {
-        text = wxString::Format(
-            L"設定ファイル %s を読み込めなかったため、%s として保存し、"
-            L"読み取れた設定と初期設定で起動しました。",
-            file, absolute(startup.set_aside_path));
+        text = wxString::Format(tr("設定ファイル %s を読み込めなかったため、%s として保存し、"
+                                   "読み取れた設定と初期設定で起動しました。"),
+                                file, absolute(startup.set_aside_path));
     } else if (startup.set_aside_failed) {
-        text = wxString::Format(
-            L"設定ファイル %s を読み込めず、別名で残すこともできませんでした。"
-            L"初期設定で起動します。",
-            file);
+        text =
+            wxString::Format(tr("設定ファイル %s を読み込めず、別名で残すこともできませんでした。"
+                                "初期設定で起動します。"),
+                             file);
     } else if (startup.write_failed) {
         text = wxString::Format(
-            L"設定ファイル %s を書き込めませんでした（書き込み権限やディスクの空きを"
-            L"確認してください）。設定とログは、書き込めるようになったときに保存されます。",
+            tr("設定ファイル %s を書き込めませんでした（書き込み権限やディスクの空きを"
+               "確認してください）。設定とログは、書き込めるようになったときに保存されます。"),
             file);
     }
     // Told here that nothing will be stored, the user need not hear it again at the first
@@ -187,7 +196,8 @@ void MainWindow::tell_about_startup(const ConfigStartup& startup) {
     told_log_write_failure_ = startup.left_alone();
     if (text.empty()) return;
     // After the window is up, so the message has something to stand in front of.
-    CallAfter([this, text] { wxMessageBox(text, L"なぎタイマー", wxOK | wxICON_WARNING, this); });
+    CallAfter(
+        [this, text] { wxMessageBox(text, tr("なぎタイマー"), wxOK | wxICON_WARNING, this); });
 }
 
 void MainWindow::tell_about_pictures() {
@@ -195,34 +205,50 @@ void MainWindow::tell_about_pictures() {
     for (const PictureButton* button :
          {pause_button_, minimise_button_, log_button_, settings_button_, help_button_}) {
         if (button->shows_picture()) continue;
-        if (!missing.empty()) missing += L"、";
+        if (!missing.empty()) missing += tr("、");
         missing += wxFileName(button->picture_path()).GetAbsolutePath();
     }
     if (missing.empty()) return;
     const wxString folder = wxFileName("img").GetAbsolutePath();
     const wxString text =
         wxFileName::DirExists(folder)
-            ? wxString::Format(
-                  L"画像 %s を読み込めなかったため、そのボタンには画像の代わりに"
-                  L"文字を表示します。",
-                  missing)
-            : wxString::Format(
-                  L"画像のフォルダー %s が見つからないため、ボタンには画像の代わりに"
-                  L"文字を表示します。",
-                  folder);
-    CallAfter([this, text] { wxMessageBox(text, L"なぎタイマー", wxOK | wxICON_WARNING, this); });
+            ? wxString::Format(tr("画像 %s を読み込めなかったため、そのボタンには画像の代わりに"
+                                  "文字を表示します。"),
+                               missing)
+            : wxString::Format(tr("画像のフォルダー %s が見つからないため、ボタンには画像の代わりに"
+                                  "文字を表示します。"),
+                               folder);
+    CallAfter(
+        [this, text] { wxMessageBox(text, tr("なぎタイマー"), wxOK | wxICON_WARNING, this); });
 }
 
 std::array<std::string, kPresetCount> MainWindow::preset_labels() const {
     std::array<std::string, kPresetCount> labels;
     for (int preset = 1; preset <= kPresetCount; ++preset)
-        labels[preset - 1] = preset_label(settings_, preset);
+        labels[preset - 1] = preset_label(settings_, preset, interface_texts());
     return labels;
 }
 
 void MainWindow::relabel_presets() {
     const auto labels = preset_labels();
-    for (int i = 0; i < 3; ++i) preset_buttons_[i]->SetLabelText(from_utf8(labels[i]));
+    bool grew = false;
+    for (int i = 0; i < 3; ++i) {
+        wxButton* button = preset_buttons_[i];
+        button->SetLabelText(from_utf8(labels[i]));
+        // The buttons keep their size while the label fits (every Japanese one the defaults
+        // give), and widen for one that does not, such as "25 min": never cut off.
+        const wxSize text = button->GetTextExtent(button->GetLabelText());
+        const wxSize needed(std::max(kPresetSize.x, text.x + 2 * kPresetLabelMargin),
+                            std::max(kPresetSize.y, text.y));
+        if (needed != button->GetMinSize()) {
+            button->SetMinSize(needed);
+            grew = true;
+        }
+    }
+    if (grew && panel_->GetSizer() != nullptr) {
+        panel_->Layout();
+        SetClientSize(panel_->GetSizer()->GetMinSize());
+    }
     if (listener_ != nullptr) listener_->presets_changed(labels);
 }
 
@@ -332,7 +358,7 @@ void MainWindow::finish_period() {
     PeriodEnd end;
     end.ended = period_;
     end.minutes = countdown_.minutes_text();
-    end.message = settings_.get("timer", "end_message");
+    end.message = shown_end_message(settings_.get("timer", "end_message")).utf8_string();
     end.next = next_period();
     end.next_minutes = settings_.get("button", preset_key(preset_of(end.next)));
     end.follow_up = follow_up_for(cycle, end.next, session_locked());
@@ -383,9 +409,9 @@ void MainWindow::log_finished_run() {
         told_log_write_failure_ = true;
         CallAfter([this] {
             wxMessageBox(
-                L"ログを config.ini に保存できませんでした（ディスクの空きや書き込み権限を"
-                L"確認してください）。記録は次に保存できたときに書き込まれます。",
-                L"なぎタイマー", wxOK | wxICON_WARNING, this);
+                tr("ログを config.ini に保存できませんでした（ディスクの空きや書き込み権限を"
+                   "確認してください）。記録は次に保存できたときに書き込まれます。"),
+                tr("なぎタイマー"), wxOK | wxICON_WARNING, this);
         });
     }
     record_in_history(ended);
@@ -406,7 +432,8 @@ void MainWindow::record_in_history(std::chrono::system_clock::time_point ended) 
     if (!failed || told_history_failure_ || history_->store() == nullptr) return;
     told_history_failure_ = true;
     const wxString text = history_write_notice(*failed);
-    CallAfter([this, text] { wxMessageBox(text, L"なぎタイマー", wxOK | wxICON_WARNING, this); });
+    CallAfter(
+        [this, text] { wxMessageBox(text, tr("なぎタイマー"), wxOK | wxICON_WARNING, this); });
 }
 
 bool MainWindow::give_end_notice() {
@@ -415,7 +442,7 @@ bool MainWindow::give_end_notice() {
     if (notice.action == EndAction::PlaySound &&
         sound_player_.play(sound_path(notice.sound)) == PlayResult::Playing)
         return true;
-    auto* popup = new EndPopup(this, from_utf8(settings_.get("timer", "end_message")));
+    auto* popup = new EndPopup(this, shown_end_message(settings_.get("timer", "end_message")));
     popup->Show();
     return false;
 }
@@ -459,7 +486,7 @@ void MainWindow::register_hot_keys() {
     if (!hot_keys_) {
         hot_keys_ = std::make_unique<DesktopHotKeys>(
             [this](HotKeyAction action) { on_hot_key(action); },
-            [this](const HotKeyHolding& holding) { on_hot_keys_held(holding); });
+            [this](const HotKeyHolding& holding) { on_hot_keys_held(holding); }, interface_texts());
     }
     hot_keys_->bind(settings_);
 }
@@ -469,14 +496,15 @@ wxString MainWindow::hot_keys_note() const {
     if (holding.holder == HotKeyHolding::Holder::Desktop) {
         // Where the desktop holds the keys, the boxes are only a wish: say where they live.
         // Broken by hand, since wrapping needs spaces, which Japanese text does not have.
-        return L"このデスクトップでは、ショートカットキーはデスクトップの設定で\n"
-               L"決まります。上で選んだキーは候補として伝えられます。";
+        return tr(
+            "このデスクトップでは、ショートカットキーはデスクトップの設定で\n"
+            "決まります。上で選んだキーは候補として伝えられます。");
     }
     if (holding.refused.empty()) return wxString();
     return wxString::Format(
-        L"ショートカットキー %s は登録できませんでした\n"
-        L"（ほかのプログラムが使っている可能性があります）。",
-        from_utf8(hot_keys_text(holding.modifiers, holding.refused)));
+        tr("ショートカットキー %s は登録できませんでした\n"
+           "（ほかのプログラムが使っている可能性があります）。"),
+        from_utf8(hot_keys_text(holding.modifiers, holding.refused, interface_texts())));
 }
 
 void MainWindow::on_hot_keys_held(const HotKeyHolding& holding) {
@@ -488,14 +516,15 @@ void MainWindow::on_hot_keys_held(const HotKeyHolding& holding) {
     }
     if (holding.refused.empty()) return;
     // Told once for each set of keys that cannot be had: saving the same again says nothing new.
-    const std::string keys = hot_keys_text(holding.modifiers, holding.refused);
+    const std::string keys = hot_keys_text(holding.modifiers, holding.refused, interface_texts());
     if (keys == told_refused_keys_) return;
     told_refused_keys_ = keys;
     const wxString text = wxString::Format(
-        L"ショートカットキー %s を登録できませんでした。ほかのプログラムが同じキーを使っている"
-        L"可能性があります。設定画面で別の組み合わせを選べます。",
+        tr("ショートカットキー %s を登録できませんでした。ほかのプログラムが同じキーを使っている"
+           "可能性があります。設定画面で別の組み合わせを選べます。"),
         from_utf8(keys));
-    CallAfter([this, text] { wxMessageBox(text, L"なぎタイマー", wxOK | wxICON_WARNING, this); });
+    CallAfter(
+        [this, text] { wxMessageBox(text, tr("なぎタイマー"), wxOK | wxICON_WARNING, this); });
 }
 
 void MainWindow::on_hot_key(HotKeyAction action) {

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "images.h"
+#include "ui_text.h"
 
 namespace {
 
@@ -47,9 +48,13 @@ bool PictureButton::show(const Picture& picture) {
     } else {
         // A bitmap button shows no text of its own: the word is drawn as its picture. The label
         // keeps it for assistive technology.
-        SetLabel(picture.word);
-        SetBitmap(word_bitmap(picture.word));
+        const wxString word = tr(picture.word);
+        SetLabel(word);
+        SetBitmap(word_bitmap(word));
     }
     SetBackgroundColour(*wxWHITE);
+    // A word wider than the button widens it, rather than be cut off.
+    const wxSize shown = GetBitmap().GetSize();
+    SetMinSize(wxSize(std::max(kButtonSize.x, shown.x), std::max(kButtonSize.y, shown.y)));
     return shows_picture_;
 }

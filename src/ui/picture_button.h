@@ -7,8 +7,8 @@
 class PictureButton : public wxBitmapButton {
 public:
     struct Picture {
-        const char* path;     // relative to the working folder
-        const wchar_t* word;  // shown in its place when it cannot be loaded
+        const char* path;  // relative to the working folder
+        const char* word;  // the source text shown, translated, when it cannot be loaded
     };
 
     PictureButton(wxWindow* parent, const Picture& picture, const wxString& tip, const char* name);

@@ -2,6 +2,7 @@
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
+#include <wx/choice.h>
 #include <wx/filename.h>
 #include <wx/gbsizer.h>
 #include <wx/msgdlg.h>
@@ -12,7 +13,11 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include <algorithm>
+
 #include "end_notice.h"
+#include "interface_language.h"
+#include "ui_text.h"
 #include "wx_text.h"
 
 namespace {
@@ -46,7 +51,7 @@ void limit_length(wxTextCtrl* field, unsigned long max) {
 
 SettingsWindow::SettingsWindow(wxWindow* owner, IniFile& settings, SoundPlayer& sounds,
                                const wxString& keys_note, std::function<void()> on_saved)
-    : wxFrame(owner, wxID_ANY, L"設定", wxPoint(100, 100), wxSize(400, 350),
+    : wxFrame(owner, wxID_ANY, tr("設定"), wxPoint(100, 100), wxSize(400, 350),
               wxRESIZE_BORDER | wxSYSTEM_MENU | wxCAPTION | wxCLIP_CHILDREN),
       settings_(settings),
       sounds_(sounds),
@@ -75,13 +80,13 @@ void SettingsWindow::build_controls(const wxString& keys_note) {
         }
     };
 
-    add(label(panel, L"設定を変更したい場合は保存ボタンを押してください。", kIntroName), 0, 0, 4,
+    add(label(panel, tr("設定を変更したい場合は保存ボタンを押してください。"), kIntroName), 0, 0, 4,
         10);
     // Rows 1 to 4: a label and its field. The third field's border is 3, the others' 5.
-    const wchar_t* const minutes_labels[] = {
-        L"時間1　作業時間（1～60）：",
-        L"時間2　短い休憩（1～60）：",
-        L"時間3　長い休憩（1～60）：",
+    const wxString minutes_labels[] = {
+        tr("時間1　作業時間（1～60）："),
+        tr("時間2　短い休憩（1～60）："),
+        tr("時間3　長い休憩（1～60）："),
     };
     const int borders[] = {5, 5, 3};
     for (int i = 0; i < kPresetCount; ++i) {
@@ -89,35 +94,35 @@ void SettingsWindow::build_controls(const wxString& keys_note) {
         minutes_fields_[i] = field(panel, 50, kMinutesFieldNames[i]);
         add(minutes_fields_[i], i + 1, 1, 1, borders[i]);
     }
-    add(label(panel, L"ログの最大保存数（200まで）：", kLogSizeLabelName), 4, 0, 1, 10);
+    add(label(panel, tr("ログの最大保存数（200まで）："), kLogSizeLabelName), 4, 0, 1, 10);
     log_size_field_ = field(panel, 50, kLogSizeFieldName);
     add(log_size_field_, 4, 1, 1, 5);
 
-    const wxString end_actions[] = {L"効果音を再生する", L"メッセージを表示する"};
-    end_action_choice_ =
-        new wxRadioBox(panel, wxID_ANY, L"タイマー終了後の動作", wxDefaultPosition, wxDefaultSize,
-                       2, end_actions, 0, wxRA_HORIZONTAL, wxDefaultValidator, kEndActionName);
+    const wxString end_actions[] = {tr("効果音を再生する"), tr("メッセージを表示する")};
+    end_action_choice_ = new wxRadioBox(panel, wxID_ANY, tr("タイマー終了後の動作"),
+                                        wxDefaultPosition, wxDefaultSize, 2, end_actions, 0,
+                                        wxRA_HORIZONTAL, wxDefaultValidator, kEndActionName);
     auto* end_action_row = new wxBoxSizer(wxVERTICAL);
     end_action_row->Add(end_action_choice_, 0, 0, 0);
     add(end_action_row, 5, 0, 4, 5);
 
-    const wxString sounds[] = {L"学校のチャイム", L"着信音", L"ピンポーン"};
+    const wxString sounds[] = {tr("学校のチャイム"), tr("着信音"), tr("ピンポーン")};
     sound_choice_ =
-        new wxRadioBox(panel, wxID_ANY, L"効果音の選択", wxDefaultPosition, wxDefaultSize, 3,
+        new wxRadioBox(panel, wxID_ANY, tr("効果音の選択"), wxDefaultPosition, wxDefaultSize, 3,
                        sounds, 0, wxRA_HORIZONTAL, wxDefaultValidator, kSoundName);
     auto* sound_row = new wxBoxSizer(wxVERTICAL);
     sound_row->Add(sound_choice_, 0, 0, 0);
     add(sound_row, 6, 0, 4, 5);
 
     auto* message_box = new wxStaticBoxSizer(
-        new wxStaticBox(panel, wxID_ANY, L"終了メッセージ(50文字まで)"), wxHORIZONTAL);
+        new wxStaticBox(panel, wxID_ANY, tr("終了メッセージ(50文字まで)")), wxHORIZONTAL);
     end_message_field_ = field(panel, 250, kEndMessageName);
     message_box->Add(end_message_field_, 0, 0, 0);
     add(message_box, 7, 0, 4, 5);
 
     auto* keys_box = new wxStaticBoxSizer(
         new wxStaticBox(panel, wxID_ANY,
-                        L"下記のキーと数字の1、2、3を同時に押すと、タイマーを開始します。"),
+                        tr("下記のキーと数字の1、2、3を同時に押すと、タイマーを開始します。")),
         wxHORIZONTAL);
     const char* const modifier_labels[] = {"Alt", "Ctrl", "Shift", "Windows"};
     for (int i = 0; i < 4; ++i) {
@@ -135,10 +140,12 @@ void SettingsWindow::build_controls(const wxString& keys_note) {
     // Below everything that was there before, so that none of it moves.
     grid->Add(build_cycle_group(panel), wxGBPosition(buttons_row++, 0), wxGBSpan(1, 4),
               wxALL | wxEXPAND, 5);
-    cancel_button_ = new wxButton(panel, wxID_ANY, L"キャンセル", wxDefaultPosition, wxDefaultSize,
-                                  0, wxDefaultValidator, kCancelName);
+    grid->Add(build_language_group(panel), wxGBPosition(buttons_row++, 0), wxGBSpan(1, 4),
+              wxALL | wxEXPAND, 5);
+    cancel_button_ = new wxButton(panel, wxID_ANY, tr("キャンセル"), wxDefaultPosition,
+                                  wxDefaultSize, 0, wxDefaultValidator, kCancelName);
     add(cancel_button_, buttons_row, 0, 1, 5);
-    save_button_ = new wxButton(panel, wxID_ANY, L"保存", wxDefaultPosition, wxDefaultSize, 0,
+    save_button_ = new wxButton(panel, wxID_ANY, tr("保存"), wxDefaultPosition, wxDefaultSize, 0,
                                 wxDefaultValidator, kSaveName);
     add(save_button_, buttons_row, 1, 1, 5);
 
@@ -148,37 +155,38 @@ void SettingsWindow::build_controls(const wxString& keys_note) {
 
 wxSizer* SettingsWindow::build_cycle_group(wxWindow* panel) {
     auto* group =
-        new wxStaticBoxSizer(new wxStaticBox(panel, wxID_ANY, L"作業と休憩のサイクル",
+        new wxStaticBoxSizer(new wxStaticBox(panel, wxID_ANY, tr("作業と休憩のサイクル"),
                                              wxDefaultPosition, wxDefaultSize, 0, kCycleBoxName),
                              wxVERTICAL);
-    const auto check_box = [panel](const wchar_t* text, const char* name) {
+    const auto check_box = [panel](const wxString& text, const char* name) {
         return new wxCheckBox(panel, wxID_ANY, text, wxDefaultPosition, wxDefaultSize, 0,
                               wxDefaultValidator, name);
     };
 
     auto* every_row = new wxBoxSizer(wxHORIZONTAL);
-    auto* every_label = label(panel, L"長い休憩までの回数（0～99）：", kLongBreakEveryLabelName);
+    auto* every_label = label(panel, tr("長い休憩までの回数（0～99）："), kLongBreakEveryLabelName);
     long_break_every_field_ = field(panel, 50, kLongBreakEveryFieldName);
-    const wchar_t* every_tip =
-        L"作業時間をこの回数終えるごとに、短い休憩の代わりに長い休憩が来ます。"
-        L"0にすると長い休憩は来ません。";
+    const wxString every_tip =
+        tr("作業時間をこの回数終えるごとに、短い休憩の代わりに長い休憩が来ます。"
+           "0にすると長い休憩は来ません。");
     every_label->SetToolTip(every_tip);
     long_break_every_field_->SetToolTip(every_tip);
     every_row->Add(every_label, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 5);
     every_row->Add(long_break_every_field_, 0, wxALIGN_CENTER_VERTICAL);
     group->Add(every_row, 0, wxALL, 3);
 
-    auto_start_breaks_box_ = check_box(L"休憩を自動で開始する", kAutoStartBreaksName);
-    auto_start_work_box_ = check_box(L"作業を自動で開始する", kAutoStartWorkName);
-    pause_on_lock_box_ = check_box(L"画面のロック中は作業時間を一時停止する", kPauseOnLockName);
+    auto_start_breaks_box_ = check_box(tr("休憩を自動で開始する"), kAutoStartBreaksName);
+    auto_start_work_box_ = check_box(tr("作業を自動で開始する"), kAutoStartWorkName);
+    pause_on_lock_box_ = check_box(tr("画面のロック中は作業時間を一時停止する"), kPauseOnLockName);
     pause_on_lock_box_->SetToolTip(
-        L"ロック中は作業時間が止まり、解除すると続きから再開します。休憩はそのまま進みます。"
-        L"自動で開始する期間は、ロックが解除されるまで待ちます。");
-    lock_note_ = label(panel, L"このデスクトップでは画面のロックを検出できません。", kLockNoteName);
+        tr("ロック中は作業時間が止まり、解除すると続きから再開します。休憩はそのまま進みます。"
+           "自動で開始する期間は、ロックが解除されるまで待ちます。"));
+    lock_note_ =
+        label(panel, tr("このデスクトップでは画面のロックを検出できません。"), kLockNoteName);
     lock_note_->Hide();
-    notify_box_ = check_box(L"終了時にデスクトップ通知を表示する", kNotifyName);
+    notify_box_ = check_box(tr("終了時にデスクトップ通知を表示する"), kNotifyName);
     notify_box_->SetToolTip(
-        L"効果音やメッセージに加えて、次の期間を開始するボタンの付いた通知を表示します。");
+        tr("効果音やメッセージに加えて、次の期間を開始するボタンの付いた通知を表示します。"));
     for (wxWindow* item : std::initializer_list<wxWindow*>{
              auto_start_breaks_box_, auto_start_work_box_, pause_on_lock_box_}) {
         group->Add(item, 0, wxALL, 3);
@@ -186,6 +194,21 @@ wxSizer* SettingsWindow::build_cycle_group(wxWindow* panel) {
     // Under the option's text, not its box.
     group->Add(lock_note_, 0, wxLEFT, 26);
     group->Add(notify_box_, 0, wxALL, 3);
+    return group;
+}
+
+wxSizer* SettingsWindow::build_language_group(wxWindow* panel) {
+    auto* group =
+        new wxStaticBoxSizer(new wxStaticBox(panel, wxID_ANY, tr("表示言語"), wxDefaultPosition,
+                                             wxDefaultSize, 0, kLanguageBoxName),
+                             wxHORIZONTAL);
+    // In the order of kLanguageSettings. Each language is named in itself, in every language.
+    const wxString choices[] = {tr("自動"), L"日本語", "English"};
+    language_choice_ = new wxChoice(panel, wxID_ANY, wxDefaultPosition, wxDefaultSize, 3, choices,
+                                    0, wxDefaultValidator, kLanguageName);
+    group->Add(language_choice_, 0, wxALIGN_CENTER_VERTICAL | wxALL, 3);
+    group->Add(label(panel, tr("次回の起動から反映されます"), kLanguageNoteName), 0,
+               wxALIGN_CENTER_VERTICAL | wxLEFT | wxRIGHT, 8);
     return group;
 }
 
@@ -202,7 +225,7 @@ void SettingsWindow::show_form(const SettingsForm& form) {
     for (int i = 0; i < kPresetCount; ++i)
         minutes_fields_[i]->ChangeValue(from_utf8(form.preset_minutes[i]));
     log_size_field_->ChangeValue(from_utf8(form.log_size));
-    end_message_field_->ChangeValue(from_utf8(form.end_message));
+    end_message_field_->ChangeValue(shown_end_message(form.end_message));
     for (wxTextCtrl* minutes : minutes_fields_) limit_length(minutes, 2);
     limit_length(log_size_field_, 3);
     long_break_every_field_->ChangeValue(from_utf8(form.long_break_every));
@@ -218,6 +241,10 @@ void SettingsWindow::show_form(const SettingsForm& form) {
     auto_start_work_box_->SetValue(form.auto_start_work);
     pause_on_lock_box_->SetValue(form.pause_on_lock);
     notify_box_->SetValue(form.notify);
+    language_choice_->SetSelection(0);
+    for (int i = 0; i < 3; ++i) {
+        if (form.language == kLanguageSettings[i]) language_choice_->SetSelection(i);
+    }
 }
 
 SettingsForm SettingsWindow::form_from_controls() const {
@@ -228,7 +255,7 @@ SettingsForm SettingsWindow::form_from_controls() const {
     form.end_action =
         end_action_choice_->GetSelection() == 1 ? EndAction::ShowMessage : EndAction::PlaySound;
     form.sound = sound_choice_->GetSelection() + 1;
-    form.end_message = end_message_field_->GetValue().utf8_string();
+    form.end_message = stored_end_message(end_message_field_->GetValue());
     for (int i = 0; i < 4; ++i) {
         if (modifier_boxes_[i]->GetValue()) form.modifiers |= kModifierBits[i];
     }
@@ -237,6 +264,7 @@ SettingsForm SettingsWindow::form_from_controls() const {
     form.auto_start_work = auto_start_work_box_->GetValue();
     form.pause_on_lock = pause_on_lock_box_->GetValue();
     form.notify = notify_box_->GetValue();
+    form.language = kLanguageSettings[std::max(language_choice_->GetSelection(), 0)];
     return form;
 }
 
@@ -262,24 +290,25 @@ void SettingsWindow::on_save_clicked(wxCommandEvent&) {
     // A pasted line break cannot live in the one-line message, nor white space at its ends in
     // the file: the field shows what will be stored.
     values.end_message = normalize_end_message(values.end_message);
-    end_message_field_->ChangeValue(from_utf8(values.end_message));
-    const std::string errors = validate_form(values);
+    end_message_field_->ChangeValue(shown_end_message(values.end_message));
+    const std::string errors = validate_form(values, interface_texts());
     if (!errors.empty()) {
-        wxMessageBox(from_utf8(errors), L"設定エラー", wxOK | wxCENTRE, this);
+        wxMessageBox(from_utf8(errors), tr("設定エラー"), wxOK | wxCENTRE, this);
         return;
     }
     if (!store_form(settings_, values)) {
-        wxMessageBox(L"終了メッセージに保存できない文字が含まれています。", L"設定エラー",
+        wxMessageBox(tr("終了メッセージに保存できない文字が含まれています。"), tr("設定エラー"),
                      wxOK | wxCENTRE, this);
         return;
     }
     if (!settings_.write(kConfigPath)) {
         // The new settings still apply to this run; the next successful write stores them.
-        wxMessageBox(wxString::Format(L"設定を %s に保存できませんでした。ディスクの空きや書き込み"
-                                      L"権限を確認してください。変更はこのまま使われ、次に保存"
-                                      L"できたときに書き込まれます。",
-                                      wxFileName(kConfigPath).GetAbsolutePath()),
-                     L"設定", wxOK | wxICON_WARNING, this);
+        wxMessageBox(
+            wxString::Format(tr("設定を %s に保存できませんでした。ディスクの空きや書き込み"
+                                "権限を確認してください。変更はこのまま使われ、次に保存"
+                                "できたときに書き込まれます。"),
+                             wxFileName(kConfigPath).GetAbsolutePath()),
+            tr("設定"), wxOK | wxICON_WARNING, this);
     }
     on_saved_();
     Destroy();

@@ -1,6 +1,7 @@
-// The settings window: presets, log size, end notice, sound, message, hot-key modifiers, and the
-// cycle of work and breaks. It edits the settings it is given and reports a successful save; what
-// depends on the settings (button labels, hot keys, the cycle) is the owner's business.
+// The settings window: presets, log size, end notice, sound, message, hot-key modifiers, the
+// cycle of work and breaks, and the interface's language (applied at the next start). It edits the
+// settings it is given and reports a successful save; what depends on the settings (button labels,
+// hot keys, the cycle) is the owner's business.
 #pragma once
 
 #include <wx/frame.h>
@@ -15,6 +16,7 @@
 
 class wxButton;
 class wxCheckBox;
+class wxChoice;
 class wxRadioBox;
 class wxSizer;
 class wxStaticText;
@@ -43,6 +45,9 @@ public:
     static constexpr const char* kPauseOnLockName = "pause_on_lock";
     static constexpr const char* kLockNoteName = "lock_note";
     static constexpr const char* kNotifyName = "notify";
+    static constexpr const char* kLanguageBoxName = "language_box";
+    static constexpr const char* kLanguageName = "language";
+    static constexpr const char* kLanguageNoteName = "language_note";
     static constexpr const char* kCancelName = "cancel";
     static constexpr const char* kSaveName = "save";
 
@@ -61,6 +66,7 @@ public:
 private:
     void build_controls(const wxString& keys_note);
     wxSizer* build_cycle_group(wxWindow* panel);
+    wxSizer* build_language_group(wxWindow* panel);
     void show_form(const SettingsForm& form);
     SettingsForm form_from_controls() const;
     void enable_for_end_action();
@@ -88,6 +94,7 @@ private:
     wxCheckBox* pause_on_lock_box_ = nullptr;
     wxStaticText* lock_note_ = nullptr;
     wxCheckBox* notify_box_ = nullptr;
+    wxChoice* language_choice_ = nullptr;
     wxButton* cancel_button_ = nullptr;
     wxButton* save_button_ = nullptr;
 };

@@ -2,21 +2,41 @@
 
 #include <cstdio>
 
+#include "ui_text.h"
+
+namespace {
+
+std::string text(const char* source) { return tr(source).utf8_string(); }
+
+}  // namespace
+
 std::string duration_text(long minutes) {
-    if (minutes < 60) return std::to_string(minutes) + "分";
-    const std::string hours = std::to_string(minutes / 60) + "時間";
-    return minutes % 60 == 0 ? hours : hours + std::to_string(minutes % 60) + "分";
+    const std::string hours = std::to_string(minutes / 60);
+    if (minutes < 60) return fill(text(N_("%s分")), {std::to_string(minutes)});
+    if (minutes % 60 == 0) return fill(text(N_("%s時間")), {hours});
+    return fill(text(N_("%s時間%s分")), {hours, std::to_string(minutes % 60)});
 }
 
-const char* weekday_name(Date day) {
-    static constexpr const char* kNames[] = {"月", "火", "水", "木", "金", "土", "日"};
-    return kNames[day.iso_weekday() - 1];
+std::string weekday_name(Date day) {
+    static constexpr const char* kNames[] = {N_("月"), N_("火"), N_("水"), N_("木"),
+                                             N_("金"), N_("土"), N_("日")};
+    return text(kNames[day.iso_weekday() - 1]);
+}
+
+std::string month_name(Date day) {
+    static constexpr const char* kNames[] = {N_("1月"), N_("2月"),  N_("3月"),  N_("4月"),
+                                             N_("5月"), N_("6月"),  N_("7月"),  N_("8月"),
+                                             N_("9月"), N_("10月"), N_("11月"), N_("12月")};
+    return text(kNames[day.month() - 1]);
 }
 
 std::string day_heading(Date day, Date today) {
-    std::string text = day.year() != today.year() ? std::to_string(day.year()) + "年" : "";
-    return text + std::to_string(day.month()) + "月" + std::to_string(day.day()) + "日（" +
-           weekday_name(day) + "）";
+    const std::string month = std::to_string(day.month());
+    const std::string date = std::to_string(day.day());
+    if (day.year() == today.year())
+        return fill(text(N_("%s月%s日（%s）")), {month, date, weekday_name(day)});
+    return fill(text(N_("%s年%s月%s日（%s）")),
+                {std::to_string(day.year()), month, date, weekday_name(day)});
 }
 
 std::string clock_text(const Instant& at, Date day) {
@@ -29,18 +49,18 @@ std::string clock_text(const Instant& at, Date day) {
     return std::to_string(date.month()) + "/" + std::to_string(date.day()) + " " + text;
 }
 
-const char* preset_name(Preset preset) {
+std::string preset_name(Preset preset) {
     switch (preset) {
         case Preset::Work:
-            return "作業";
+            return text(N_("作業"));
         case Preset::ShortBreak:
-            return "短い休憩";
+            return text(N_("短い休憩"));
         case Preset::LongBreak:
-            return "長い休憩";
+            return text(N_("長い休憩"));
         case Preset::Unknown:
             break;
     }
-    return "不明";
+    return text(N_("不明"));
 }
 
 AxisScale axis_scale(long largest) {

@@ -1,5 +1,6 @@
 // The statistics window's words for times and dates, and the steps of its chart's axis: minutes
-// in hours and minutes as a person says them, Japanese dates with the day of the week.
+// in hours and minutes as a person says them, dates with the day of the week; in the user's
+// language (the examples below are the Japanese).
 #pragma once
 
 #include <string>
@@ -15,14 +16,17 @@ std::string duration_text(long minutes);
 std::string day_heading(Date day, Date today);
 
 // The day of the week as one character: 月 .. 日.
-const char* weekday_name(Date day);
+std::string weekday_name(Date day);
+
+// The month: 1月 .. 12月.
+std::string month_name(Date day);
 
 // The local time of day a run started or ended, as it was recorded: 9:05; 12/16 0:10 when it
 // falls on another day than day.
 std::string clock_text(const Instant& at, Date day);
 
 // 作業, 短い休憩, 長い休憩, 不明: as the settings name the presets.
-const char* preset_name(Preset preset);
+std::string preset_name(Preset preset);
 
 // The gridlines of an axis from 0 that holds largest: steps of 5, 10, 15, 20 or 30 minutes up to
 // an hour, then whole hours, so that every label reads plainly (30分, 1時間, 20時間); at most

@@ -18,6 +18,7 @@
 #include "bar_chart.h"
 #include "history_csv.h"
 #include "statistics_text.h"
+#include "ui_text.h"
 #include "wx_text.h"
 
 namespace {
@@ -31,23 +32,30 @@ constexpr int kLabelEvery = 5;
 
 enum Column { kStartColumn, kEndColumn, kMinutesColumn, kPresetColumn };
 
+std::string words(const char* source) { return tr(source).utf8_string(); }
+
 // 2時間5分・5回
 std::string work_text(const Totals& totals) {
-    return duration_text(totals.work_minutes) + "・" + std::to_string(totals.work_runs) + "回";
+    const std::string runs = std::to_string(totals.work_runs);
+    return fill(tr_plural("%s・%s回", "%s・%s回", totals.work_runs).utf8_string(),
+                {duration_text(totals.work_minutes), runs});
 }
 
 // Exact minutes, with hours and minutes beside them once there is an hour.
 std::string exact_minutes(long minutes) {
-    const std::string exact = std::to_string(minutes) + "分";
-    return minutes < 60 ? exact : duration_text(minutes) + "（" + exact + "）";
+    const std::string exact = fill(words(N_("%s分")), {std::to_string(minutes)});
+    return minutes < 60 ? exact : fill(words(N_("%s（%s）")), {duration_text(minutes), exact});
 }
 
 wxString bar_tip(const std::string& heading, const Totals& totals) {
-    std::string tip = heading + "\n作業 " + exact_minutes(totals.work_minutes) + "・" +
-                      std::to_string(totals.work_runs) + "回\n休憩 " +
-                      exact_minutes(totals.break_minutes);
+    std::string tip =
+        heading + "\n" +
+        fill(tr_plural("作業 %s・%s回", "作業 %s・%s回", totals.work_runs).utf8_string(),
+             {exact_minutes(totals.work_minutes), std::to_string(totals.work_runs)}) +
+        "\n" + fill(words(N_("休憩 %s")), {exact_minutes(totals.break_minutes)});
     if (totals.unknown_minutes > 0)
-        tip += "\n種類不明 " + exact_minutes(totals.unknown_minutes) + "（集計外）";
+        tip += "\n" +
+               fill(words(N_("種類不明 %s（集計外）")), {exact_minutes(totals.unknown_minutes)});
     return from_utf8(tip);
 }
 
@@ -58,7 +66,8 @@ wxStaticText* text(wxWindow* parent, const wxString& label, const char* name = "
 }  // namespace
 
 StatisticsWindow::StatisticsWindow(RunHistory& history)
-    : wxFrame(nullptr, wxID_ANY, L"統計", wxDefaultPosition, wxDefaultSize, wxDEFAULT_FRAME_STYLE),
+    : wxFrame(nullptr, wxID_ANY, tr("統計"), wxDefaultPosition, wxDefaultSize,
+              wxDEFAULT_FRAME_STYLE),
       history_(history),
       day_(today()) {
     build();
@@ -96,8 +105,10 @@ void StatisticsWindow::build() {
     // Larger rather than bold: a bold face is another font file to load, a third of the time
     // the window takes to appear the first time.
     const wxFont figure_font = GetFont().Larger();
-    const std::pair<const wchar_t*, const char*> cells[] = {
-        {L"今日", kTodayName}, {L"今週", kWeekName}, {L"今月", kMonthName}, {L"連続", kStreakName}};
+    const std::pair<wxString, const char*> cells[] = {{tr("今日"), kTodayName},
+                                                      {tr("今週"), kWeekName},
+                                                      {tr("今月"), kMonthName},
+                                                      {tr("連続"), kStreakName}};
     wxStaticText** figures[] = {&today_, &week_, &month_, &streak_};
     for (int i = 0; i < 4; ++i) {
         wxStaticText* caption = text(panel, cells[i].first);
@@ -110,9 +121,9 @@ void StatisticsWindow::build() {
     column->Add(summary, 0, wxEXPAND | wxALL, 2 * kGap);
 
     auto* span_row = new wxBoxSizer(wxHORIZONTAL);
-    span_row->Add(text(panel, L"作業と休憩の時間"), 0, wxALIGN_CENTER_VERTICAL);
+    span_row->Add(text(panel, tr("作業と休憩の時間")), 0, wxALIGN_CENTER_VERTICAL);
     span_row->AddStretchSpacer();
-    const wxString spans[] = {L"7日間", L"30日間", L"12か月"};
+    const wxString spans[] = {tr("7日間"), tr("30日間"), tr("12か月")};
     span_ = new wxChoice(panel, wxID_ANY, wxDefaultPosition, wxDefaultSize, 3, spans, 0,
                          wxDefaultValidator, kRangeName);
     span_->SetSelection(static_cast<int>(Span::Days7));
@@ -125,11 +136,11 @@ void StatisticsWindow::build() {
     auto* day_row = new wxBoxSizer(wxHORIZONTAL);
     earlier_ = new wxButton(panel, wxID_ANY, L"◀", wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT,
                             wxDefaultValidator, kEarlierName);
-    earlier_->SetToolTip(L"前の日");
+    earlier_->SetToolTip(tr("前の日"));
     day_label_ = text(panel, wxString(), kDayName);
     later_ = new wxButton(panel, wxID_ANY, L"▶", wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT,
                           wxDefaultValidator, kLaterName);
-    later_->SetToolTip(L"次の日");
+    later_->SetToolTip(tr("次の日"));
     day_row->Add(earlier_, 0, wxALIGN_CENTER_VERTICAL);
     day_row->Add(day_label_, 1, wxALIGN_CENTER_VERTICAL | wxLEFT | wxRIGHT, kGap);
     day_row->Add(later_, 0, wxALIGN_CENTER_VERTICAL);
@@ -137,30 +148,30 @@ void StatisticsWindow::build() {
 
     runs_ = new wxListCtrl(panel, wxID_ANY, wxDefaultPosition, FromDIP(wxSize(-1, 130)),
                            wxLC_REPORT | wxLC_SINGLE_SEL, wxDefaultValidator, kRunsName);
-    runs_->InsertColumn(kStartColumn, L"開始", wxLIST_FORMAT_LEFT, FromDIP(90));
-    runs_->InsertColumn(kEndColumn, L"終了", wxLIST_FORMAT_LEFT, FromDIP(90));
-    runs_->InsertColumn(kMinutesColumn, L"分", wxLIST_FORMAT_RIGHT, FromDIP(50));
-    runs_->InsertColumn(kPresetColumn, L"種類", wxLIST_FORMAT_LEFT, FromDIP(130));
+    runs_->InsertColumn(kStartColumn, tr("開始"), wxLIST_FORMAT_LEFT, FromDIP(90));
+    runs_->InsertColumn(kEndColumn, tr_in("column", "終了"), wxLIST_FORMAT_LEFT, FromDIP(90));
+    runs_->InsertColumn(kMinutesColumn, tr("分"), wxLIST_FORMAT_RIGHT, FromDIP(50));
+    runs_->InsertColumn(kPresetColumn, tr("種類"), wxLIST_FORMAT_LEFT, FromDIP(130));
     column->Add(runs_, 1, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, kGap);
 
     auto* fix_row = new wxBoxSizer(wxHORIZONTAL);
-    fix_row->Add(text(panel, L"選んだ記録の種類："), 0, wxALIGN_CENTER_VERTICAL);
-    const wxString presets[] = {L"作業", L"短い休憩", L"長い休憩"};
+    fix_row->Add(text(panel, tr("選んだ記録の種類：")), 0, wxALIGN_CENTER_VERTICAL);
+    const wxString presets[] = {tr("作業"), tr("短い休憩"), tr("長い休憩")};
     preset_ = new wxChoice(panel, wxID_ANY, wxDefaultPosition, wxDefaultSize, 3, presets, 0,
                            wxDefaultValidator, kPresetName);
     fix_row->Add(preset_, 0, wxALIGN_CENTER_VERTICAL | wxLEFT, kGap);
     fix_row->AddStretchSpacer();
-    delete_ = new wxButton(panel, wxID_ANY, L"削除…", wxDefaultPosition, wxDefaultSize, 0,
+    delete_ = new wxButton(panel, wxID_ANY, tr("削除…"), wxDefaultPosition, wxDefaultSize, 0,
                            wxDefaultValidator, kDeleteName);
     fix_row->Add(delete_, 0, wxALIGN_CENTER_VERTICAL);
     column->Add(fix_row, 0, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, kGap);
 
     auto* export_row = new wxBoxSizer(wxHORIZONTAL);
-    export_row->Add(text(panel, L"CSVで保存："), 0, wxALIGN_CENTER_VERTICAL);
-    export_runs_ = new wxButton(panel, wxID_ANY, L"記録…", wxDefaultPosition, wxDefaultSize, 0,
+    export_row->Add(text(panel, tr("CSVで保存：")), 0, wxALIGN_CENTER_VERTICAL);
+    export_runs_ = new wxButton(panel, wxID_ANY, tr("記録…"), wxDefaultPosition, wxDefaultSize, 0,
                                 wxDefaultValidator, kExportRunsName);
-    export_days_ = new wxButton(panel, wxID_ANY, L"日ごとの合計…", wxDefaultPosition, wxDefaultSize,
-                                0, wxDefaultValidator, kExportDaysName);
+    export_days_ = new wxButton(panel, wxID_ANY, tr("日ごとの合計…"), wxDefaultPosition,
+                                wxDefaultSize, 0, wxDefaultValidator, kExportDaysName);
     export_row->Add(export_runs_, 0, wxALIGN_CENTER_VERTICAL | wxLEFT, kGap);
     export_row->Add(export_days_, 0, wxALIGN_CENTER_VERTICAL | wxLEFT, kGap);
     column->Add(export_row, 0, wxEXPAND | wxALL, kGap);
@@ -189,6 +200,12 @@ void StatisticsWindow::build() {
     delete_->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { on_delete(); });
     export_runs_->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { export_csv(false); });
     export_days_->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { export_csv(true); });
+    // The toolkit knows a label's size in a font of its own (the figures' larger one) only once
+    // the window is on the screen: the window fits its content again then.
+    Bind(wxEVT_SHOW, [this](wxShowEvent& event) {
+        if (event.IsShown()) fit_content();
+        event.Skip();
+    });
     // The date may have turned since the window was last looked at.
     Bind(wxEVT_ACTIVATE, [this](wxActivateEvent& event) {
         if (event.GetActive() && today() != shown_today_) refresh();
@@ -210,9 +227,10 @@ void StatisticsWindow::refresh() {
     HistoryStore* store = history_.store();
     if (store == nullptr) {
         const std::optional<HistoryError>& error = history_.error();
-        show_problem(error ? wxString::Format(L"履歴ファイル %s を使えないため、統計はありません。",
-                                              from_utf8(error->path))
-                           : wxString(L"履歴はまだ開かれていません。"));
+        show_problem(
+            error ? wxString::Format(tr("履歴ファイル %s を使えないため、統計はありません。"),
+                                     from_utf8(error->path))
+                  : wxString(tr("履歴はまだ開かれていません。")));
         return;
     }
     show_summary(*store);
@@ -238,8 +256,8 @@ void StatisticsWindow::show_problem(const wxString& problem) {
 
 void StatisticsWindow::tell_failure(const wxString& what, const HistoryError& error) {
     wxMessageBox(
-        wxString::Format(L"%s（%s: %s）", what, from_utf8(error.path), from_utf8(error.detail)),
-        L"統計", wxOK | wxICON_WARNING, this);
+        wxString::Format(tr("%s（%s: %s）"), what, from_utf8(error.path), from_utf8(error.detail)),
+        tr("統計"), wxOK | wxICON_WARNING, this);
 }
 
 void StatisticsWindow::show_summary(HistoryStore& store) {
@@ -251,7 +269,8 @@ void StatisticsWindow::show_summary(HistoryStore& store) {
     today_->SetLabel(from_utf8(work_text(summary->today)));
     week_->SetLabel(from_utf8(work_text(summary->week)));
     month_->SetLabel(from_utf8(work_text(summary->month)));
-    streak_->SetLabel(wxString::Format(L"%d日", summary->streak.days));
+    streak_->SetLabel(
+        wxString::Format(tr_plural("%d日", "%d日", summary->streak.days), summary->streak.days));
     // A figure wider than before must not be cut off.
     fit_content();
 }
@@ -269,10 +288,9 @@ void StatisticsWindow::show_chart(HistoryStore& store) {
                 const Date first = month.first_day;
                 if (first == day_.month_start()) selected = static_cast<int>(bars.size());
                 const std::string heading =
-                    std::to_string(first.year()) + "年" + std::to_string(first.month()) + "月";
-                bars.push_back({wxString::Format(L"%d月", first.month()),
-                                bar_tip(heading, month.totals), month.totals.work_minutes,
-                                month.totals.break_minutes});
+                    fill(words(N_("%s年%s")), {std::to_string(first.year()), month_name(first)});
+                bars.push_back({from_utf8(month_name(first)), bar_tip(heading, month.totals),
+                                month.totals.work_minutes, month.totals.break_minutes});
                 // A month's bar lists its last day (today, in this month).
                 bar_days_.push_back(std::min(first.plus_months(1).plus_days(-1), now));
             }
@@ -301,7 +319,7 @@ void StatisticsWindow::show_chart(HistoryStore& store) {
 
 void StatisticsWindow::show_runs(HistoryStore& store) {
     const Date now = today();
-    day_label_->SetLabel(from_utf8(day_heading(day_, now) + "の記録"));
+    day_label_->SetLabel(from_utf8(fill(words(N_("%sの記録")), {day_heading(day_, now)})));
     later_->Enable(day_ < now);
     earlier_->Enable();
     span_->Enable();
@@ -326,7 +344,7 @@ void StatisticsWindow::show_runs(HistoryStore& store) {
         runs_->SetItem(row, kEndColumn, from_utf8(clock_text(run.end, day_)));
         runs_->SetItem(row, kMinutesColumn, wxString::Format("%ld", run.minutes));
         if (run.preset == Preset::Unknown) {
-            runs_->SetItem(row, kPresetColumn, L"不明（集計外）");
+            runs_->SetItem(row, kPresetColumn, tr("不明（集計外）"));
             runs_->SetItemTextColour(row, grey);
         } else {
             runs_->SetItem(row, kPresetColumn, from_utf8(preset_name(run.preset)));
@@ -371,22 +389,23 @@ void StatisticsWindow::on_preset_chosen() {
     if (preset == run->preset) return;
     // The history tells every window, this one too, which then lists the change.
     if (const auto failed = history_.set_preset(run->id, preset))
-        tell_failure(L"記録の種類を変更できませんでした。", *failed);
+        tell_failure(tr("記録の種類を変更できませんでした。"), *failed);
 }
 
 void StatisticsWindow::on_delete() {
     const auto run = selected_run();
     if (!run) return;
+    const Date day = run->start.date();
     const wxString what = from_utf8(
-        day_heading(run->start.date(), today()) + " " + clock_text(run->start, run->start.date()) +
-        "〜" + clock_text(run->end, run->start.date()) + "　" + std::to_string(run->minutes) +
-        "分　" + preset_name(run->preset));
-    wxMessageDialog ask(this, L"この記録を削除しますか？\n\n" + what, L"記録の削除",
+        fill(words(N_("%s %s〜%s　%s分　%s")),
+             {day_heading(day, today()), clock_text(run->start, day), clock_text(run->end, day),
+              std::to_string(run->minutes), preset_name(run->preset)}));
+    wxMessageDialog ask(this, tr("この記録を削除しますか？\n\n") + what, tr("記録の削除"),
                         wxOK | wxCANCEL | wxCANCEL_DEFAULT | wxICON_QUESTION);
-    ask.SetOKCancelLabels(L"削除", L"キャンセル");
+    ask.SetOKCancelLabels(tr("削除"), tr("キャンセル"));
     if (ask.ShowModal() != wxID_OK) return;
     if (const auto failed = history_.remove(run->id))
-        tell_failure(L"記録を削除できませんでした。", *failed);
+        tell_failure(tr("記録を削除できませんでした。"), *failed);
 }
 
 void StatisticsWindow::export_csv(bool days) {
@@ -395,27 +414,27 @@ void StatisticsWindow::export_csv(bool days) {
     const Date now = today();
     const wxString name =
         wxString::Format(L"wbtimer-%s-%s.csv", days ? "days" : "runs", from_utf8(now.iso_text()));
-    wxFileDialog ask(this, days ? L"日ごとの合計をCSVで保存" : L"記録をCSVで保存",
+    wxFileDialog ask(this, days ? tr("日ごとの合計をCSVで保存") : tr("記録をCSVで保存"),
                      wxStandardPaths::Get().GetDocumentsDir(), name,
-                     L"CSV ファイル (*.csv)|*.csv|すべてのファイル|*",
+                     tr("CSV ファイル (*.csv)|*.csv|すべてのファイル|*"),
                      wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
     if (ask.ShowModal() != wxID_OK) return;
     const std::string path = ask.GetPath().utf8_string();
     std::string csv;
     if (days) {
         const auto all = store->all_days(now);
-        if (!all) return tell_failure(L"履歴を読み込めませんでした。", all.error());
+        if (!all) return tell_failure(tr("履歴を読み込めませんでした。"), all.error());
         csv = days_csv(*all);
     } else {
         const auto all = store->all_runs();
-        if (!all) return tell_failure(L"履歴を読み込めませんでした。", all.error());
+        if (!all) return tell_failure(tr("履歴を読み込めませんでした。"), all.error());
         csv = runs_csv(*all);
     }
     if (!write_file_atomically(path, csv)) {
-        wxMessageBox(wxString::Format(L"%s に保存できませんでした。ディスクの空きや書き込み"
-                                      L"権限を確認してください。",
+        wxMessageBox(wxString::Format(tr("%s に保存できませんでした。ディスクの空きや書き込み"
+                                         "権限を確認してください。"),
                                       ask.GetPath()),
-                     L"統計", wxOK | wxICON_WARNING, this);
+                     tr("統計"), wxOK | wxICON_WARNING, this);
     }
 }
 

@@ -12,6 +12,7 @@
 #include "run_history.h"
 #include "scoped_env.h"
 #include "statistics_window.h"
+#include "ui_text.h"
 
 TimerApp::TimerApp(std::unique_ptr<FolderLock> lock, ParsedCommand first)
     : lock_(std::move(lock)), first_(std::move(first)) {}
@@ -51,7 +52,8 @@ bool TimerApp::OnInit() {
 
 void TimerApp::join_desktop(const std::string& folder) {
     TimerControl& control = *this;
-    presence_ = std::make_unique<DesktopPresence>(control, folder, [this] { ExitMainLoop(); });
+    presence_ = std::make_unique<DesktopPresence>(
+        control, folder, [this] { ExitMainLoop(); }, interface_texts());
     // What the window said before there was anyone to tell.
     if (main_window_ != nullptr) main_window_->report_state();
 }

@@ -120,7 +120,7 @@ TEST_F(MainWindowTest, AFirstStartOffersTheDefaults) {
                   modifiers[i])
             << i;
     }
-    move_to(settings, 400, 400);
+    move_to(settings, 400, 320);  // its buttons still on the screen
     click(named<wxWindow>(settings, SettingsWindow::kCancelName));
     ASSERT_TRUE(wait_until([] { return open_windows<SettingsWindow>().empty(); }));
 
@@ -177,7 +177,7 @@ TEST_F(MainWindowTest, SomethingThatIsNotAFileInPlaceOfTheConfigIsLeftAlone) {
         click(small_button(w, MainWindow::kSettingsName));
         ASSERT_TRUE(wait_until([] { return open_windows<SettingsWindow>().size() == 1; }));
         SettingsWindow* settings = open_windows<SettingsWindow>().front();
-        move_to(settings, 400, 400);
+        move_to(settings, 400, 320);  // its buttons still on the screen
         click(named<wxWindow>(settings, SettingsWindow::kSaveName));
         ASSERT_TRUE(wait_until([] { return open_windows<SettingsWindow>().empty(); }));
         EXPECT_EQ(dialogs.shown.size(), 2u) << "the failed save is reported";

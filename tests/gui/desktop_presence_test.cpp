@@ -70,7 +70,7 @@ TEST(DesktopPresence, ThePanelFollowsTheWindowAndItsMenuDrivesIt) {
     ASSERT_TRUE(wait_until([] { return open_windows<SettingsWindow>().size() == 1; }));
     SettingsWindow* settings = open_windows<SettingsWindow>().front();
     named<wxTextCtrl>(settings, SettingsWindow::kMinutesFieldNames[0])->ChangeValue("7");
-    move_to(settings, 400, 400);
+    move_to(settings, 400, 320);  // its buttons still on the screen
     click(named<wxWindow>(settings, SettingsWindow::kSaveName));
     ASSERT_TRUE(wait_until([] { return open_windows<SettingsWindow>().empty(); }));
     ASSERT_TRUE(item->sync());

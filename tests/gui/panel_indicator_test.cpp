@@ -17,6 +17,7 @@
 #include "gui_test_support.h"
 #include "panel_watcher.h"
 #include "scoped_env.h"
+#include "ui_text.h"
 
 namespace {
 
@@ -98,7 +99,7 @@ protected:
     }
 
     // The indicator, with actions that record what they were asked to do.
-    void create(const std::string& icon = kIcon) {
+    void create(const std::string& icon = kIcon, const Translator& texts = source_texts()) {
         PanelActions actions;
         actions.start_preset = [this](int preset) {
             calls.push_back("preset " + std::to_string(preset));
@@ -108,7 +109,7 @@ protected:
         actions.show_window = [this] { calls.push_back("show window"); };
         actions.show_statistics = [this] { calls.push_back("show statistics"); };
         actions.quit = [this] { calls.push_back("quit"); };
-        indicator = std::make_unique<PanelIndicator>(icon, std::move(actions));
+        indicator = std::make_unique<PanelIndicator>(icon, std::move(actions), texts);
         indicator->set_preset_labels(kPresetLabels);
     }
 
@@ -200,6 +201,21 @@ TEST_F(PanelIndicatorTest, LabelAndTitleFollowTheCountdown) {
     }
     EXPECT_EQ(item.text("Status"), "Active");
     EXPECT_EQ(item.text("IconName"), kIcon);
+}
+
+// The menu's own entries and the program's name in the user's language; the presets' labels come
+// as the main window shows them.
+TEST_F(PanelIndicatorTest, SpeaksTheUsersLanguage) {
+    use_language(Language::English);
+    create(kIcon, interface_texts());
+    const PanelItem item = published();
+    EXPECT_EQ(entry_labels(item), (std::vector<std::string>{
+                                      "25分", "5分", "15分", "Start the next period",
+                                      "Pause or resume", "Show the window", "Statistics", "Quit"}));
+    indicator->show_status(true, "24:59");
+    EXPECT_EQ(item.wait_for_text("XAyatanaLabel", "24:59"), "24:59");
+    EXPECT_EQ(item.text("Title"), "24:59 - Work and Break Timer");
+    use_language(Language::Japanese);
 }
 
 TEST_F(PanelIndicatorTest, MenuEntriesRunTheirActions) {

@@ -319,7 +319,8 @@ TEST_F(Settings, FailedWriteIsReportedAndTheNewValuesStillApply) {
     EXPECT_EQ(main_->settings().get("button", "btn3_time"), "33");
 }
 
-// The cycle's group came below the rows that were there: with it gone, not one of them moves.
+// The cycle's group came below the rows that were there, and the language's below it: with the
+// cycle's gone, not one of the rows above moves.
 TEST_F(Settings, TheCycleGroupLeavesEveryRowAboveWhereItWas) {
     open_main();
     SettingsWindow* f = open_settings();
@@ -334,16 +335,18 @@ TEST_F(Settings, TheCycleGroupLeavesEveryRowAboveWhereItWas) {
     const auto in_group = [&](wxWindow* w) {
         return std::find(group.begin(), group.end(), w) != group.end();
     };
+    std::vector<wxWindow*> below{save(f), cancel(f)};
+    for (const char* name : {W::kLanguageBoxName, W::kLanguageName, W::kLanguageNoteName})
+        below.push_back(named<wxWindow>(f, name));
     std::vector<std::pair<wxWindow*, wxRect>> rows;
     for (wxWindow* child : panel->GetChildren()) {
-        if (in_group(child) || child == save(f) || child == cancel(f)) continue;
+        if (in_group(child) || std::find(below.begin(), below.end(), child) != below.end())
+            continue;
         rows.emplace_back(child, child->GetRect());
         EXPECT_LE(child->GetRect().GetBottom(), box->GetRect().GetTop()) << child->GetName();
     }
     EXPECT_GE(rows.size(), 14u);
-    for (wxWindow* button : {save(f), cancel(f)}) {
-        EXPECT_GE(button->GetRect().GetTop(), box->GetRect().GetBottom());
-    }
+    for (wxWindow* w : below) EXPECT_GE(w->GetRect().GetTop(), box->GetRect().GetBottom());
     const wxRect client(wxPoint(0, 0), f->GetClientSize());
     for (wxWindow* w : group) {
         if (w->IsShown()) {

@@ -19,6 +19,7 @@ const char* const kComplete =
     "[timer_log]\nmax = 3\ncurrent = 2\nlog1 = a\n\n"
     "[cycle]\nlong_break_every = 0\nauto_start_breaks = on\nauto_start_work = False\n"
     "pause_on_lock = False\nnotify = no\n\n"
+    "[ui]\nlanguage = en\n\n"
     "[mine]\nx = y\n\n";
 
 TEST(Repair, CompleteFileIsUntouched) {
@@ -68,6 +69,12 @@ TEST(Repair, ValueCases) {
         {"cycle", "auto_start_work", "", "False"},
         {"cycle", "pause_on_lock", "yes", "yes"},
         {"cycle", "notify", "?", "True"},
+        {"ui", "language", "ja", "ja"},
+        {"ui", "language", "auto", "auto"},
+        {"ui", "language", "", "auto"},
+        {"ui", "language", "EN", "auto"},  // the words are exact, as the window writes them
+        {"ui", "language", "fr", "auto"},
+        {"ui", "language", "en ja", "auto"},
     };
     for (const auto& c : cases) {
         IniFile ini = parsed(kComplete);
@@ -83,11 +90,12 @@ TEST(Repair, MissingKeysAndSectionsAreAddedAtTheEnd) {
     IniFile ini = parsed("[timer]\nsound = 2\n[mine]\nx = y\n");
     EXPECT_TRUE(repair_settings(ini));
     EXPECT_EQ(ini.get("timer", "sound"), "2");
-    ASSERT_EQ(ini.sections().size(), 5u);
+    ASSERT_EQ(ini.sections().size(), 6u);
     EXPECT_EQ(ini.sections()[0].name, "timer");
     EXPECT_EQ(ini.sections()[1].name, "mine");
     EXPECT_EQ(ini.sections()[2].name, "button");
     EXPECT_EQ(ini.sections()[4].name, "cycle");
+    EXPECT_EQ(ini.sections()[5].name, "ui");
     EXPECT_EQ(ini.sections()[0].entries[0].first, "sound");
 }
 

@@ -87,4 +87,12 @@ for _ in $(seq 1 50); do
     sleep 0.1
 done
 case "$runs" in "start,end,minutes,preset"*) ;; *) echo "FAIL: --export runs gave '$runs'"; exit 1 ;; esac
+# The English catalogue where the package put it, found by the installed program: far from the
+# build tree, whose catalogue it must not need.
+[ -f /usr/share/locale/en/LC_MESSAGES/wbtimer.mo ] ||
+    { echo "FAIL: no English catalogue in /usr/share/locale"; exit 1; }
+usage=$(env -u LANGUAGE -u LC_ALL -u LC_MESSAGES LANG=en_US.UTF-8 HOME="$home" "$command" --help | head -n 1)
+case "$usage" in "Usage: wbtimer"*) ;; *) echo "FAIL: English --help began '$usage'"; exit 1 ;; esac
+usage=$(env -u LANGUAGE -u LC_ALL -u LC_MESSAGES LANG=C HOME="$home" "$command" --help | head -n 1)
+case "$usage" in "使い方 / Usage"*) ;; *) echo "FAIL: --help in C began '$usage'"; exit 1 ;; esac
 echo "package installed, menu entry opened the timer in $folder"

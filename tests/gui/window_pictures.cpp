@@ -1,0 +1,38 @@
+#include "window_pictures.h"
+
+#include <gdk/gdkx.h>
+#include <gtk/gtk.h>
+
+#include <filesystem>
+
+#include "gui_test_support.h"
+
+std::string window_picture(wxTopLevelWindow* window, const std::string& name) {
+    std::filesystem::create_directories(SCREENSHOT_DIR);
+    const std::string path = SCREENSHOT_DIR "/" + name + ".png";
+    window->Refresh();
+    window->Update();
+    GdkWindow* gdk = gtk_widget_get_window(static_cast<GtkWidget*>(window->GetHandle()));
+    const auto id = static_cast<unsigned long>(gdk_x11_window_get_xid(gdk));
+    // Let the toolkit draw what it has been asked to before the X server is read.
+    wait_for(std::chrono::milliseconds(50));
+    run("import -window " + std::to_string(id) + " '" + path + "' 2>/dev/null");
+    return path;
+}
+
+long differing_pixels(const std::string& picture, const std::string& other) {
+    if (!std::filesystem::exists(picture) || !std::filesystem::exists(other)) return -1;
+    std::string output;
+    // compare prints the count on standard error and exits with 1 when pictures differ, 2 when
+    // they cannot be compared.
+    const int status = run("compare -metric AE '" + picture + "' '" + other + "' null: 2>&1",
+                           &output);
+    if (status != 0 && status != 1) return -1;
+    try {
+        return std::stol(output);
+    } catch (const std::exception&) {
+        return -1;
+    }
+}
+
+void keep_pointer_away() { run("xdotool mousemove 4000 4000"); }
