@@ -148,7 +148,7 @@ private:
         indicator_.reset(static_cast<AppIndicator*>(
             g_object_new(item_type(library_->get_type()), "id", kItemId, "category",
                          "ApplicationStatus", "icon-name", icon.c_str(), "icon-desc",
-                         owner.program_name().c_str(), "title", shown_.title.c_str(), "label",
+                         owner.program_name_.c_str(), "title", shown_.title.c_str(), "label",
                          shown_.label.c_str(), "label-guide", kLabelGuide, nullptr)));
         // The item goes on the bus once it has a menu.
         library_->set_menu(indicator_.get(), GTK_MENU(menu_.get()));
@@ -176,8 +176,11 @@ private:
 };
 
 PanelIndicator::PanelIndicator(std::string icon, PanelActions actions, const Translator& texts)
-    : icon_(std::move(icon)), actions_(std::move(actions)), texts_(texts) {
-    look_.title = program_name();
+    : icon_(std::move(icon)),
+      actions_(std::move(actions)),
+      texts_(texts),
+      program_name_(texts.text(kProgramName)) {
+    look_.title = program_name_;
     const GBusNameAppearedCallback appeared = [](GDBusConnection*, const gchar*, const gchar*,
                                                  gpointer self) {
         static_cast<PanelIndicator*>(self)->publish();
@@ -199,7 +202,7 @@ PanelIndicator::~PanelIndicator() {
 
 void PanelIndicator::show_status(bool counting, const std::string& remaining) {
     look_.label = counting ? remaining : std::string();
-    look_.title = counting ? remaining + " - " + program_name() : program_name();
+    look_.title = counting ? remaining + " - " + program_name_ : program_name_;
     look_.can_toggle = counting;
     update();
 }
@@ -208,8 +211,6 @@ void PanelIndicator::set_preset_labels(const std::array<std::string, kPresetCoun
     look_.preset_labels = labels;
     update();
 }
-
-std::string PanelIndicator::program_name() const { return texts_.text(kProgramName); }
 
 void PanelIndicator::update() {
     if (item_) item_->show(look_);

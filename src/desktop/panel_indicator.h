@@ -60,7 +60,6 @@ private:
         int preset = 0;  // 1..3 with StartPreset
     };
 
-    std::string program_name() const;
     void publish();
     void update();
     void queue(Command command);
@@ -69,6 +68,8 @@ private:
     std::string icon_;
     PanelActions actions_;
     const Translator& texts_;
+    // Translated once: the title carries it at every tick.
+    const std::string program_name_;
     Look look_;
     std::unique_ptr<Item> item_;
     unsigned host_watch_ = 0;
