@@ -109,7 +109,7 @@ void FakeNotificationServer::notify(GVariant* parameters, GDBusMethodInvocation*
                                                    "not now");
         return;
     }
-    // A replacement keeps its id, as the specification asks.
+    // A replacement keeps its id, as the published interface asks.
     const bool replaces = std::find(open.begin(), open.end(), s.replaces_id) != open.end();
     s.id = replaces ? s.replaces_id : ++last_id_;
     if (!replaces) open.push_back(s.id);
