@@ -1,6 +1,6 @@
 // A stand-in notification server on a private bus, written from the published Desktop
-// Notifications interface (org.freedesktop.Notifications): it keeps what clients ask and answers as told,
-// for the paths a real server here never takes: one without actions or with markup, one that
+// Notifications interface (org.freedesktop.Notifications): it keeps what clients ask and answers as
+// told, for the paths a real server here never takes: one without actions or with markup, one that
 // refuses, and signals sent to everyone, as some servers send them.
 #pragma once
 
