@@ -25,8 +25,8 @@ long differing_pixels(const std::string& picture, const std::string& other) {
     std::string output;
     // compare prints the count on standard error and exits with 1 when pictures differ, 2 when
     // they cannot be compared.
-    const int status = run("compare -metric AE '" + picture + "' '" + other + "' null: 2>&1",
-                           &output);
+    const int status =
+        run("compare -metric AE '" + picture + "' '" + other + "' null: 2>&1", &output);
     if (status != 0 && status != 1) return -1;
     try {
         return std::stol(output);

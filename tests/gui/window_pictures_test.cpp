@@ -2,6 +2,8 @@
 // did before the interface could speak another language. The pictures in reference/ were taken
 // from the windows as they were then; a window whose Japanese texts have not changed must match
 // its picture to the last pixel.
+#include "window_pictures.h"
+
 #include <gtest/gtest.h>
 #include <wx/toplevel.h>
 
@@ -12,7 +14,6 @@
 #include "gui_test_support.h"
 #include "log_window.h"
 #include "main_window.h"
-#include "window_pictures.h"
 
 namespace {
 

@@ -77,8 +77,9 @@ void PortalStack::kill_frontend() {
 
 bool PortalStack::ensure_frontend() {
     if (bus_->has_owner(kFrontendName)) return true;
-    frontend_ = std::make_unique<ChildProcess>(
-        std::vector<std::string>{kFrontend}, ChildProcess::Options{environment_, "", log_path_, -1});
+    frontend_ =
+        std::make_unique<ChildProcess>(std::vector<std::string>{kFrontend},
+                                       ChildProcess::Options{environment_, "", log_path_, -1});
     if (bus_->wait_for_name(kFrontendName, std::chrono::seconds(20))) return true;
     problem_ = std::string(kFrontend) + " did not take " + kFrontendName + "; output:\n" + log();
     return false;
