@@ -21,17 +21,25 @@ PaintedLabel::PaintedLabel(wxWindow* parent, const wxString& text, const wxFont&
 
 bool PaintedLabel::SetFont(const wxFont& font) {
     if (!wxWindow::SetFont(font)) return false;
-    // Measured once per font rather than the whole text at every tick: laying it out costs a
-    // countdown's tick about a sixth of its work.
-    const wxSize zero = GetTextExtent("0");
-    digits_of_one_width_ = true;
-    for (const char* digit : {"1", "2", "3", "4", "5", "6", "7", "8", "9"})
-        digits_of_one_width_ = digits_of_one_width_ && GetTextExtent(digit) == zero;
+    digits_of_one_width_.reset();
     return true;
 }
 
+bool PaintedLabel::digits_of_one_width() const {
+    // Measured once per font, at the first change rather than at start, instead of the whole
+    // text at every tick: laying it out costs a countdown's tick about a sixth of its work.
+    if (!digits_of_one_width_) {
+        const wxSize zero = GetTextExtent("0");
+        bool same = true;
+        for (const char* digit : {"1", "2", "3", "4", "5", "6", "7", "8", "9"})
+            same = same && GetTextExtent(digit) == zero;
+        digits_of_one_width_ = same;
+    }
+    return *digits_of_one_width_;
+}
+
 bool PaintedLabel::fits_like_shown(const wxString& text) const {
-    if (!digits_of_one_width_ || text.length() != text_.length()) return false;
+    if (text.length() != text_.length() || !digits_of_one_width()) return false;
     for (std::size_t i = 0; i < text.length(); ++i) {
         const wxUniChar a = text[i];
         const wxUniChar b = text_[i];

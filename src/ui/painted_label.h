@@ -9,6 +9,8 @@
 
 #include <wx/window.h>
 
+#include <optional>
+
 class wxDC;
 
 class PaintedLabel : public wxWindow {
@@ -31,6 +33,8 @@ private:
     // one width in one font stand in for each other, every other character stays where it is.
     bool fits_like_shown(const wxString& text) const;
 
+    bool digits_of_one_width() const;
+
     wxString text_;
-    bool digits_of_one_width_ = false;  // in the font set last
+    mutable std::optional<bool> digits_of_one_width_;  // in the font set last, once measured
 };
