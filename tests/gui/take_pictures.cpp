@@ -1,0 +1,146 @@
+// Takes a picture of every window in both languages, from fixed settings, log and history, so
+// that two versions of the program can be compared pixel for pixel and the windows looked at.
+// Not a test: it asserts nothing. Usage (through tools/pictures): take_pictures FOLDER
+#include <glib.h>
+#include <wx/app.h>
+#include <wx/choice.h>
+#include <wx/evtloop.h>
+#include <wx/image.h>
+#include <wx/utils.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "end_popup.h"
+#include "gui_test_support.h"
+#include "history_fixture.h"
+#include "log_window.h"
+#include "main_window.h"
+#include "settings_window.h"
+#include "statistics_window.h"
+#include "ui_text.h"
+#include "window_pictures.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+class PictureApp : public wxApp {
+public:
+    bool OnInit() override {
+        wxImage::AddHandler(new wxPNGHandler);
+        wxImage::AddHandler(new wxICOHandler);
+        return true;
+    }
+};
+
+// As in the window tests: wxGTK asks for its idle handling only when an event comes.
+gboolean wake_idle_handling(gpointer) {
+    wxWakeUpIdle();
+    return G_SOURCE_CONTINUE;
+}
+
+template <typename T>
+T* shown(T* window) {
+    window->Move(40, 40);
+    window->Show();
+    wait_until([window] { return window->IsShownOnScreen(); });
+    return window;
+}
+
+class Pictures {
+public:
+    Pictures(std::string folder, Language language)
+        : folder_(std::move(folder)), prefix_(language_code(language)) {}
+
+    void take(wxTopLevelWindow* window, const std::string& name) const {
+        keep_pointer_away();
+        wait_for(200ms);
+        const std::string taken = window_picture(window, prefix_ + "_" + name);
+        std::filesystem::copy_file(taken, folder_ + "/" + prefix_ + "_" + name + ".png",
+                                   std::filesystem::copy_options::overwrite_existing);
+    }
+
+private:
+    std::string folder_;
+    std::string prefix_;
+};
+
+void take_all(const std::string& folder, Language language) {
+    WorkDir dir(config_with({{"button/btn2_time", "0"},
+                             {"timer/end_type", "2"},
+                             {"timer_log/max", "3"},
+                             {"timer_log/current", "3"}}) +
+                "log1 = 25分,2026/12/15 09:00:00,2026/12/15 09:25:01\n"
+                "log2 = 5分,2026/12/15 09:25:10,2026/12/15 09:30:11\n");
+    HistoryFixture history(dir.path());
+    history.fill_year();
+    use_language(language);
+    const Pictures pictures(folder, language);
+
+    MainWindow* main = shown(new MainWindow(nullptr, &history.history()));
+    pictures.take(main, "main_idle");
+    main->start_preset(1);
+    send_ticks(main, MainWindow::kTickTimerId, 6);
+    pictures.take(main, "main_counting");
+    main->toggle_pause();
+    pictures.take(main, "main_paused");
+
+    click(find_named(main, MainWindow::kSettingsName));
+    wait_until([] { return open_windows<SettingsWindow>().size() == 1; });
+    // Until the desktop has said whether it tells the lock, the window may still change.
+    wait_for(1500ms);
+    pictures.take(shown(open_windows<SettingsWindow>().front()), "settings");
+    open_windows<SettingsWindow>().front()->Destroy();
+
+    pictures.take(shown(new LogWindow(nullptr)), "log");
+
+    show_statistics_window(history.history());
+    wait_until([] { return !open_windows<StatisticsWindow>().empty(); });
+    StatisticsWindow* statistics = shown(open_windows<StatisticsWindow>().front());
+    const std::pair<StatisticsWindow::Span, const char*> spans[] = {
+        {StatisticsWindow::Span::Days7, "statistics_7_days"},
+        {StatisticsWindow::Span::Days30, "statistics_30_days"},
+        {StatisticsWindow::Span::Months12, "statistics_12_months"}};
+    for (const auto& [span, name] : spans) {
+        auto* range = static_cast<wxChoice*>(find_named(statistics, StatisticsWindow::kRangeName));
+        range->SetSelection(static_cast<int>(span));
+        wxCommandEvent chosen(wxEVT_CHOICE, range->GetId());
+        chosen.SetInt(static_cast<int>(span));
+        chosen.SetEventObject(range);
+        range->GetEventHandler()->ProcessEvent(chosen);
+        pictures.take(statistics, name);
+    }
+
+    main->start_preset(2);
+    wait_until([] { return !open_windows<EndPopup>().empty(); });
+    pictures.take(shown(open_windows<EndPopup>().front()), "end_popup");
+    close_all_windows();
+    use_language(Language::Japanese);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: take_pictures FOLDER\n");
+        return 2;
+    }
+    const std::string folder = std::filesystem::absolute(argv[1]).string();
+    std::filesystem::create_directories(folder);
+    wxApp::SetInstance(new PictureApp);
+    int wx_argc = 1;
+    if (!wxEntryStart(wx_argc, argv) || !wxTheApp->CallOnInit()) return 2;
+    const guint idle_wake = g_timeout_add(10, wake_idle_handling, nullptr);
+    {
+        wxGUIEventLoop loop;
+        const wxEventLoopActivator active(&loop);
+        for (const Language language : {Language::Japanese, Language::English})
+            take_all(folder, language);
+    }
+    g_source_remove(idle_wake);
+    wxTheApp->OnExit();
+    wxEntryCleanup();
+    return 0;
+}
