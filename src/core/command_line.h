@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include "preset.h"
+
 enum class Command {
     Run,      // no arguments: start the timer, or show the copy that runs in this folder
     Start,    // --start N: what preset button N does
@@ -23,7 +25,7 @@ enum class ExportKind { Runs, Days };
 
 struct ParsedCommand {
     Command command = Command::Run;
-    int preset = 0;  // 1..3 with Start
+    Preset preset = Preset::Work;  // with Start
     ExportKind export_kind = ExportKind::Runs;
     std::string error;  // with Invalid: what was wrong
 };

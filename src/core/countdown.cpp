@@ -4,10 +4,9 @@
 #include <cstdio>
 #include <limits>
 
-bool Countdown::start(long minutes, std::string start_time) {
+bool Countdown::start(long minutes) {
     if (minutes < 0 || minutes > std::numeric_limits<long>::max() / 60) return false;
     minutes_text_ = std::to_string(minutes);
-    start_time_ = std::move(start_time);
     counter_ = minutes * 60;
     length_ = counter_;
     state_ = CountdownState::Running;
@@ -48,10 +47,6 @@ long Countdown::seconds_left() const {
     // Before the first tick the label still shows what it showed before; the countdown's own
     // length is what is left then.
     return std::min(counter_ + 1, length_);
-}
-
-std::string Countdown::log_entry(const std::string& end_time) const {
-    return minutes_text_ + "分," + start_time_ + "," + end_time;
 }
 
 std::string remaining_text(long seconds) {

@@ -1,4 +1,4 @@
-// One countdown at a time: its state, its counter and what it says to show. The window turns
+// One countdown at a time: its state, its counter and what it says to show. The session turns
 // clicks and ticks into these calls; nothing here knows about windows or clocks.
 #pragma once
 
@@ -25,10 +25,9 @@ struct TickResult {
 
 class Countdown {
 public:
-    // Abandons whatever runs or is paused and starts minutes anew. start_time is the local time
-    // text that the log entry will carry. False (and nothing changes) when minutes is negative or
-    // too large to count in seconds.
-    bool start(long minutes, std::string start_time);
+    // Abandons whatever runs or is paused and starts minutes anew. False (and nothing changes)
+    // when minutes is negative or too large to count in seconds.
+    bool start(long minutes);
 
     ToggleResult toggle();
 
@@ -46,11 +45,6 @@ public:
     const std::string& shown_time() const { return shown_time_; }
     // The minutes of the countdown started last, in ASCII digits without leading zeros.
     const std::string& minutes_text() const { return minutes_text_; }
-    // The local time it was started, as the log entry carries it.
-    const std::string& start_time() const { return start_time_; }
-
-    // "<minutes>分,<start>,<end>" for the log.
-    std::string log_entry(const std::string& end_time) const;
 
 private:
     CountdownState state_ = CountdownState::Idle;
@@ -58,7 +52,6 @@ private:
     long length_ = 0;  // seconds, as started
     std::string shown_time_ = "00:00";
     std::string minutes_text_;
-    std::string start_time_;
 };
 
 // Minutes and seconds, each at least two digits: 60:00, 05:09, 00:00.

@@ -1,23 +1,12 @@
 // Which period comes next. After a work period, a short break, or a long break once every N work
-// periods; after either break, work. The window tells it what starts, pauses, resumes and ends,
-// with the wall-clock time; nothing here knows about windows or clocks of its own.
+// periods; after either break, work. The periods are the presets. The session tells it what
+// starts, pauses, resumes and ends, with the wall-clock time; nothing here has a clock of its own.
 #pragma once
 
 #include <chrono>
 #include <optional>
 
-// The periods are the presets: 1 work time, 2 short break, 3 long break.
-enum class Period { Work = 1, ShortBreak = 2, LongBreak = 3 };
-
-inline int preset_of(Period period) { return static_cast<int>(period); }
-// Nothing for a number outside 1..3.
-std::optional<Period> period_of_preset(int preset);
-
-// As the command line and the session bus name it: work, short-break, long-break.
-const char* period_word(Period period);
-// As the windows and the desktop notification name it: 作業時間, 短い休憩, 長い休憩 (source
-// texts, for a Translator).
-const char* period_name(Period period);
+#include "preset.h"
 
 class Cycle {
 public:
@@ -35,7 +24,7 @@ public:
     void set_long_break_every(long long_break_every) { every_ = long_break_every; }
 
     // A countdown of period starts, however it was started.
-    void started(Period period, Clock::time_point now);
+    void started(Preset period, Clock::time_point now);
     // The running countdown was paused.
     void paused(Clock::time_point now);
     // The paused countdown goes on.
@@ -43,7 +32,7 @@ public:
     // The running countdown completed.
     void finished(Clock::time_point now);
 
-    Period next(Clock::time_point now) const;
+    Preset next(Clock::time_point now) const;
 
     // When next() turns to work by itself (the rest reaches an hour); nothing while a countdown
     // runs or when it is already work.
@@ -51,10 +40,10 @@ public:
 
 private:
     bool rested_long(Clock::time_point now) const;
-    Period after_current() const;
+    Preset after_current() const;
 
     long every_;
-    std::optional<Period> current_;  // the period started last: running, paused or finished
+    std::optional<Preset> current_;  // the period started last: running, paused or finished
     bool current_finished_ = false;
     long works_done_ = 0;
     std::optional<Clock::time_point> resting_since_;  // nothing has run since then

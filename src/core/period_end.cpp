@@ -4,47 +4,34 @@ namespace {
 
 constexpr const char* kActionPrefix = "start-";
 
-// What a button that starts the period says.
-const char* start_label(Period period) {
-    switch (period) {
-        case Period::Work:
-            break;
-        case Period::ShortBreak:
-            return N_("短い休憩を開始");
-        case Period::LongBreak:
-            return N_("長い休憩を開始");
-    }
-    return N_("作業を開始");
-}
-
 }  // namespace
 
-FollowUp follow_up_for(const CycleSettings& settings, Period next, bool session_locked) {
+FollowUp follow_up_for(const CycleSettings& settings, Preset next, bool session_locked) {
     const bool automatic =
-        next == Period::Work ? settings.auto_start_work : settings.auto_start_breaks;
+        next == Preset::Work ? settings.auto_start_work : settings.auto_start_breaks;
     if (!automatic) return FollowUp::None;
     // An empty desk must not run up work periods, nor a break nobody takes.
     if (settings.pause_on_lock && session_locked) return FollowUp::AfterUnlock;
     return FollowUp::StartsNow;
 }
 
-bool pauses_while_locked(const CycleSettings& settings, Period running) {
-    return settings.pause_on_lock && running == Period::Work;
+bool pauses_while_locked(const CycleSettings& settings, Preset running) {
+    return settings.pause_on_lock && running == Preset::Work;
 }
 
-std::string start_action_key(Period period) {
-    return kActionPrefix + std::to_string(preset_of(period));
+std::string start_action_key(Preset preset) {
+    return kActionPrefix + std::to_string(preset_number(preset));
 }
 
-std::optional<Period> period_of_action(const std::string& key) {
-    for (const Period period : {Period::Work, Period::ShortBreak, Period::LongBreak}) {
-        if (key == start_action_key(period)) return period;
+std::optional<Preset> preset_of_action(const std::string& key) {
+    for (const Preset preset : kPresets) {
+        if (key == start_action_key(preset)) return preset;
     }
     return std::nullopt;
 }
 
 NotificationText notification_text(const PeriodEnd& end, const Translator& texts) {
-    const auto name = [&texts](Period period) { return texts.text(period_name(period)); };
+    const auto name = [&texts](Preset preset) { return texts.text(facts_of(preset).name); };
     NotificationText text;
     text.app_name = texts.text(kProgramName);
     // The minutes are the user's own text, as the preset's button shows them.
@@ -64,10 +51,10 @@ NotificationText notification_text(const PeriodEnd& end, const Translator& texts
     // The next period has a button unless it already runs; work has one too, to cut a break
     // short, unless that is the same button.
     if (end.follow_up != FollowUp::StartsNow)
-        text.actions.emplace_back(start_action_key(end.next), texts.text(start_label(end.next)));
-    if (end.next != Period::Work)
-        text.actions.emplace_back(start_action_key(Period::Work),
-                                  texts.text(start_label(Period::Work)));
+        text.actions.emplace_back(start_action_key(end.next), texts.text(facts_of(end.next).start_label));
+    if (end.next != Preset::Work)
+        text.actions.emplace_back(start_action_key(Preset::Work),
+                                  texts.text(facts_of(Preset::Work).start_label));
     text.actions.emplace_back(kShowWindowAction, texts.text(N_("ウィンドウを表示")));
     return text;
 }

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "cycle.h"
+#include "preset.h"
 #include "timer_settings.h"
 #include "translatable.h"
 
@@ -21,17 +21,17 @@ enum class FollowUp {
 
 // Whether next starts by itself when a period ends: the settings' switch for breaks or for work,
 // held back while the session is locked when the settings pause for the lock.
-FollowUp follow_up_for(const CycleSettings& settings, Period next, bool session_locked);
+FollowUp follow_up_for(const CycleSettings& settings, Preset next, bool session_locked);
 
 // Whether a running period pauses while the session is locked: work does, when the settings say
 // so; a break runs on, since being away is its point.
-bool pauses_while_locked(const CycleSettings& settings, Period running);
+bool pauses_while_locked(const CycleSettings& settings, Preset running);
 
 struct PeriodEnd {
-    Period ended = Period::Work;
+    Preset ended = Preset::Work;
     std::string minutes;  // the minutes that ran, e.g. "25"
-    std::string message;  // the end message of the settings
-    Period next = Period::ShortBreak;
+    std::string message;  // the end message as shown, in the user's language
+    Preset next = Preset::ShortBreak;
     std::string next_minutes;  // the next preset's minutes as stored, e.g. "5" or "５"
     FollowUp follow_up = FollowUp::None;
     bool notify = true;        // the settings want a desktop notification
@@ -49,9 +49,9 @@ struct NotificationText {
     std::string app_name = kProgramName;  // in the user's language
 };
 
-// The key of the action that does what preset button n does, and back.
-std::string start_action_key(Period period);
-std::optional<Period> period_of_action(const std::string& key);
+// The key of the action that does what a preset's button does, and back.
+std::string start_action_key(Preset preset);
+std::optional<Preset> preset_of_action(const std::string& key);
 // The action of a click on the notification itself: the timer's window comes up.
 inline constexpr const char* kShowWindowAction = "default";
 

@@ -2,12 +2,13 @@
 // what the matching button does.
 #pragma once
 
+#include "preset.h"
 #include "started_by.h"
 
 class TimerControl {
 public:
     virtual ~TimerControl() = default;
-    virtual void start_preset(int preset, StartedBy by) = 0;  // 1..3
+    virtual void start_preset(Preset preset, StartedBy by) = 0;
     // Starts the period that comes next in the cycle, as its preset button would.
     virtual void start_next(StartedBy by) = 0;
     virtual void toggle_pause() = 0;

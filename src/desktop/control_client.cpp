@@ -54,14 +54,14 @@ bool ControlClient::wait_for_timer(std::chrono::milliseconds timeout,
     return true;
 }
 
-std::optional<std::string> ControlClient::send(Command command, int preset) {
+std::optional<std::string> ControlClient::send(Command command, Preset preset) {
     if (!connection_) return std::nullopt;
     const char* method = nullptr;
     GVariant* parameters = nullptr;
     switch (command) {
         case Command::Start:
             method = "Start";
-            parameters = g_variant_new("(u)", static_cast<guint32>(preset));
+            parameters = g_variant_new("(u)", static_cast<guint32>(preset_number(preset)));
             break;
         case Command::Next:
             method = "Next";

@@ -31,7 +31,7 @@ public:
     // Sends Start, Next, Toggle, Show, ShowStatistics or Status. The status ("running 24:59", then
     // a second line "next work") for Status, an empty text for the others; nothing on failure,
     // with error() saying why.
-    std::optional<std::string> send(Command command, int preset);
+    std::optional<std::string> send(Command command, Preset preset);
 
 private:
     // The timer's NextPeriod property; nothing when it cannot be read.

@@ -91,17 +91,18 @@ struct ControlService::Impl {
         auto* self = static_cast<Impl*>(data);
         const std::string name = method;
         if (name == "Start") {
-            guint32 preset = 0;
-            g_variant_get(parameters, "(u)", &preset);
-            if (preset < 1 || preset > 3) {
+            guint32 number = 0;
+            g_variant_get(parameters, "(u)", &number);
+            const auto preset = preset_numbered(number);
+            if (!preset) {
                 g_dbus_method_invocation_return_error(invocation, G_DBUS_ERROR,
                                                       G_DBUS_ERROR_INVALID_ARGS,
-                                                      "the preset is 1, 2 or 3, not %u", preset);
+                                                      "the preset is 1, 2 or 3, not %u", number);
                 return;
             }
             // Answered before acting: the caller need not wait for windows to open.
             g_dbus_method_invocation_return_value(invocation, nullptr);
-            self->control.start_preset(static_cast<int>(preset), StartedBy::CommandLine);
+            self->control.start_preset(*preset, StartedBy::CommandLine);
         } else if (name == "Next") {
             g_dbus_method_invocation_return_value(invocation, nullptr);
             self->control.start_next(StartedBy::CommandLine);

@@ -4,13 +4,14 @@
 #include <limits>
 
 #include "timer_control.h"
+#include "timer_session.h"
 
 namespace {
 
 // Each entry by name: a new one never shifts the others.
 PanelActions panel_actions(TimerControl& control, std::function<void()> quit) {
     PanelActions actions;
-    actions.start_preset = [&control](int preset) {
+    actions.start_preset = [&control](Preset preset) {
         control.start_preset(preset, StartedBy::Panel);
     };
     actions.toggle = [&control] { control.toggle_pause(); };
@@ -23,13 +24,19 @@ PanelActions panel_actions(TimerControl& control, std::function<void()> quit) {
 
 }  // namespace
 
-DesktopPresence::DesktopPresence(TimerControl& control, const std::string& folder,
-                                 std::function<void()> quit, const Translator& texts)
-    : control_(control),
+DesktopPresence::DesktopPresence(TimerSession& session, TimerControl& control,
+                                 const std::string& folder, std::function<void()> quit,
+                                 const Translator& texts)
+    : session_(session),
+      control_(control),
       texts_(texts),
       bus_(control, folder),
       panel_("img/timer.ico", panel_actions(control, std::move(quit)), texts),
-      notifications_([this](const std::string& action) { on_notification_action(action); }) {}
+      notifications_([this](const std::string& action) { on_notification_action(action); }) {
+    session_.add_observer(this);
+}
+
+DesktopPresence::~DesktopPresence() { session_.remove_observer(this); }
 
 void DesktopPresence::countdown_changed(
     const Countdown& countdown, std::optional<std::chrono::system_clock::time_point> ends_at) {
@@ -53,7 +60,7 @@ void DesktopPresence::presets_changed(const std::array<std::string, kPresetCount
     panel_.set_preset_labels(labels);
 }
 
-void DesktopPresence::period_started(Period, bool automatic) {
+void DesktopPresence::period_started(Preset, bool automatic) {
     if (!automatic) notifications_.close();
 }
 
@@ -65,21 +72,15 @@ void DesktopPresence::period_ended(const PeriodEnd& end) {
     }
 }
 
-void DesktopPresence::next_period_changed(Period next) {
-    status_.next_period = period_word(next);
+void DesktopPresence::next_period_changed(Preset next) {
+    status_.next_period = facts_of(next).word;
     bus_.publish(status_);
-}
-
-void DesktopPresence::main_window_closed() {
-    const Countdown idle;
-    countdown_changed(idle, std::nullopt);
-    next_period_changed(Period::Work);
 }
 
 void DesktopPresence::on_notification_action(const std::string& action) {
     // Exactly what the buttons do: the preset the button named, or the window.
-    if (const auto period = period_of_action(action)) {
-        control_.start_preset(preset_of(*period), StartedBy::Notification);
+    if (const auto preset = preset_of_action(action)) {
+        control_.start_preset(*preset, StartedBy::Notification);
     } else if (action == kShowWindowAction) {
         control_.show_main_window();
     }

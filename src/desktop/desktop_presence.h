@@ -1,6 +1,6 @@
 // The timer on the desktop outside its window: the control interface on the session bus, the
-// item in the desktop's panel and the notification at the end of a period. They follow what the
-// main window reports, and send what they are asked to do to the timer's controls.
+// item in the desktop's panel and the notification at the end of a period. They follow the
+// session, and send what they are asked to do to the timer's controls.
 #pragma once
 
 #include <array>
@@ -10,32 +10,36 @@
 #include "control_service.h"
 #include "desktop_notifications.h"
 #include "panel_indicator.h"
-#include "timer_listener.h"
+#include "session_observer.h"
 
 class TimerControl;
+class TimerSession;
 
-class DesktopPresence : public TimerListener {
+class DesktopPresence : private SessionObserver {
 public:
-    // control and texts must outlive this object. quit ends the program (the panel menu's last
-    // entry). texts translates what the panel and the notifications say.
-    DesktopPresence(TimerControl& control, const std::string& folder, std::function<void()> quit,
-                    const Translator& texts = source_texts());
+    // session, control and texts must outlive this object; it follows session from now on.
+    // quit ends the program (the panel menu's last entry). texts translates what the panel and
+    // the notifications say.
+    DesktopPresence(TimerSession& session, TimerControl& control, const std::string& folder,
+                    std::function<void()> quit, const Translator& texts = source_texts());
+    ~DesktopPresence() override;
+    DesktopPresence(const DesktopPresence&) = delete;
+    DesktopPresence& operator=(const DesktopPresence&) = delete;
 
+private:
     void countdown_changed(const Countdown& countdown,
                            std::optional<std::chrono::system_clock::time_point> ends_at) override;
     void presets_changed(const std::array<std::string, kPresetCount>& labels) override;
     // A start by the user takes the last end's notification away; one the cycle made leaves it,
     // since it tells what just started.
-    void period_started(Period period, bool automatic) override;
+    void period_started(Preset preset, bool automatic) override;
     // The notification, when the settings want one; it replaces the one before.
     void period_ended(const PeriodEnd& end) override;
-    void next_period_changed(Period next) override;
-    // The countdown went with the window: both show an idle timer.
-    void main_window_closed() override;
+    void next_period_changed(Preset next) override;
 
-private:
     void on_notification_action(const std::string& action);
 
+    TimerSession& session_;
     TimerControl& control_;
     const Translator& texts_;
     ControlStatus status_;  // what the bus shows

@@ -104,34 +104,35 @@ public:
     }
 
 private:
-    static constexpr std::size_t kToggleEntry = 4;
-    static constexpr std::size_t kEntryCount = 8;
+    // The presets, the next period, pause and resume, the window, the statistics, quit.
+    static constexpr std::size_t kToggleEntry = kPresetCount + 1;
+    static constexpr std::size_t kEntryCount = kPresetCount + 5;
 
     struct Entry {
-        PanelIndicator* owner;
+        PanelIndicator* owner = nullptr;
         Command command;
     };
 
     Item(std::unique_ptr<IndicatorLibrary> library, PanelIndicator& owner)
         : library_(std::move(library)),
-          entries_{{{&owner, {Command::Kind::StartPreset, 1}},
-                    {&owner, {Command::Kind::StartPreset, 2}},
-                    {&owner, {Command::Kind::StartPreset, 3}},
-                    {&owner, {Command::Kind::StartNext}},
-                    {&owner, {Command::Kind::Toggle}},
-                    {&owner, {Command::Kind::ShowWindow}},
-                    {&owner, {Command::Kind::ShowStatistics}},
-                    {&owner, {Command::Kind::Quit}}}},
           shown_(owner.look_) {
         menu_.reset(GTK_WIDGET(g_object_ref_sink(gtk_menu_new())));
-        const char* const texts[] = {shown_.preset_labels[0].c_str(),
-                                     shown_.preset_labels[1].c_str(),
-                                     shown_.preset_labels[2].c_str(),
-                                     N_("次を開始"),
-                                     N_("一時停止・再開"),
-                                     N_("ウィンドウを表示"),
-                                     N_("統計"),
-                                     N_("終了")};
+        std::array<const char*, kEntryCount> texts{};
+        for (const Preset preset : kPresets) {
+            entries_[preset_index(preset)] = {&owner, {Command::Kind::StartPreset, preset}};
+            texts[preset_index(preset)] = shown_.preset_labels[preset_index(preset)].c_str();
+        }
+        const std::pair<Command::Kind, const char*> others[] = {
+            {Command::Kind::StartNext, N_("次を開始")},
+            {Command::Kind::Toggle, N_("一時停止・再開")},
+            {Command::Kind::ShowWindow, N_("ウィンドウを表示")},
+            {Command::Kind::ShowStatistics, N_("統計")},
+            {Command::Kind::Quit, N_("終了")}};
+        static_assert(kPresetCount + std::size(others) == kEntryCount, "an entry for each");
+        for (std::size_t i = 0; i < std::size(others); ++i) {
+            entries_[kPresetCount + i] = {&owner, {others[i].first}};
+            texts[kPresetCount + i] = others[i].second;
+        }
         for (std::size_t i = 0; i < entries_.size(); ++i) {
             // Presets and the next period, then the running countdown, then the program.
             if (i == kToggleEntry || i == entries_.size() - 1)

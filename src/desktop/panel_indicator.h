@@ -10,13 +10,13 @@
 #include <memory>
 #include <string>
 
-#include "timer_settings.h"
+#include "preset.h"
 #include "translatable.h"
 
 // What the menu entries do. Each runs from the main loop after the click has been handled, so
 // an action may destroy the indicator.
 struct PanelActions {
-    std::function<void(int preset)> start_preset;  // 1, 2 or 3
+    std::function<void(Preset preset)> start_preset;
     std::function<void()> toggle;
     std::function<void()> show_window;
     std::function<void()> show_statistics;
@@ -54,10 +54,11 @@ private:
         std::array<std::string, kPresetCount> preset_labels;
     };
     class Item;
-    // A menu entry's command: start preset 1..3, or one of the others.
+    // A menu entry's command: start a preset, or one of the others.
     struct Command {
-        enum class Kind { StartPreset, StartNext, Toggle, ShowWindow, ShowStatistics, Quit } kind;
-        int preset = 0;  // 1..3 with StartPreset
+        enum class Kind { StartPreset, StartNext, Toggle, ShowWindow, ShowStatistics, Quit };
+        Kind kind = Kind::StartPreset;
+        Preset preset = Preset::Work;  // with StartPreset
     };
 
     void publish();

@@ -14,17 +14,9 @@ std::int64_t day_boundary(const FinishedRun& run, Date day, std::int64_t after, 
     return std::clamp(day.local_midnight() - run.start.offset, after, run.end.utc);
 }
 
-long* category(Totals& totals, Preset preset) {
-    switch (preset) {
-        case Preset::Work:
-            return &totals.work_minutes;
-        case Preset::ShortBreak:
-        case Preset::LongBreak:
-            return &totals.break_minutes;
-        case Preset::Unknown:
-            break;
-    }
-    return &totals.unknown_minutes;
+long* category(Totals& totals, std::optional<Preset> preset) {
+    if (!preset) return &totals.unknown_minutes;
+    return facts_of(*preset).work ? &totals.work_minutes : &totals.break_minutes;
 }
 
 }  // namespace
@@ -84,7 +76,7 @@ std::vector<DayTotals> totals_by_day(const std::vector<FinishedRun>& runs, Date 
     };
     for (const FinishedRun& run : runs) {
         const Date started = run.start.date();
-        if (run.preset == Preset::Work && in_range(started)) ++slot(started).work_runs;
+        if (run.preset && facts_of(*run.preset).work && in_range(started)) ++slot(started).work_runs;
         for (const auto& [day, minutes] : minutes_by_day(run, zone)) {
             if (in_range(day)) *category(slot(day), run.preset) += minutes;
         }

@@ -6,23 +6,17 @@
 #include <optional>
 
 #include "local_zone.h"
+#include "preset.h"
 #include "started_by.h"
-
-// Which preset a run was: work, or one of the two breaks. Unknown for runs taken over from the
-// log whose minutes fit no single preset; they are never counted as work or as a break.
-enum class Preset {
-    Unknown = 0,
-    Work = 1,
-    ShortBreak = 2,
-    LongBreak = 3,
-};
 
 struct FinishedRun {
     std::int64_t id = 0;  // given by the history; ignored when recording
     Instant start;
     Instant end;
     long minutes = 0;  // as logged: the preset's minutes, whatever pauses made the run last
-    Preset preset = Preset::Unknown;
+    // Nothing for a run taken over from the log whose minutes fit no single preset: it is never
+    // counted as work or as a break until the user says what it was.
+    std::optional<Preset> preset;
     StartedBy started_by = StartedBy::Unknown;
 
     bool operator==(const FinishedRun& o) const {
@@ -31,9 +25,9 @@ struct FinishedRun {
     }
 };
 
-// The minutes each preset is set to now (work, short break, long break); nothing for a value
-// that does not read as a number.
-using PresetMinutes = std::array<std::optional<long>, 3>;
+// The minutes each preset is set to now, in the presets' order; nothing for a value that does
+// not read as a number.
+using PresetMinutes = std::array<std::optional<long>, kPresetCount>;
 
 // The largest number of minutes a run may carry: far above any preset (60), small enough that no
 // sum over years of runs comes near overflowing.

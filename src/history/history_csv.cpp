@@ -17,18 +17,8 @@ std::string row(std::initializer_list<std::string_view> fields) {
     return line + kLineEnd;
 }
 
-std::string preset_field(Preset preset) {
-    switch (preset) {
-        case Preset::Work:
-            return "1";
-        case Preset::ShortBreak:
-            return "2";
-        case Preset::LongBreak:
-            return "3";
-        case Preset::Unknown:
-            break;
-    }
-    return "";
+std::string preset_field(std::optional<Preset> preset) {
+    return preset ? std::to_string(preset_number(*preset)) : "";
 }
 
 }  // namespace

@@ -63,10 +63,7 @@ HistoryError error_from(const SqliteError& e, const std::string& path) {
     return {HistoryError::Kind::Failed, path, detail};
 }
 
-bool known_preset(Preset p) {
-    return p == Preset::Unknown || p == Preset::Work || p == Preset::ShortBreak ||
-           p == Preset::LongBreak;
-}
+bool known_preset(std::optional<Preset> p) { return !p || preset_numbered(preset_number(*p)); }
 
 bool storable(const FinishedRun& run) {
     const auto offset_ok = [](std::int32_t o) { return std::abs(o) < Date::kSecondsPerDay; };
@@ -76,11 +73,11 @@ bool storable(const FinishedRun& run) {
            by <= static_cast<int>(kLastStartedBy);
 }
 
-void bind_preset(SqliteStatement& s, int index, Preset preset) {
-    if (preset == Preset::Unknown) {
-        s.bind_null(index);
+void bind_preset(SqliteStatement& s, int index, std::optional<Preset> preset) {
+    if (preset) {
+        s.bind(index, static_cast<std::int64_t>(preset_number(*preset)));
     } else {
-        s.bind(index, static_cast<std::int64_t>(preset));
+        s.bind_null(index);
     }
 }
 
@@ -107,8 +104,7 @@ FinishedRun read_run(const SqliteStatement& s) {
     run.start = {utc(1), offset(2)};
     run.end = {utc(3), offset(4)};
     run.minutes = static_cast<long>(std::clamp<std::int64_t>(s.integer(5), 0, kMaxRunMinutes));
-    const std::int64_t preset = s.is_null(6) ? 0 : s.integer(6);
-    run.preset = preset >= 1 && preset <= 3 ? static_cast<Preset>(preset) : Preset::Unknown;
+    if (!s.is_null(6)) run.preset = preset_numbered(s.integer(6));
     const std::int64_t by = s.integer(7);
     run.started_by = by >= 0 && by <= static_cast<int>(kLastStartedBy) ? static_cast<StartedBy>(by)
                                                                        : StartedBy::Unknown;
@@ -400,7 +396,7 @@ HistoryStatus HistoryStore::remove(std::int64_t id) {
     });
 }
 
-HistoryStatus HistoryStore::set_preset(std::int64_t id, Preset preset) {
+HistoryStatus HistoryStore::set_preset(std::int64_t id, std::optional<Preset> preset) {
     if (!known_preset(preset))
         return HistoryError{HistoryError::Kind::InvalidRun, impl_->file.path, "no such preset"};
     return impl_->guarded([&]() -> HistoryStatus {

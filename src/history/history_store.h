@@ -59,7 +59,7 @@ public:
                                      const PresetMinutes& presets);
 
     HistoryStatus remove(std::int64_t id);
-    HistoryStatus set_preset(std::int64_t id, Preset preset);
+    HistoryStatus set_preset(std::int64_t id, std::optional<Preset> preset);
 
     // Today, this week (from Monday) and this month, and the streak.
     Result<Summary> summary(Date today);

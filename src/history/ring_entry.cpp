@@ -60,17 +60,16 @@ std::optional<RingEntry> parse_ring_entry(std::string_view text) {
     return RingEntry{*minutes, *start, *end};
 }
 
-Preset preset_for_minutes(long minutes, const PresetMinutes& presets) {
-    constexpr Preset kInOrder[] = {Preset::Work, Preset::ShortBreak, Preset::LongBreak};
-    Preset found = Preset::Unknown;
+std::optional<Preset> preset_for_minutes(long minutes, const PresetMinutes& presets) {
+    std::optional<Preset> found;
     int matches = 0;
-    for (std::size_t i = 0; i < presets.size(); ++i) {
-        if (presets[i] == minutes) {
-            found = kInOrder[i];
+    for (const Preset preset : kPresets) {
+        if (presets[preset_index(preset)] == minutes) {
+            found = preset;
             ++matches;
         }
     }
-    return matches == 1 ? found : Preset::Unknown;
+    return matches == 1 ? found : std::nullopt;
 }
 
 FinishedRun run_from_ring_entry(const RingEntry& entry, const PresetMinutes& presets,

@@ -21,7 +21,7 @@ struct RingEntry {
 std::optional<RingEntry> parse_ring_entry(std::string_view text);
 
 // The preset whose minutes are these, when exactly one is.
-Preset preset_for_minutes(long minutes, const PresetMinutes& presets);
+std::optional<Preset> preset_for_minutes(long minutes, const PresetMinutes& presets);
 
 // The run an entry stands for, its times read in zone (see LocalZone::instant_of: the end is
 // never read as before the start when another reading allows).

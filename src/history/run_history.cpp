@@ -39,7 +39,7 @@ HistoryStatus RunHistory::remove(std::int64_t id) {
     return changed(store_->remove(id));
 }
 
-HistoryStatus RunHistory::set_preset(std::int64_t id, Preset preset) {
+HistoryStatus RunHistory::set_preset(std::int64_t id, std::optional<Preset> preset) {
     if (!store_) return error_;
     return changed(store_->set_preset(id, preset));
 }

@@ -41,6 +41,8 @@ public:
     HistoryOpening open(const std::vector<std::string>& log_entries, const PresetMinutes& presets,
                         const std::string& stamp);
     bool opened() const { return opened_; }
+    // Where history.db is kept.
+    const std::string& folder() const { return folder_; }
 
     // The history to read; nothing before open, or when it could not be opened (see error).
     HistoryStore* store() { return store_ ? &*store_ : nullptr; }
@@ -52,7 +54,7 @@ public:
     // Records a finished run. Before open, nothing is done: open takes it over from the log.
     HistoryStatus record(const FinishedRun& run);
     HistoryStatus remove(std::int64_t id);
-    HistoryStatus set_preset(std::int64_t id, Preset preset);
+    HistoryStatus set_preset(std::int64_t id, std::optional<Preset> preset);
 
     // An observer is told of changes until removed; it may remove itself while being told.
     void add_observer(HistoryObserver* observer);

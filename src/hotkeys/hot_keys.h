@@ -6,15 +6,16 @@
 #include <optional>
 #include <vector>
 
+#include "preset.h"
 #include "timer_settings.h"
 
 // What a hot key does: start one of the presets, or pause and resume.
 struct HotKeyAction {
-    int preset = 0;  // 1..3; 0 pauses or resumes
+    std::optional<Preset> preset;  // nothing: pause or resume
 
-    static constexpr HotKeyAction start(int preset) { return HotKeyAction{preset}; }
-    static constexpr HotKeyAction toggle() { return HotKeyAction{0}; }
-    constexpr bool toggles() const { return preset == 0; }
+    static constexpr HotKeyAction start(Preset preset) { return HotKeyAction{preset}; }
+    static constexpr HotKeyAction toggle() { return HotKeyAction{}; }
+    constexpr bool toggles() const { return !preset.has_value(); }
     friend constexpr bool operator==(HotKeyAction a, HotKeyAction b) {
         return a.preset == b.preset;
     }
@@ -24,7 +25,7 @@ struct HotKeyAction {
 // A hot key's digit: the preset's number, or 9 for pause and resume.
 inline constexpr int kToggleDigit = 9;
 constexpr int digit_of(HotKeyAction action) {
-    return action.toggles() ? kToggleDigit : action.preset;
+    return action.toggles() ? kToggleDigit : preset_number(*action.preset);
 }
 
 // Keys are named by Windows virtual-key codes, as the settings have always described them: the
@@ -47,8 +48,8 @@ public:
 };
 
 struct HotKeyBinding {
-    int id;
-    int virtual_key;
+    int id = 0;
+    int virtual_key = 0;
     HotKeyAction action;
 };
 
@@ -56,21 +57,23 @@ struct HotKeyBinding {
 // for pause), 2000 plus it on the keypad.
 constexpr HotKeyBinding hot_key(KeyRow row, HotKeyAction action) {
     const int base = row == KeyRow::Main ? 1000 : 2000;
-    return {base + (action.toggles() ? 999 : action.preset), digit_key(row, digit_of(action)),
-            action};
+    return {base + (action.toggles() ? 999 : preset_number(*action.preset)),
+            digit_key(row, digit_of(action)), action};
+}
+
+// Each row's presets in their order, then pause and resume.
+constexpr std::array<HotKeyBinding, 2 * (kPresetCount + 1)> every_hot_key() {
+    std::array<HotKeyBinding, 2 * (kPresetCount + 1)> keys{};
+    std::size_t at = 0;
+    for (const KeyRow row : {KeyRow::Main, KeyRow::Keypad}) {
+        for (const Preset preset : kPresets) keys[at++] = hot_key(row, HotKeyAction::start(preset));
+        keys[at++] = hot_key(row, HotKeyAction::toggle());
+    }
+    return keys;
 }
 
 // In the order they are registered: the main row's 1, 2, 3, 9, then the keypad's.
-inline constexpr std::array<HotKeyBinding, 8> kHotKeys{{
-    hot_key(KeyRow::Main, HotKeyAction::start(1)),
-    hot_key(KeyRow::Main, HotKeyAction::start(2)),
-    hot_key(KeyRow::Main, HotKeyAction::start(3)),
-    hot_key(KeyRow::Main, HotKeyAction::toggle()),
-    hot_key(KeyRow::Keypad, HotKeyAction::start(1)),
-    hot_key(KeyRow::Keypad, HotKeyAction::start(2)),
-    hot_key(KeyRow::Keypad, HotKeyAction::start(3)),
-    hot_key(KeyRow::Keypad, HotKeyAction::toggle()),
-}};
+inline constexpr auto kHotKeys = every_hot_key();
 
 // Unregisters all eight, then registers all eight with these hotkey::Modifier bits. Returns the
 // keys the platform refused (another program holds them), in table order.

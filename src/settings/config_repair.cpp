@@ -10,54 +10,17 @@
 
 namespace {
 
-enum class Rule {
-    Number,          // must spell a number
-    PositiveNumber,  // must spell a number above 0
-    Flag,
-    Text,
-    Language,  // auto, ja or en
-};
-
-struct Default {
-    const char* section;
-    const char* key;
-    const char* value;
-    Rule rule;
-};
-
-// In the order a fresh file lists them.
-constexpr Default kDefaults[] = {
-    {"button", "btn1_time", "25", Rule::Number},
-    {"button", "btn2_time", "5", Rule::Number},
-    {"button", "btn3_time", "15", Rule::Number},
-    {"timer", "end_type", "1", Rule::Number},
-    {"timer", "sound", "1", Rule::Number},
-    {"timer", "short_alt", "True", Rule::Flag},
-    {"timer", "short_ctrl", "True", Rule::Flag},
-    {"timer", "short_shift", "False", Rule::Flag},
-    {"timer", "short_windows", "False", Rule::Flag},
-    {"timer", "end_message", kDefaultEndMessage, Rule::Text},
-    {"timer_log", "max", "200", Rule::PositiveNumber},
-    {"timer_log", "current", "1", Rule::PositiveNumber},
-    {"cycle", "long_break_every", "4", Rule::Number},
-    {"cycle", "auto_start_breaks", "False", Rule::Flag},
-    {"cycle", "auto_start_work", "False", Rule::Flag},
-    {"cycle", "pause_on_lock", "False", Rule::Flag},
-    {"cycle", "notify", "True", Rule::Flag},
-    {"ui", "language", "auto", Rule::Language},
-};
-
-bool usable(const std::string& value, Rule rule) {
-    switch (rule) {
-        case Rule::Number:
-            return number(value).has_value();
-        case Rule::PositiveNumber:
-            return number(value).value_or(0) > 0;
-        case Rule::Flag:
+bool usable(const std::string& value, const Setting& setting) {
+    switch (setting.type) {
+        case SettingType::Number:
+        case SettingType::Choice:
+            // Out of its range it stays, for the settings window to show and ask about.
+            return number(value).has_value() && (!setting.positive || *number(value) > 0);
+        case SettingType::Flag:
             return flag(value).has_value();
-        case Rule::Text:
+        case SettingType::Text:
             return true;
-        case Rule::Language:
+        case SettingType::Language:
             return is_language_setting(value);
     }
     return true;
@@ -72,13 +35,13 @@ bool file_exists(const std::string& path) {
 
 bool repair_settings(IniFile& ini) {
     bool changed = false;
-    for (const auto& d : kDefaults) {
-        if (!ini.has_section(d.section)) {
-            ini.add_section(d.section);
+    for (const Setting* s : setting::kAll) {
+        if (!ini.has_section(s->section)) {
+            ini.add_section(s->section);
             changed = true;
         }
-        if (!ini.has(d.section, d.key) || !usable(ini.get(d.section, d.key), d.rule)) {
-            ini.set(d.section, d.key, d.value);
+        if (!ini.has(s->section, s->key) || !usable(ini.get(s->section, s->key), *s)) {
+            ini.set(s->section, s->key, s->fallback);
             changed = true;
         }
     }

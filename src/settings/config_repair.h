@@ -5,14 +5,10 @@
 #include <string>
 
 #include "ini_file.h"
-#include "translatable.h"
-
-// The end message of a fresh file. Shown in the user's language while it is left as it is; once
-// the user types another, that one is theirs and stays as typed.
-inline constexpr const char* kDefaultEndMessage = N_("時間になりました。お疲れさまでした。");
+#include "setting_table.h"
 
 // Fills missing sections and keys and replaces values that cannot be used at all with their
-// defaults. Log slots, unknown keys and usable values are left alone; a number out of its range
+// defaults (setting_table.h). Log slots, unknown keys and usable values are left alone; a number out of its range
 // stays, so that the settings window shows it and asks for a valid one. Returns whether anything
 // changed.
 bool repair_settings(IniFile& ini);

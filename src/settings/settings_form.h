@@ -1,34 +1,34 @@
-// What the settings window edits, as plain values: read from and stored into the settings
-// object, and validated, without any window involved.
+// What the settings window edits, as plain values: every row of setting_table.h that the window
+// edits, read from and stored into the settings object, and validated, without any window
+// involved. A new row needs nothing here.
 #pragma once
 
-#include <array>
+#include <map>
 #include <string>
 #include <string_view>
 
 #include "ini_file.h"
-#include "timer_settings.h"
+#include "setting_table.h"
 #include "translatable.h"
 
-struct SettingsForm {
-    std::array<std::string, kPresetCount> preset_minutes;  // presets 1..3, as typed
-    std::string log_size;                                  // as typed
-    EndAction end_action = EndAction::PlaySound;
-    int sound = 1;  // 1..3: sound/sound1.wav .. sound/sound3.wav
-    std::string end_message;
-    unsigned modifiers = 0;  // hotkey::Modifier bits
-    // The [cycle] section.
-    std::string long_break_every;  // as typed
-    bool auto_start_breaks = false;
-    bool auto_start_work = false;
-    bool pause_on_lock = false;
-    bool notify = true;
-    // [ui] language: "auto", "ja" or "en"; applied at the next start.
-    std::string language = "auto";
+class SettingsForm {
+public:
+    // A row's text as the window shows it: numbers as typed, the message, a language's value.
+    // A row never set holds its default.
+    std::string text(const Setting& setting) const;
+    void set_text(const Setting& setting, std::string text);
+    bool flag(const Setting& setting) const;
+    void set_flag(const Setting& setting, bool on);
+    // 1..choices
+    int choice(const Setting& setting) const;
+    void set_choice(const Setting& setting, int choice);
+
+private:
+    std::map<const Setting*, std::string> values_;  // as stored: flags True or False
 };
 
-// The form as the settings object holds it. A stored end_type or sound outside the choices
-// selects the first choice.
+// The form as the settings object holds it. A stored choice outside its choices selects the
+// first; a language that is none of the choices, automatic.
 SettingsForm read_form(const IniFile& ini);
 
 // The error lines, each ending in a line feed, in the order the fields appear; empty when valid.

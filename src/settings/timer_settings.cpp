@@ -1,35 +1,41 @@
 #include "timer_settings.h"
 
-std::string preset_key(int preset) { return "btn" + std::to_string(preset) + "_time"; }
-
-std::optional<long> preset_minutes(const IniFile& ini, int preset) {
-    return number(ini.get("button", preset_key(preset)));
+std::string stored_text(const IniFile& ini, const Setting& setting) {
+    return ini.get(setting.section, setting.key);
 }
 
-std::string preset_label(const IniFile& ini, int preset, const Translator& texts) {
-    // The minutes are the user's own text: only the unit is translated.
-    return fill(texts.text(N_("%s分")), {ini.get("button", preset_key(preset))});
+long read_number(const IniFile& ini, const Setting& setting) {
+    return number(stored_text(ini, setting)).value_or(number(setting.fallback).value_or(0));
+}
+
+bool read_flag(const IniFile& ini, const Setting& setting) {
+    return flag(stored_text(ini, setting)).value_or(flag(setting.fallback).value_or(false));
+}
+
+int read_choice(const IniFile& ini, const Setting& setting) {
+    const long value = number(stored_text(ini, setting)).value_or(0);
+    return value >= 1 && value <= setting.choices ? static_cast<int>(value) : 1;
 }
 
 unsigned hot_key_modifiers(const IniFile& ini) {
-    const auto on = [&](const char* key) { return flag(ini.get("timer", key)).value_or(false); };
     unsigned mask = 0;
-    if (on("short_alt")) mask |= hotkey::kAlt;
-    if (on("short_ctrl")) mask |= hotkey::kControl;
-    if (on("short_shift")) mask |= hotkey::kShift;
-    if (on("short_windows")) mask |= hotkey::kWin;
+    for (const ModifierSetting& modifier : kModifierSettings) {
+        // A word outside the flag rule does not add a key the user may never have meant.
+        if (flag(stored_text(ini, modifier.flag)).value_or(false)) mask |= modifier.bit;
+    }
     return mask;
 }
 
 CycleSettings cycle_settings(const IniFile& ini) {
     CycleSettings read;
-    const auto on = [&](const char* key, bool fallback) {
-        return flag(ini.get("cycle", key)).value_or(fallback);
-    };
-    read.long_break_every = number(ini.get("cycle", "long_break_every")).value_or(4);
-    read.auto_start_breaks = on("auto_start_breaks", read.auto_start_breaks);
-    read.auto_start_work = on("auto_start_work", read.auto_start_work);
-    read.pause_on_lock = on("pause_on_lock", read.pause_on_lock);
-    read.notify = on("notify", read.notify);
+    read.long_break_every = read_number(ini, setting::kLongBreakEvery);
+    read.auto_start_breaks = read_flag(ini, setting::kAutoStartBreaks);
+    read.auto_start_work = read_flag(ini, setting::kAutoStartWork);
+    read.pause_on_lock = read_flag(ini, setting::kPauseOnLock);
+    read.notify = read_flag(ini, setting::kNotify);
     return read;
+}
+
+std::string end_message_text(const std::string& stored, const Translator& texts) {
+    return stored == kDefaultEndMessage ? texts.text(kDefaultEndMessage) : stored;
 }

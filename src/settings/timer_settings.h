@@ -1,25 +1,20 @@
-// Typed reads of the values config.ini holds, on top of the settings object's text values: the
-// presets, the end action and the hot-key modifiers. The keys' names are the file's own.
+// Typed reads of the values config.ini holds, as setting_table.h declares them: a value outside
+// its rule reads as the row's default. And what the timer makes of them: the end action, the
+// hot-key modifiers, the cycle.
 #pragma once
 
-#include <optional>
 #include <string>
 
 #include "ini_file.h"
+#include "setting_table.h"
 #include "translatable.h"
 
-// The presets are numbered 1 to 3: work time, short break, long break.
-inline constexpr int kPresetCount = 3;
-
-// The [button] key that holds a preset's minutes as typed: btn1_time, btn2_time, btn3_time.
-std::string preset_key(int preset);
-
-// A preset's minutes; nothing when the stored text is not a number.
-std::optional<long> preset_minutes(const IniFile& ini, int preset);
-
-// A preset button's label: the minutes as stored (full-width digits stay), then 分 (or the
-// translation's unit).
-std::string preset_label(const IniFile& ini, int preset, const Translator& texts = source_texts());
+// The stored text, as the user typed it.
+std::string stored_text(const IniFile& ini, const Setting& setting);
+long read_number(const IniFile& ini, const Setting& setting);
+bool read_flag(const IniFile& ini, const Setting& setting);
+// 1..choices; the first for anything else.
+int read_choice(const IniFile& ini, const Setting& setting);
 
 // What ends a countdown: end_type 1 plays the chosen sound, any other value shows the message.
 enum class EndAction { PlaySound, ShowMessage };
@@ -35,6 +30,18 @@ enum Modifier : unsigned {
 };
 }  // namespace hotkey
 
+// Each modifier's flag, in the order the settings window shows them: Alt, Ctrl, Shift, Windows.
+struct ModifierSetting {
+    const Setting& flag;
+    unsigned bit;
+};
+inline constexpr ModifierSetting kModifierSettings[] = {
+    {setting::kAlt, hotkey::kAlt},
+    {setting::kCtrl, hotkey::kControl},
+    {setting::kShift, hotkey::kShift},
+    {setting::kWindows, hotkey::kWin},
+};
+
 // The modifier set the four short_* flags give; a word outside the flag rule counts as clear.
 unsigned hot_key_modifiers(const IniFile& ini);
 
@@ -47,5 +54,8 @@ struct CycleSettings {
     bool notify = true;          // a desktop notification at every end
 };
 
-// The [cycle] values; a value outside its rule reads as its default.
 CycleSettings cycle_settings(const IniFile& ini);
+
+// The end message as it is shown: a fresh file's default in the user's language, any other as
+// the user typed it.
+std::string end_message_text(const std::string& stored, const Translator& texts);

@@ -10,7 +10,7 @@
 
 #include "config_repair.h"
 #include "time_text.h"
-#include "timer_settings.h"
+#include "preset.h"
 #include "ui_text.h"
 #include "wx_text.h"
 
@@ -32,7 +32,7 @@ wxString history_opening_notice(const HistoryOpening& opening) {
                "ログに残っている記録は新しい履歴に取り込みました。"),
             absolute(opening.path), absolute(*opening.set_aside));
     }
-    if (opening.import_error) return history_write_notice(*opening.import_error);
+    if (opening.import_error) return history_write_notice(opening.import_error->path);
     if (!opening.error) return wxString();
     const HistoryError& error = *opening.error;
     const wxString file = absolute(error.path);
@@ -71,19 +71,19 @@ wxString history_opening_notice(const HistoryOpening& opening) {
     return why + tr(kWithoutHistory);
 }
 
-wxString history_write_notice(const HistoryError& error) {
+wxString history_write_notice(const std::string& path) {
     return wxString::Format(
         tr("実行の記録を履歴ファイル %s に保存できませんでした（ディスクの空きや書き込み権限を"
            "確認してください）。ログに残った記録は、次にタイマーを起動したときに履歴に取り込まれ"
            "ます。"),
-        absolute(error.path));
+        absolute(path));
 }
 
 void open_history_once(RunHistory& history, const IniFile& settings, wxWindow* parent) {
     if (history.opened()) return;
     PresetMinutes presets;
-    for (int preset = 1; preset <= kPresetCount; ++preset)
-        presets[preset - 1] = preset_minutes(settings, preset);
+    for (const Preset preset : kPresets)
+        presets[preset_index(preset)] = preset_minutes(settings, preset);
     const HistoryOpening opening = history.open(settings.log_entries(), presets,
                                                 local_time_stamp(std::chrono::system_clock::now()));
     const wxString text = history_opening_notice(opening);

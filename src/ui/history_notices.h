@@ -19,5 +19,6 @@ void open_history_once(RunHistory& history, wxWindow* parent);
 // Empty when opening found nothing to tell.
 wxString history_opening_notice(const HistoryOpening& opening);
 
-// A run that could not be recorded (or the log that could not be taken over).
-wxString history_write_notice(const HistoryError& error);
+// A run that could not be recorded in the history at path (or the log that could not be taken
+// over).
+wxString history_write_notice(const std::string& path);

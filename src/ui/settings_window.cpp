@@ -27,9 +27,6 @@ wxTextCtrl* field(wxWindow* parent, int width, const char* name) {
                           wxDefaultValidator, name);
 }
 
-// The check boxes' modifiers, in the order they are shown: Alt, Ctrl, Shift, Windows.
-constexpr unsigned kModifierBits[] = {hotkey::kAlt, hotkey::kControl, hotkey::kShift, hotkey::kWin};
-
 wxStaticText* label(wxWindow* parent, const wxString& text, const char* name) {
     return new wxStaticText(parent, wxID_ANY, text, wxDefaultPosition, wxDefaultSize, 0, name);
 }
@@ -46,6 +43,9 @@ void limit_length(wxTextCtrl* field, unsigned long max) {
         if (field->GetValue().length() <= max) field->SetMaxLength(max);
     });
 }
+
+// A field for numbers up to max is as long as max is.
+unsigned long digits_of(long max) { return std::to_string(max).size(); }
 
 }  // namespace
 
@@ -82,21 +82,17 @@ void SettingsWindow::build_controls(const wxString& keys_note) {
 
     add(label(panel, tr("設定を変更したい場合は保存ボタンを押してください。"), kIntroName), 0, 0, 4,
         10);
-    // Rows 1 to 4: a label and its field. The third field's border is 3, the others' 5.
-    const wxString minutes_labels[] = {
-        tr("時間1　作業時間（1～60）："),
-        tr("時間2　短い休憩（1～60）："),
-        tr("時間3　長い休憩（1～60）："),
-    };
-    const int borders[] = {5, 5, 3};
-    for (int i = 0; i < kPresetCount; ++i) {
-        add(label(panel, minutes_labels[i], kMinutesLabelNames[i]), i + 1, 0, 1, 10);
-        minutes_fields_[i] = field(panel, 50, kMinutesFieldNames[i]);
-        add(minutes_fields_[i], i + 1, 1, 1, borders[i]);
+    // A row for each preset: a label and its field. The long break's border is 3, the others' 5.
+    int row = 1;
+    for (const Preset preset : kPresets) {
+        const PresetFacts& facts = facts_of(preset);
+        const std::size_t i = preset_index(preset);
+        add(label(panel, tr(facts.minutes_label), kMinutesLabelNames[i]), row, 0, 1, 10);
+        add(number_field(panel, facts.minutes, kMinutesFieldNames[i]), row++, 1, 1,
+            preset == Preset::LongBreak ? 3 : 5);
     }
-    add(label(panel, tr("ログの最大保存数（200まで）："), kLogSizeLabelName), 4, 0, 1, 10);
-    log_size_field_ = field(panel, 50, kLogSizeFieldName);
-    add(log_size_field_, 4, 1, 1, 5);
+    add(label(panel, tr("ログの最大保存数（200まで）："), kLogSizeLabelName), row, 0, 1, 10);
+    add(number_field(panel, setting::kLogSize, kLogSizeFieldName), row++, 1, 1, 5);
 
     const wxString end_actions[] = {tr("効果音を再生する"), tr("メッセージを表示する")};
     end_action_choice_ = new wxRadioBox(panel, wxID_ANY, tr("タイマー終了後の動作"),
@@ -104,7 +100,7 @@ void SettingsWindow::build_controls(const wxString& keys_note) {
                                         wxRA_HORIZONTAL, wxDefaultValidator, kEndActionName);
     auto* end_action_row = new wxBoxSizer(wxVERTICAL);
     end_action_row->Add(end_action_choice_, 0, 0, 0);
-    add(end_action_row, 5, 0, 4, 5);
+    add(end_action_row, row++, 0, 4, 5);
 
     const wxString sounds[] = {tr("学校のチャイム"), tr("着信音"), tr("ピンポーン")};
     sound_choice_ =
@@ -112,42 +108,40 @@ void SettingsWindow::build_controls(const wxString& keys_note) {
                        sounds, 0, wxRA_HORIZONTAL, wxDefaultValidator, kSoundName);
     auto* sound_row = new wxBoxSizer(wxVERTICAL);
     sound_row->Add(sound_choice_, 0, 0, 0);
-    add(sound_row, 6, 0, 4, 5);
+    add(sound_row, row++, 0, 4, 5);
 
     auto* message_box = new wxStaticBoxSizer(
         new wxStaticBox(panel, wxID_ANY, tr("終了メッセージ(50文字まで)")), wxHORIZONTAL);
     end_message_field_ = field(panel, 250, kEndMessageName);
     message_box->Add(end_message_field_, 0, 0, 0);
-    add(message_box, 7, 0, 4, 5);
+    add(message_box, row++, 0, 4, 5);
 
     auto* keys_box = new wxStaticBoxSizer(
         new wxStaticBox(panel, wxID_ANY,
                         tr("下記のキーと数字の1、2、3を同時に押すと、タイマーを開始します。")),
         wxHORIZONTAL);
     const char* const modifier_labels[] = {"Alt", "Ctrl", "Shift", "Windows"};
-    for (int i = 0; i < 4; ++i) {
-        modifier_boxes_[i] =
-            new wxCheckBox(panel, wxID_ANY, modifier_labels[i], wxDefaultPosition, wxDefaultSize, 0,
-                           wxDefaultValidator, kModifierNames[i]);
-        keys_box->Add(modifier_boxes_[i], 0, 0, 0);
+    for (std::size_t i = 0; i < std::size(kModifierSettings); ++i) {
+        keys_box->Add(flag_box(panel, kModifierSettings[i].flag, modifier_labels[i],
+                               kModifierNames[i]),
+                      0, 0, 0);
     }
-    add(keys_box, 8, 0, 4, 5);
+    add(keys_box, row++, 0, 4, 5);
 
-    int buttons_row = 9;
     if (!keys_note.empty()) {
-        add(label(panel, keys_note, kKeysNoteName), buttons_row++, 0, 4, 5);
+        add(label(panel, keys_note, kKeysNoteName), row++, 0, 4, 5);
     }
     // Below everything that was there before, so that none of it moves.
-    grid->Add(build_cycle_group(panel), wxGBPosition(buttons_row++, 0), wxGBSpan(1, 4),
-              wxALL | wxEXPAND, 5);
-    grid->Add(build_language_group(panel), wxGBPosition(buttons_row++, 0), wxGBSpan(1, 4),
+    grid->Add(build_cycle_group(panel), wxGBPosition(row++, 0), wxGBSpan(1, 4), wxALL | wxEXPAND,
+              5);
+    grid->Add(build_language_group(panel), wxGBPosition(row++, 0), wxGBSpan(1, 4),
               wxALL | wxEXPAND, 5);
     cancel_button_ = new wxButton(panel, wxID_ANY, tr("キャンセル"), wxDefaultPosition,
                                   wxDefaultSize, 0, wxDefaultValidator, kCancelName);
-    add(cancel_button_, buttons_row, 0, 1, 5);
+    add(cancel_button_, row, 0, 1, 5);
     save_button_ = new wxButton(panel, wxID_ANY, tr("保存"), wxDefaultPosition, wxDefaultSize, 0,
                                 wxDefaultValidator, kSaveName);
-    add(save_button_, buttons_row, 1, 1, 5);
+    add(save_button_, row, 1, 1, 5);
 
     panel->SetSizer(grid);
     SetClientSize(grid->GetMinSize());
@@ -158,43 +152,57 @@ wxSizer* SettingsWindow::build_cycle_group(wxWindow* panel) {
         new wxStaticBoxSizer(new wxStaticBox(panel, wxID_ANY, tr("作業と休憩のサイクル"),
                                              wxDefaultPosition, wxDefaultSize, 0, kCycleBoxName),
                              wxVERTICAL);
-    const auto check_box = [panel](const wxString& text, const char* name) {
-        return new wxCheckBox(panel, wxID_ANY, text, wxDefaultPosition, wxDefaultSize, 0,
-                              wxDefaultValidator, name);
-    };
-
     auto* every_row = new wxBoxSizer(wxHORIZONTAL);
     auto* every_label = label(panel, tr("長い休憩までの回数（0～99）："), kLongBreakEveryLabelName);
-    long_break_every_field_ = field(panel, 50, kLongBreakEveryFieldName);
+    auto* every_field = number_field(panel, setting::kLongBreakEvery, kLongBreakEveryFieldName);
     const wxString every_tip =
         tr("作業時間をこの回数終えるごとに、短い休憩の代わりに長い休憩が来ます。"
            "0にすると長い休憩は来ません。");
     every_label->SetToolTip(every_tip);
-    long_break_every_field_->SetToolTip(every_tip);
+    every_field->SetToolTip(every_tip);
     every_row->Add(every_label, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 5);
-    every_row->Add(long_break_every_field_, 0, wxALIGN_CENTER_VERTICAL);
+    every_row->Add(every_field, 0, wxALIGN_CENTER_VERTICAL);
     group->Add(every_row, 0, wxALL, 3);
 
-    auto_start_breaks_box_ = check_box(tr("休憩を自動で開始する"), kAutoStartBreaksName);
-    auto_start_work_box_ = check_box(tr("作業を自動で開始する"), kAutoStartWorkName);
-    pause_on_lock_box_ = check_box(tr("画面のロック中は作業時間を一時停止する"), kPauseOnLockName);
+    auto* auto_start_breaks_box =
+        flag_box(panel, setting::kAutoStartBreaks, tr("休憩を自動で開始する"), kAutoStartBreaksName);
+    auto* auto_start_work_box =
+        flag_box(panel, setting::kAutoStartWork, tr("作業を自動で開始する"), kAutoStartWorkName);
+    pause_on_lock_box_ = flag_box(panel, setting::kPauseOnLock,
+                                  tr("画面のロック中は作業時間を一時停止する"), kPauseOnLockName);
     pause_on_lock_box_->SetToolTip(
         tr("ロック中は作業時間が止まり、解除すると続きから再開します。休憩はそのまま進みます。"
            "自動で開始する期間は、ロックが解除されるまで待ちます。"));
     lock_note_ =
         label(panel, tr("このデスクトップでは画面のロックを検出できません。"), kLockNoteName);
     lock_note_->Hide();
-    notify_box_ = check_box(tr("終了時にデスクトップ通知を表示する"), kNotifyName);
-    notify_box_->SetToolTip(
+    auto* notify_box =
+        flag_box(panel, setting::kNotify, tr("終了時にデスクトップ通知を表示する"), kNotifyName);
+    notify_box->SetToolTip(
         tr("効果音やメッセージに加えて、次の期間を開始するボタンの付いた通知を表示します。"));
-    for (wxWindow* item : std::initializer_list<wxWindow*>{
-             auto_start_breaks_box_, auto_start_work_box_, pause_on_lock_box_}) {
+    for (wxWindow* item : std::initializer_list<wxWindow*>{auto_start_breaks_box,
+                                                           auto_start_work_box, pause_on_lock_box_}) {
         group->Add(item, 0, wxALL, 3);
     }
     // Under the option's text, not its box.
     group->Add(lock_note_, 0, wxLEFT, 26);
-    group->Add(notify_box_, 0, wxALL, 3);
+    group->Add(notify_box, 0, wxALL, 3);
     return group;
+}
+
+wxTextCtrl* SettingsWindow::number_field(wxWindow* panel, const Setting& setting,
+                                         const char* name) {
+    wxTextCtrl* created = field(panel, 50, name);
+    number_fields_.emplace_back(created, &setting);
+    return created;
+}
+
+wxCheckBox* SettingsWindow::flag_box(wxWindow* panel, const Setting& setting, const wxString& text,
+                                     const char* name) {
+    auto* created = new wxCheckBox(panel, wxID_ANY, text, wxDefaultPosition, wxDefaultSize, 0,
+                                   wxDefaultValidator, name);
+    flag_boxes_.emplace_back(created, &setting);
+    return created;
 }
 
 wxSizer* SettingsWindow::build_language_group(wxWindow* panel) {
@@ -222,49 +230,33 @@ void SettingsWindow::show_lock_detectable(bool detectable) {
 }
 
 void SettingsWindow::show_form(const SettingsForm& form) {
-    for (int i = 0; i < kPresetCount; ++i)
-        minutes_fields_[i]->ChangeValue(from_utf8(form.preset_minutes[i]));
-    log_size_field_->ChangeValue(from_utf8(form.log_size));
-    end_message_field_->ChangeValue(shown_end_message(form.end_message));
-    for (wxTextCtrl* minutes : minutes_fields_) limit_length(minutes, 2);
-    limit_length(log_size_field_, 3);
-    long_break_every_field_->ChangeValue(from_utf8(form.long_break_every));
-    limit_length(long_break_every_field_, 2);
-    limit_length(end_message_field_, 50);
+    for (const auto& [field, setting] : number_fields_) {
+        field->ChangeValue(from_utf8(form.text(*setting)));
+        limit_length(field, digits_of(setting->max));
+    }
+    end_message_field_->ChangeValue(shown_end_message(form.text(setting::kEndMessage)));
+    limit_length(end_message_field_, setting::kEndMessage.max_length);
 
-    end_action_choice_->SetSelection(form.end_action == EndAction::ShowMessage ? 1 : 0);
-    sound_choice_->SetSelection(form.sound - 1);
-    previewed_sound_ = form.sound;
-    for (int i = 0; i < 4; ++i)
-        modifier_boxes_[i]->SetValue((form.modifiers & kModifierBits[i]) != 0);
-    auto_start_breaks_box_->SetValue(form.auto_start_breaks);
-    auto_start_work_box_->SetValue(form.auto_start_work);
-    pause_on_lock_box_->SetValue(form.pause_on_lock);
-    notify_box_->SetValue(form.notify);
+    end_action_choice_->SetSelection(form.choice(setting::kEndAction) - 1);
+    sound_choice_->SetSelection(form.choice(setting::kSound) - 1);
+    previewed_sound_ = form.choice(setting::kSound);
+    for (const auto& [box, setting] : flag_boxes_) box->SetValue(form.flag(*setting));
     language_choice_->SetSelection(0);
     for (int i = 0; i < 3; ++i) {
-        if (form.language == kLanguageSettings[i]) language_choice_->SetSelection(i);
+        if (form.text(setting::kLanguage) == kLanguageSettings[i]) language_choice_->SetSelection(i);
     }
 }
 
 SettingsForm SettingsWindow::form_from_controls() const {
     SettingsForm form;
-    for (int i = 0; i < kPresetCount; ++i)
-        form.preset_minutes[i] = minutes_fields_[i]->GetValue().utf8_string();
-    form.log_size = log_size_field_->GetValue().utf8_string();
-    form.end_action =
-        end_action_choice_->GetSelection() == 1 ? EndAction::ShowMessage : EndAction::PlaySound;
-    form.sound = sound_choice_->GetSelection() + 1;
-    form.end_message = stored_end_message(end_message_field_->GetValue());
-    for (int i = 0; i < 4; ++i) {
-        if (modifier_boxes_[i]->GetValue()) form.modifiers |= kModifierBits[i];
-    }
-    form.long_break_every = long_break_every_field_->GetValue().utf8_string();
-    form.auto_start_breaks = auto_start_breaks_box_->GetValue();
-    form.auto_start_work = auto_start_work_box_->GetValue();
-    form.pause_on_lock = pause_on_lock_box_->GetValue();
-    form.notify = notify_box_->GetValue();
-    form.language = kLanguageSettings[std::max(language_choice_->GetSelection(), 0)];
+    for (const auto& [field, setting] : number_fields_)
+        form.set_text(*setting, field->GetValue().utf8_string());
+    form.set_choice(setting::kEndAction, end_action_choice_->GetSelection() + 1);
+    form.set_choice(setting::kSound, sound_choice_->GetSelection() + 1);
+    form.set_text(setting::kEndMessage, stored_end_message(end_message_field_->GetValue()));
+    for (const auto& [box, setting] : flag_boxes_) form.set_flag(*setting, box->GetValue());
+    form.set_text(setting::kLanguage,
+                  kLanguageSettings[std::max(language_choice_->GetSelection(), 0)]);
     return form;
 }
 
@@ -289,8 +281,9 @@ void SettingsWindow::on_save_clicked(wxCommandEvent&) {
     SettingsForm values = form_from_controls();
     // A pasted line break cannot live in the one-line message, nor white space at its ends in
     // the file: the field shows what will be stored.
-    values.end_message = normalize_end_message(values.end_message);
-    end_message_field_->ChangeValue(shown_end_message(values.end_message));
+    values.set_text(setting::kEndMessage,
+                    normalize_end_message(values.text(setting::kEndMessage)));
+    end_message_field_->ChangeValue(shown_end_message(values.text(setting::kEndMessage)));
     const std::string errors = validate_form(values, interface_texts());
     if (!errors.empty()) {
         wxMessageBox(from_utf8(errors), tr("設定エラー"), wxOK | wxCENTRE, this);

@@ -8,11 +8,13 @@
 
 #include <array>
 #include <functional>
+#include <utility>
+#include <vector>
 
 #include "ini_file.h"
+#include "preset.h"
 #include "settings_form.h"
 #include "sound_player.h"
-#include "timer_settings.h"
 
 class wxButton;
 class wxCheckBox;
@@ -67,6 +69,11 @@ private:
     void build_controls(const wxString& keys_note);
     wxSizer* build_cycle_group(wxWindow* panel);
     wxSizer* build_language_group(wxWindow* panel);
+    // A field for a number setting, and a check box for a flag, each shown from and read into
+    // the form through its row.
+    wxTextCtrl* number_field(wxWindow* panel, const Setting& setting, const char* name);
+    wxCheckBox* flag_box(wxWindow* panel, const Setting& setting, const wxString& text,
+                         const char* name);
     void show_form(const SettingsForm& form);
     SettingsForm form_from_controls() const;
     void enable_for_end_action();
@@ -81,19 +88,14 @@ private:
     SoundPlayer& sounds_;
     std::function<void()> on_saved_;
 
-    std::array<wxTextCtrl*, kPresetCount> minutes_fields_{};
-    wxTextCtrl* log_size_field_ = nullptr;
+    std::vector<std::pair<wxTextCtrl*, const Setting*>> number_fields_;
+    std::vector<std::pair<wxCheckBox*, const Setting*>> flag_boxes_;
     wxRadioBox* end_action_choice_ = nullptr;
     wxRadioBox* sound_choice_ = nullptr;
     int previewed_sound_ = 1;  // the sound (1..3) selected before the last click
     wxTextCtrl* end_message_field_ = nullptr;
-    std::array<wxCheckBox*, 4> modifier_boxes_{};
-    wxTextCtrl* long_break_every_field_ = nullptr;
-    wxCheckBox* auto_start_breaks_box_ = nullptr;
-    wxCheckBox* auto_start_work_box_ = nullptr;
     wxCheckBox* pause_on_lock_box_ = nullptr;
     wxStaticText* lock_note_ = nullptr;
-    wxCheckBox* notify_box_ = nullptr;
     wxChoice* language_choice_ = nullptr;
     wxButton* cancel_button_ = nullptr;
     wxButton* save_button_ = nullptr;

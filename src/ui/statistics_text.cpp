@@ -49,18 +49,8 @@ std::string clock_text(const Instant& at, Date day) {
     return std::to_string(date.month()) + "/" + std::to_string(date.day()) + " " + text;
 }
 
-std::string preset_name(Preset preset) {
-    switch (preset) {
-        case Preset::Work:
-            return text(N_("作業"));
-        case Preset::ShortBreak:
-            return text(N_("短い休憩"));
-        case Preset::LongBreak:
-            return text(N_("長い休憩"));
-        case Preset::Unknown:
-            break;
-    }
-    return text(N_("不明"));
+std::string preset_name(std::optional<Preset> preset) {
+    return text(preset ? facts_of(*preset).kind : N_("不明"));
 }
 
 AxisScale axis_scale(long largest) {

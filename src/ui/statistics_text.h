@@ -25,8 +25,8 @@ std::string month_name(Date day);
 // falls on another day than day.
 std::string clock_text(const Instant& at, Date day);
 
-// 作業, 短い休憩, 長い休憩, 不明: as the settings name the presets.
-std::string preset_name(Preset preset);
+// 作業, 短い休憩, 長い休憩, 不明 for a run of no known preset.
+std::string preset_name(std::optional<Preset> preset);
 
 // The gridlines of an axis from 0 that holds largest: steps of 5, 10, 15, 20 or 30 minutes up to
 // an hour, then whole hours, so that every label reads plainly (30分, 1時間, 20時間); at most

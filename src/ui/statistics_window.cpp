@@ -156,8 +156,9 @@ void StatisticsWindow::build() {
 
     auto* fix_row = new wxBoxSizer(wxHORIZONTAL);
     fix_row->Add(text(panel, tr("選んだ記録の種類：")), 0, wxALIGN_CENTER_VERTICAL);
-    const wxString presets[] = {tr("作業"), tr("短い休憩"), tr("長い休憩")};
-    preset_ = new wxChoice(panel, wxID_ANY, wxDefaultPosition, wxDefaultSize, 3, presets, 0,
+    wxArrayString presets;
+    for (const Preset preset : kPresets) presets.Add(tr(facts_of(preset).kind));
+    preset_ = new wxChoice(panel, wxID_ANY, wxDefaultPosition, wxDefaultSize, presets, 0,
                            wxDefaultValidator, kPresetName);
     fix_row->Add(preset_, 0, wxALIGN_CENTER_VERTICAL | wxLEFT, kGap);
     fix_row->AddStretchSpacer();
@@ -331,7 +332,7 @@ void StatisticsWindow::show_runs(HistoryStore& store) {
         // Runs of unknown preset go last, apart: they count neither as work nor as a break.
         listed_ = *runs;
         std::stable_partition(listed_.begin(), listed_.end(),
-                              [](const FinishedRun& r) { return r.preset != Preset::Unknown; });
+                              [](const FinishedRun& r) { return r.preset.has_value(); });
     }
     runs_->Freeze();
     runs_->DeleteAllItems();
@@ -343,7 +344,7 @@ void StatisticsWindow::show_runs(HistoryStore& store) {
             runs_->InsertItem(static_cast<long>(i), from_utf8(clock_text(run.start, day_)));
         runs_->SetItem(row, kEndColumn, from_utf8(clock_text(run.end, day_)));
         runs_->SetItem(row, kMinutesColumn, wxString::Format("%ld", run.minutes));
-        if (run.preset == Preset::Unknown) {
+        if (!run.preset) {
             runs_->SetItem(row, kPresetColumn, tr("不明（集計外）"));
             runs_->SetItemTextColour(row, grey);
         } else {
@@ -372,8 +373,8 @@ void StatisticsWindow::show_selection() {
     const auto run = selected_run();
     preset_->Enable(run.has_value());
     delete_->Enable(run.has_value());
-    preset_->SetSelection(run && run->preset != Preset::Unknown ? static_cast<int>(run->preset) - 1
-                                                                : wxNOT_FOUND);
+    preset_->SetSelection(run && run->preset ? static_cast<int>(preset_index(*run->preset))
+                                             : wxNOT_FOUND);
 }
 
 void StatisticsWindow::on_chart_chosen(int index) {
@@ -385,7 +386,7 @@ void StatisticsWindow::on_preset_chosen() {
     const auto run = selected_run();
     const int choice = preset_->GetSelection();
     if (!run || choice == wxNOT_FOUND) return;
-    const auto preset = static_cast<Preset>(choice + 1);
+    const Preset preset = kPresets[choice];
     if (preset == run->preset) return;
     // The history tells every window, this one too, which then lists the change.
     if (const auto failed = history_.set_preset(run->id, preset))

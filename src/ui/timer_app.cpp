@@ -10,6 +10,7 @@
 #include "folder_lock.h"
 #include "history_notices.h"
 #include "run_history.h"
+#include "running_timer.h"
 #include "scoped_env.h"
 #include "statistics_window.h"
 #include "ui_text.h"
@@ -38,10 +39,11 @@ bool TimerApp::OnInit() {
     wxImage::AddHandler(new wxICOHandler);
     const std::string folder = control::current_folder();
     history_ = std::make_unique<RunHistory>(folder);
-    MainWindow* window = open_main_window();
-    if (first_.command == Command::Start)
-        window->start_preset(first_.preset, StartedBy::CommandLine);
-    if (first_.command == Command::Next) window->start_next(StartedBy::CommandLine);
+    timer_ = std::make_unique<RunningTimer>(*history_);
+    open_main_window();
+    TimerSession& session = timer_->session();
+    if (first_.command == Command::Start) session.start(first_.preset, StartedBy::CommandLine);
+    if (first_.command == Command::Next) session.start_next(StartedBy::CommandLine);
     if (first_.command == Command::Stats) show_statistics();
     // The bus and the panel once the window is on its way to the screen: the first connection
     // starts GDBus's thread and its handshake, which would compete for the processor with the
@@ -52,10 +54,9 @@ bool TimerApp::OnInit() {
 
 void TimerApp::join_desktop(const std::string& folder) {
     TimerControl& control = *this;
+    // Told at once what the session did before there was anyone to tell.
     presence_ = std::make_unique<DesktopPresence>(
-        control, folder, [this] { ExitMainLoop(); }, interface_texts());
-    // What the window said before there was anyone to tell.
-    if (main_window_ != nullptr) main_window_->report_state();
+        timer_->session(), control, folder, [this] { ExitMainLoop(); }, interface_texts());
 }
 
 int TimerApp::OnExit() {
@@ -64,23 +65,29 @@ int TimerApp::OnExit() {
 }
 
 MainWindow* TimerApp::open_main_window() {
-    if (main_window_ == nullptr) {
-        main_window_ = new MainWindow(this, history_.get());
+    if (!main_window_) {
+        // A new window starts from config.ini as it is now.
+        const ConfigStartup startup = timer_->load_settings();
+        main_window_ = new MainWindow(*timer_, startup);
         main_window_->Centre();
     }
     main_window_->Show();
-    return main_window_;
+    return main_window_.get();
 }
 
-void TimerApp::start_preset(int preset, StartedBy by) {
-    open_main_window()->start_preset(preset, by);
+void TimerApp::start_preset(Preset preset, StartedBy by) {
+    open_main_window();
+    timer_->session().start(preset, by);
 }
 
-void TimerApp::start_next(StartedBy by) { open_main_window()->start_next(by); }
+void TimerApp::start_next(StartedBy by) {
+    open_main_window();
+    timer_->session().start_next(by);
+}
 
 void TimerApp::toggle_pause() {
-    // A closed window took its countdown with it: there is nothing to pause.
-    if (main_window_ != nullptr) main_window_->toggle_pause();
+    // A closed window took its countdown with it: then there is nothing to pause.
+    timer_->session().toggle();
 }
 
 void TimerApp::show_main_window() {
@@ -91,36 +98,6 @@ void TimerApp::show_main_window() {
 
 void TimerApp::show_statistics() {
     // The history is opened when it is first needed, with the log it is to take over.
-    if (main_window_ != nullptr) {
-        main_window_->open_history();
-    } else {
-        open_history_once(*history_, nullptr);
-    }
+    timer_->open_history();
     show_statistics_window(*history_);
-}
-
-void TimerApp::countdown_changed(const Countdown& countdown,
-                                 std::optional<std::chrono::system_clock::time_point> ends_at) {
-    if (presence_) presence_->countdown_changed(countdown, ends_at);
-}
-
-void TimerApp::presets_changed(const std::array<std::string, kPresetCount>& labels) {
-    if (presence_) presence_->presets_changed(labels);
-}
-
-void TimerApp::period_started(Period period, bool automatic) {
-    if (presence_) presence_->period_started(period, automatic);
-}
-
-void TimerApp::period_ended(const PeriodEnd& end) {
-    if (presence_) presence_->period_ended(end);
-}
-
-void TimerApp::next_period_changed(Period next) {
-    if (presence_) presence_->next_period_changed(next);
-}
-
-void TimerApp::main_window_closed() {
-    main_window_ = nullptr;
-    if (presence_) presence_->main_window_closed();
 }

@@ -1,9 +1,11 @@
-// The running timer of one folder: the toolkit's application object. It holds the folder, serves
-// the control interface, keeps the item in the desktop's panel, the history and the main window,
-// opening a new one when asked after it closed.
+// The running timer of one folder: the toolkit's application object. It holds the folder, keeps
+// the timer (its settings and session) and the history for as long as the program runs, serves
+// the control interface, keeps the item in the desktop's panel, and opens the main window, again
+// when asked after it closed.
 #pragma once
 
 #include <wx/app.h>
+#include <wx/weakref.h>
 
 #include <memory>
 #include <string>
@@ -12,12 +14,12 @@
 #include "main_window.h"
 #include "timer_control.h"
 
+class DesktopPresence;
 class FolderLock;
 class RunHistory;
+class RunningTimer;
 
-class DesktopPresence;
-
-class TimerApp : public wxApp, private TimerControl, private TimerListener {
+class TimerApp : public wxApp, private TimerControl {
 public:
     // first: what the command line asked for (Run, Start, Next, Show or Stats). lock may be one
     // that could not be taken (a folder without locks): the timer then runs unguarded.
@@ -33,25 +35,18 @@ private:
     void join_desktop(const std::string& folder);
 
     // TimerControl
-    void start_preset(int preset, StartedBy by) override;
+    void start_preset(Preset preset, StartedBy by) override;
     void start_next(StartedBy by) override;
     void toggle_pause() override;
     void show_main_window() override;
     void show_statistics() override;
 
-    // TimerListener
-    void countdown_changed(const Countdown& countdown,
-                           std::optional<std::chrono::system_clock::time_point> ends_at) override;
-    void presets_changed(const std::array<std::string, kPresetCount>& labels) override;
-    void period_started(Period period, bool automatic) override;
-    void period_ended(const PeriodEnd& end) override;
-    void next_period_changed(Period next) override;
-    void main_window_closed() override;
-
     std::unique_ptr<FolderLock> lock_;
     ParsedCommand first_;
-    MainWindow* main_window_ = nullptr;  // cleared as the window goes
-    // Outlives every window: the statistics windows follow it, and go only as the toolkit ends.
+    // Outlive every window: the statistics windows follow the history, and go only as the
+    // toolkit ends; a main window shows the timer until it is destroyed.
     std::unique_ptr<RunHistory> history_;
+    std::unique_ptr<RunningTimer> timer_;
+    wxWeakRef<MainWindow> main_window_;  // cleared as the window goes
     std::unique_ptr<DesktopPresence> presence_;
 };

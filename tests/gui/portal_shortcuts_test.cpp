@@ -116,7 +116,7 @@ TEST_F(PortalKeys, TheFourKeysReachTheProgramWithNoWindowOfIts) {
     ASSERT_EQ(result->outcome, PortalOutcome::Bound) << result->reason << "\n" << stack_->log();
     EXPECT_TRUE(client->is_bound());
     ASSERT_EQ(result->bound.size(), 4u);
-    EXPECT_EQ(result->bound[0].action, HotKeyAction::start(1));
+    EXPECT_EQ(result->bound[0].action, HotKeyAction::start(Preset::Work));
     EXPECT_EQ(result->bound[0].trigger, "Ctrl+Alt+1");
     EXPECT_EQ(result->bound[3].action, HotKeyAction::toggle());
     EXPECT_EQ(result->bound[3].trigger, "Ctrl+Alt+9");

@@ -87,7 +87,7 @@ void make_history(Date today) {
     auto store = HistoryStore::open(".", "made");
     ASSERT_TRUE(store);
     const LocalZone zone;
-    const auto at = [&](Date day, int hour, int minute, long minutes, Preset preset) {
+    const auto at = [&](Date day, int hour, int minute, long minutes, std::optional<Preset> preset) {
         FinishedRun run;
         run.start = zone.at(zone.instant_of(day.local_midnight() + hour * 3600 + minute * 60));
         run.end = zone.at(run.start.utc + minutes * 60 + 1);
@@ -97,7 +97,7 @@ void make_history(Date today) {
     };
     at(today.plus_days(-2), 9, 0, 25, Preset::Work);
     at(today.plus_days(-2), 9, 30, 5, Preset::ShortBreak);
-    at(today, 8, 0, 15, Preset::Unknown);
+    at(today, 8, 0, 15, std::nullopt);
 }
 
 TEST(StatisticsProgram, ExportWritesCsvWithoutATimerOrADisplay) {

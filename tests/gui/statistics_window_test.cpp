@@ -43,7 +43,7 @@ protected:
         fixture.record(today, 9, 0, 25, Preset::Work);
         fixture.record(today, 9, 30, 5, Preset::ShortBreak);
         fixture.record(today, 9, 40, 25, Preset::Work);
-        fixture.record(today, 13, 0, 25, Preset::Unknown);
+        fixture.record(today, 13, 0, 25, std::nullopt);
         fixture.record(today.plus_days(-1), 10, 0, 30, Preset::Work);
         fixture.record(today.plus_days(-2), 10, 0, 30, Preset::Work);
         fixture.record(today.plus_days(-40), 10, 0, 60, Preset::Work);

@@ -52,7 +52,9 @@ TEST(CommandLine, ParsesEachCommandAndRefusesTheRest) {
         for (const auto& a : c.arguments) shown += "'" + a + "' ";
         const ParsedCommand parsed = parse_command_line(c.arguments);
         EXPECT_EQ(parsed.command, c.command) << shown;
-        EXPECT_EQ(parsed.preset, c.preset) << shown;
+        if (c.command == Command::Start) {
+            EXPECT_EQ(preset_number(parsed.preset), c.preset) << shown;
+        }
         EXPECT_EQ(parsed.export_kind, c.export_kind) << shown;
         EXPECT_EQ(parsed.error.empty(), c.command != Command::Invalid) << shown;
     }

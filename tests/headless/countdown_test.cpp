@@ -19,7 +19,7 @@ std::vector<std::string> labels_until_done(Countdown& c, int max_ticks) {
 
 TEST(Countdown, OneMinuteShowsEverySecondAndCompletesOnTick61) {
     Countdown c;
-    ASSERT_TRUE(c.start(1, "2026/12/15 09:00:00"));
+    ASSERT_TRUE(c.start(1));
     const auto labels = labels_until_done(c, 100);
     ASSERT_EQ(labels.size(), 61u);
     EXPECT_EQ(labels.front(), "01:00");
@@ -45,7 +45,7 @@ TEST(Countdown, StateTable) {
     EXPECT_FALSE(c.tick());
 
     // Running -> Paused -> Running; the counter is untouched by the toggle.
-    c.start(25, "s");
+    c.start(25);
     EXPECT_EQ(c.tick()->label, "25:00");
     EXPECT_EQ(c.toggle(), ToggleResult::Paused);
     EXPECT_EQ(c.state(), CountdownState::Paused);
@@ -55,12 +55,11 @@ TEST(Countdown, StateTable) {
     EXPECT_EQ(c.tick()->label, "24:59");
 
     // A start while running or paused restarts from the new preset.
-    c.start(5, "t");
+    c.start(5);
     EXPECT_EQ(c.state(), CountdownState::Running);
-    EXPECT_EQ(c.start_time(), "t");
     EXPECT_EQ(c.tick()->label, "05:00");
     c.toggle();
-    c.start(1, "u");
+    c.start(1);
     EXPECT_EQ(c.state(), CountdownState::Running);
     EXPECT_EQ(c.counter(), 60);
 }
@@ -69,14 +68,14 @@ TEST(Countdown, StateTable) {
 TEST(Countdown, ShownTimeIsWhatTheLabelShows) {
     Countdown c;
     EXPECT_EQ(c.shown_time(), "00:00");
-    c.start(2, "s");
+    c.start(2);
     EXPECT_EQ(c.shown_time(), "00:00");  // untouched until the first tick
     c.tick();
     c.tick();
     EXPECT_EQ(c.shown_time(), "01:59");
     c.toggle();
     EXPECT_EQ(c.shown_time(), "01:59");
-    c.start(1, "t");  // a new preset leaves the abandoned countdown's last value for a second
+    c.start(1);  // a new preset leaves the abandoned countdown's last value for a second
     EXPECT_EQ(c.shown_time(), "01:59");
     c.tick();
     EXPECT_EQ(c.shown_time(), "01:00");
@@ -86,7 +85,7 @@ TEST(Countdown, ShownTimeIsWhatTheLabelShows) {
 
 TEST(Countdown, PauseAfterLabelResumesFromTheNextSecond) {
     Countdown c;
-    c.start(13, "s");
+    c.start(13);
     std::string last;
     while (last != "12:34") last = c.tick()->label;
     c.toggle();
@@ -96,7 +95,7 @@ TEST(Countdown, PauseAfterLabelResumesFromTheNextSecond) {
 
 TEST(Countdown, AFinishedCountdownIgnoresTheToggle) {
     Countdown c;
-    c.start(0, "2026/12/15 09:00:00");
+    c.start(0);
     auto t = c.tick();
     ASSERT_TRUE(t && t->completed);
     EXPECT_EQ(t->label, "00:00");
@@ -109,25 +108,14 @@ TEST(Countdown, AFinishedCountdownIgnoresTheToggle) {
         EXPECT_FALSE(c.tick());
     }
     // A new start still works.
-    EXPECT_TRUE(c.start(1, "2026/12/15 09:01:00"));
+    EXPECT_TRUE(c.start(1));
     EXPECT_EQ(c.state(), CountdownState::Running);
-}
-
-TEST(Countdown, LogEntryUsesPlainDigits) {
-    for (const char* stored : {"05", "\uFF10\uFF15", "5"}) {
-        IniFile ini;
-        ini.parse(std::string("[button]\nbtn1_time = ") + stored + "\n");
-        Countdown c;
-        c.start(*preset_minutes(ini, 1), "2026/12/15 09:00:00");
-        EXPECT_EQ(c.log_entry("2026/12/15 09:05:01"),
-                  "5分,2026/12/15 09:00:00,2026/12/15 09:05:01");
-    }
 }
 
 TEST(Countdown, RefusesMinutesItCannotCount) {
     Countdown c;
-    EXPECT_FALSE(c.start(-1, "s"));
-    EXPECT_FALSE(c.start(std::numeric_limits<long>::max(), "s"));
+    EXPECT_FALSE(c.start(-1));
+    EXPECT_FALSE(c.start(std::numeric_limits<long>::max()));
     EXPECT_EQ(c.state(), CountdownState::Idle);
 }
 

@@ -10,32 +10,32 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr Period kWork = Period::Work;
-constexpr Period kShort = Period::ShortBreak;
-constexpr Period kLong = Period::LongBreak;
+constexpr Preset kWork = Preset::Work;
+constexpr Preset kShort = Preset::ShortBreak;
+constexpr Preset kLong = Preset::LongBreak;
 
 enum class Do { Start, Pause, Resume, Finish, Look, SetEvery };
 
 struct Step {
     Do what;
     int minute;             // since the scenario began
-    Period next;            // what comes next after the step
-    Period period = kWork;  // with Start
+    Preset next;            // what comes next after the step
+    Preset period = kWork;  // with Start
     long every = 0;         // with SetEvery
 };
 
-Step start(int minute, Period period, Period next) { return {Do::Start, minute, next, period}; }
-Step finish(int minute, Period next) { return {Do::Finish, minute, next}; }
-Step pause(int minute, Period next) { return {Do::Pause, minute, next}; }
-Step resume(int minute, Period next) { return {Do::Resume, minute, next}; }
-Step look(int minute, Period next) { return {Do::Look, minute, next}; }
-Step set_every(int minute, long every, Period next) {
+Step start(int minute, Preset period, Preset next) { return {Do::Start, minute, next, period}; }
+Step finish(int minute, Preset next) { return {Do::Finish, minute, next}; }
+Step pause(int minute, Preset next) { return {Do::Pause, minute, next}; }
+Step resume(int minute, Preset next) { return {Do::Resume, minute, next}; }
+Step look(int minute, Preset next) { return {Do::Look, minute, next}; }
+Step set_every(int minute, long every, Preset next) {
     return {Do::SetEvery, minute, next, kWork, every};
 }
 
 // A period that starts at minute and runs for length, with what comes next while it runs and
 // after it ends.
-std::vector<Step> period(int minute, Period p, int length, Period next_while, Period next_after) {
+std::vector<Step> period(int minute, Preset p, int length, Preset next_while, Preset next_after) {
     return {start(minute, p, next_while), finish(minute + length, next_after)};
 }
 
@@ -169,19 +169,19 @@ TEST(Cycle, TheHourThatTurnsTheNextPeriodToWork) {
 }
 
 TEST(Cycle, PresetsAndWords) {
-    EXPECT_EQ(period_of_preset(1), kWork);
-    EXPECT_EQ(period_of_preset(2), kShort);
-    EXPECT_EQ(period_of_preset(3), kLong);
-    for (const int preset : {0, 4, -1}) EXPECT_FALSE(period_of_preset(preset)) << preset;
-    EXPECT_STREQ(period_word(kWork), "work");
-    EXPECT_STREQ(period_word(kShort), "short-break");
-    EXPECT_STREQ(period_word(kLong), "long-break");
+    EXPECT_EQ(preset_numbered(1), kWork);
+    EXPECT_EQ(preset_numbered(2), kShort);
+    EXPECT_EQ(preset_numbered(3), kLong);
+    for (const int preset : {0, 4, -1}) EXPECT_FALSE(preset_numbered(preset)) << preset;
+    EXPECT_STREQ(facts_of(kWork).word, "work");
+    EXPECT_STREQ(facts_of(kShort).word, "short-break");
+    EXPECT_STREQ(facts_of(kLong).word, "long-break");
 }
 
 TEST(FollowUp, SwitchesAndTheLock) {
     struct Case {
         bool breaks, work, pause_on_lock, locked;
-        Period next;
+        Preset next;
         FollowUp expected;
     } cases[] = {
         {false, false, false, false, kShort, FollowUp::None},
@@ -203,7 +203,7 @@ TEST(FollowUp, SwitchesAndTheLock) {
         settings.auto_start_work = c.work;
         settings.pause_on_lock = c.pause_on_lock;
         EXPECT_EQ(follow_up_for(settings, c.next, c.locked), c.expected)
-            << c.breaks << c.work << c.pause_on_lock << c.locked << " " << period_word(c.next);
+            << c.breaks << c.work << c.pause_on_lock << c.locked << " " << facts_of(c.next).word;
     }
     CycleSettings pausing;
     pausing.pause_on_lock = true;
@@ -263,10 +263,10 @@ TEST(EndNotification, TextsAndButtons) {
         EXPECT_EQ(text.body, c.body) << c.name;
         EXPECT_EQ(text.actions, c.actions) << c.name;
     }
-    EXPECT_EQ(period_of_action("start-1"), kWork);
-    EXPECT_EQ(period_of_action("start-3"), kLong);
+    EXPECT_EQ(preset_of_action("start-1"), kWork);
+    EXPECT_EQ(preset_of_action("start-3"), kLong);
     for (const char* key : {"start-0", "start-4", "default", "", "start-1 "}) {
-        EXPECT_FALSE(period_of_action(key)) << key;
+        EXPECT_FALSE(preset_of_action(key)) << key;
     }
 }
 

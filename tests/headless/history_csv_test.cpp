@@ -51,7 +51,7 @@ TEST(HistoryCsv, RunsOneRowEachWithThePresetOrNothing) {
     unknown.start = at(2026, 12, 15, 23, 50, 0, 9 * 3600);
     unknown.end = at(2026, 12, 16, 0, 20, 0, 9 * 3600);
     unknown.minutes = 30;
-    unknown.preset = Preset::Unknown;
+    unknown.preset = std::nullopt;
     FinishedRun long_break = work;
     long_break.start = at(2026, 12, 16, 10, 0, 0, 9 * 3600);
     long_break.end = at(2026, 12, 16, 10, 15, 0, 9 * 3600);

@@ -18,7 +18,7 @@ std::int64_t local(int y, int mo, int d, int h, int mi, int s = 0) {
 
 // A run between two local times, each read in the zone as the timer would have recorded it.
 FinishedRun run_between(const LocalZone& zone, std::int64_t start_local, std::int64_t end_local,
-                        long minutes, Preset preset = Preset::Work) {
+                        long minutes, std::optional<Preset> preset = Preset::Work) {
     FinishedRun run;
     run.start = zone.at(zone.instant_of(start_local));
     run.end = zone.at(zone.instant_of(end_local, run.start.utc));
@@ -252,7 +252,7 @@ TEST(TotalsByDay, WorkBreaksAndUnknownApartRunsOnTheirStartDay) {
         run_between(zone, local(2026, 12, 15, 0, 15), local(2026, 12, 15, 0, 30), 15,
                     Preset::LongBreak),
         run_between(zone, local(2026, 12, 15, 10, 0), local(2026, 12, 15, 10, 30), 30,
-                    Preset::Unknown),
+                    std::nullopt),
         run_between(zone, local(2026, 12, 17, 10, 0), local(2026, 12, 17, 10, 25), 25),
     };
     const std::vector<DayTotals> days =

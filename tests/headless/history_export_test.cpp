@@ -38,7 +38,7 @@ std::int64_t tokyo(int y, int mo, int d, int h, int mi, int s = 0) {
     return Date::from_ymd(y, mo, d).local_midnight() + h * 3600 + mi * 60 + s - 9 * 3600;
 }
 
-FinishedRun run(std::int64_t start_utc, long minutes, Preset preset) {
+FinishedRun run(std::int64_t start_utc, long minutes, std::optional<Preset> preset) {
     FinishedRun r;
     r.start = {start_utc, 9 * 3600};
     r.end = {start_utc + minutes * 60 + 1, 9 * 3600};
@@ -53,7 +53,7 @@ void record_runs(HistoryStore& store) {
     for (const FinishedRun& r : {run(tokyo(2026, 12, 13, 9, 0), 25, Preset::Work),
                                  run(tokyo(2026, 12, 13, 9, 30), 5, Preset::ShortBreak),
                                  run(tokyo(2026, 12, 15, 23, 50), 20, Preset::Work),
-                                 run(tokyo(2026, 12, 15, 8, 0), 15, Preset::Unknown)}) {
+                                 run(tokyo(2026, 12, 15, 8, 0), 15, std::nullopt)}) {
         ASSERT_TRUE(store.record(r));
     }
 }

@@ -48,17 +48,17 @@ TEST(RingEntry, PresetOnlyWhenExactlyOnePresetHasTheMinutes) {
     struct Case {
         PresetMinutes presets;
         long minutes;
-        Preset expected;
+        std::optional<Preset> expected;
     };
     const Case cases[] = {
         {{25, 5, 15}, 25, Preset::Work},
         {{25, 5, 15}, 5, Preset::ShortBreak},
         {{25, 5, 15}, 15, Preset::LongBreak},
-        {{25, 5, 15}, 30, Preset::Unknown},  // changed since, or a hand edit
-        {{15, 5, 15}, 15, Preset::Unknown},  // work or long break: cannot tell
+        {{25, 5, 15}, 30, std::nullopt},  // changed since, or a hand edit
+        {{15, 5, 15}, 15, std::nullopt},  // work or long break: cannot tell
         {{15, 5, 15}, 5, Preset::ShortBreak},
-        {{std::nullopt, 5, 15}, 25, Preset::Unknown},  // a preset that does not read
-        {{5, 5, 5}, 5, Preset::Unknown},
+        {{std::nullopt, 5, 15}, 25, std::nullopt},  // a preset that does not read
+        {{5, 5, 5}, 5, std::nullopt},
     };
     for (const Case& c : cases)
         EXPECT_EQ(preset_for_minutes(c.minutes, c.presets), c.expected) << c.minutes;

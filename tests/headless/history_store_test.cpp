@@ -36,7 +36,7 @@ std::string entry(long minutes, std::int64_t start_local, std::int64_t end_local
 
 // A run as the timer records it when it ends.
 FinishedRun finished(const LocalZone& zone, std::int64_t start_local, long minutes,
-                     Preset preset = Preset::Work, StartedBy by = StartedBy::Button) {
+                     std::optional<Preset> preset = Preset::Work, StartedBy by = StartedBy::Button) {
     FinishedRun run;
     run.start = zone.at(zone.instant_of(start_local));
     run.end = zone.at(run.start.utc + minutes * 60);
@@ -152,7 +152,7 @@ TEST_F(HistoryStoreTest, ImportCatchesUpWithoutDuplicatingRecordedRuns) {
     ASSERT_EQ(runs.size(), 3u);
     EXPECT_EQ(runs[0].started_by, StartedBy::Button);  // the recorded one, not a copy
     EXPECT_EQ(runs[1].preset, Preset::ShortBreak);
-    EXPECT_EQ(runs[2].preset, Preset::Unknown);
+    EXPECT_EQ(runs[2].preset, std::nullopt);
     EXPECT_EQ(store.import_ring(ring, kPresets)->added, 0);
 }
 
@@ -181,7 +181,7 @@ TEST_F(HistoryStoreTest, CorrectionsLastAndRemovedRunsDoNotComeBackFromTheLog) {
 
     EXPECT_EQ(store.remove(runs[0].id), std::nullopt);
     EXPECT_EQ(store.set_preset(runs[2].id, Preset::Work), std::nullopt);     // unknown -> work
-    EXPECT_EQ(store.set_preset(runs[1].id, Preset::Unknown), std::nullopt);  // and back
+    EXPECT_EQ(store.set_preset(runs[1].id, std::nullopt), std::nullopt);  // and back
     EXPECT_EQ(store.remove(runs[0].id)->kind, HistoryError::Kind::NoSuchRun);
     EXPECT_EQ(store.set_preset(999, Preset::Work)->kind, HistoryError::Kind::NoSuchRun);
     EXPECT_EQ(store.set_preset(runs[1].id, static_cast<Preset>(4))->kind,
@@ -191,7 +191,7 @@ TEST_F(HistoryStoreTest, CorrectionsLastAndRemovedRunsDoNotComeBackFromTheLog) {
     EXPECT_EQ(next_start.import_ring(ring, kPresets)->added, 0);
     runs = all(next_start);
     ASSERT_EQ(runs.size(), 2u);
-    EXPECT_EQ(runs[0].preset, Preset::Unknown);
+    EXPECT_EQ(runs[0].preset, std::nullopt);
     EXPECT_EQ(runs[1].preset, Preset::Work);
     const Totals day = next_start.summary(ymd(2026, 12, 15))->today;
     EXPECT_EQ(day, (Totals{30, 0, 15, 1}));
@@ -214,7 +214,7 @@ TEST_F(HistoryStoreTest, SummaryDailyAndMonthlyAsTheStatisticsWindowShowsThem) {
     work(12, 31, 10, 0);
     ASSERT_TRUE(
         store.record(finished(zone, local(2026, 12, 31, 9, 25), 5, Preset::ShortBreak)).ok());
-    ASSERT_TRUE(store.record(finished(zone, local(2026, 12, 31, 11, 0), 30, Preset::Unknown)).ok());
+    ASSERT_TRUE(store.record(finished(zone, local(2026, 12, 31, 11, 0), 30, std::nullopt)).ok());
 
     const Summary s = *store.summary(today);
     EXPECT_EQ(s.today, (Totals{50, 5, 30, 2}));
@@ -256,7 +256,7 @@ TEST_F(HistoryStoreTest, DaysFromTheFirstRecordedOneToTodayWithEmptyDays) {
     ASSERT_TRUE(store.record(finished(zone, local(2026, 12, 15, 23, 50), 25)).ok());
     ASSERT_TRUE(
         store.record(finished(zone, local(2026, 12, 18, 9, 0), 5, Preset::ShortBreak)).ok());
-    ASSERT_TRUE(store.record(finished(zone, local(2026, 12, 18, 10, 0), 40, Preset::Unknown)).ok());
+    ASSERT_TRUE(store.record(finished(zone, local(2026, 12, 18, 10, 0), 40, std::nullopt)).ok());
     EXPECT_EQ(days_csv(*store.all_days(ymd(2026, 12, 20))),
               "date,work_minutes,break_minutes,work_runs\r\n"
               "2026-12-15,10,0,1\r\n"

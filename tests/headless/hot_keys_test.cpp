@@ -76,13 +76,13 @@ TEST(HotKeys, EachKeyOnTheMainRowAndTheKeypadActsOncePerPress) {
         int key;
         Actions actions;
     } presses[] = {
-        {"1", kCtrlAlt, kDigit + 1, {HotKeyAction::start(1)}},
-        {"2", kCtrlAlt, kDigit + 2, {HotKeyAction::start(2)}},
-        {"3", kCtrlAlt, kDigit + 3, {HotKeyAction::start(3)}},
+        {"1", kCtrlAlt, kDigit + 1, {HotKeyAction::start(Preset::Work)}},
+        {"2", kCtrlAlt, kDigit + 2, {HotKeyAction::start(Preset::ShortBreak)}},
+        {"3", kCtrlAlt, kDigit + 3, {HotKeyAction::start(Preset::LongBreak)}},
         {"9", kCtrlAlt, kDigit + 9, {HotKeyAction::toggle()}},
-        {"keypad 1", kCtrlAlt, kKeypad + 1, {HotKeyAction::start(1)}},
-        {"keypad 2", kCtrlAlt, kKeypad + 2, {HotKeyAction::start(2)}},
-        {"keypad 3", kCtrlAlt, kKeypad + 3, {HotKeyAction::start(3)}},
+        {"keypad 1", kCtrlAlt, kKeypad + 1, {HotKeyAction::start(Preset::Work)}},
+        {"keypad 2", kCtrlAlt, kKeypad + 2, {HotKeyAction::start(Preset::ShortBreak)}},
+        {"keypad 3", kCtrlAlt, kKeypad + 3, {HotKeyAction::start(Preset::LongBreak)}},
         {"keypad 9", kCtrlAlt, kKeypad + 9, {HotKeyAction::toggle()}},
         {"0", kCtrlAlt, kDigit, {}},
         {"4", kCtrlAlt, kDigit + 4, {}},
@@ -103,8 +103,8 @@ TEST(HotKeys, RegisteringAgainMovesEveryKeyToTheNewModifiers) {
     register_hot_keys(keyboard, hotkey::kShift);
     EXPECT_EQ(keyboard.press(kCtrlAlt, kDigit + 1), Actions{});
     EXPECT_EQ(keyboard.press(kCtrlAlt, kKeypad + 9), Actions{});
-    EXPECT_EQ(keyboard.press(hotkey::kShift, kDigit + 1), Actions{HotKeyAction::start(1)});
-    EXPECT_EQ(keyboard.press(hotkey::kShift, kKeypad + 3), Actions{HotKeyAction::start(3)});
+    EXPECT_EQ(keyboard.press(hotkey::kShift, kDigit + 1), Actions{HotKeyAction::start(Preset::Work)});
+    EXPECT_EQ(keyboard.press(hotkey::kShift, kKeypad + 3), Actions{HotKeyAction::start(Preset::LongBreak)});
     EXPECT_EQ(keyboard.press(hotkey::kShift, kDigit + 9), Actions{HotKeyAction::toggle()});
 }
 

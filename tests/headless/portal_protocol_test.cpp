@@ -128,8 +128,8 @@ TEST_P(PortalFlavours, BindsTheFourShortcutsWithTheirPreferences) {
     }
 
     ASSERT_EQ(result->bound.size(), 4u);
-    const HotKeyAction order[] = {HotKeyAction::start(1), HotKeyAction::start(2),
-                                  HotKeyAction::start(3), HotKeyAction::toggle()};
+    const HotKeyAction order[] = {HotKeyAction::start(Preset::Work), HotKeyAction::start(Preset::ShortBreak),
+                                  HotKeyAction::start(Preset::LongBreak), HotKeyAction::toggle()};
     for (std::size_t i = 0; i < 4; ++i) {
         EXPECT_EQ(result->bound[i].action, order[i]);
         EXPECT_EQ(result->bound[i].trigger, "<" + offered[i][2] + ">");
@@ -206,7 +206,7 @@ TEST_F(PortalProtocol, ActsOncePerPressOfItsOwnSessionOnly) {
     wait_until([&] { return actions_.size() >= 2; });
     wait_for(100ms);
     EXPECT_EQ(actions_,
-              (std::vector<HotKeyAction>{HotKeyAction::start(3), HotKeyAction::toggle()}));
+              (std::vector<HotKeyAction>{HotKeyAction::start(Preset::LongBreak), HotKeyAction::toggle()}));
 }
 
 TEST_F(PortalProtocol, ASessionTheDesktopEndsIsReportedAsLost) {
@@ -249,7 +249,7 @@ TEST_F(PortalProtocol, APortalThatComesBackCanBindAgain) {
     EXPECT_EQ(again.calls.front(), "Register org.wbtimer.timer");
     again.emit_activated(again.session_handle, "timer-3@ALT+3");
     ASSERT_TRUE(wait_until([&] { return !actions_.empty(); }));
-    EXPECT_EQ(actions_, std::vector<HotKeyAction>{HotKeyAction::start(3)});
+    EXPECT_EQ(actions_, std::vector<HotKeyAction>{HotKeyAction::start(Preset::LongBreak)});
     // While bound, another owner change is no return.
     EXPECT_EQ(returns, 1);
 }
@@ -266,7 +266,7 @@ TEST_F(PortalProtocol, ARebindClosesTheOldSessionFirst) {
     portal.emit_activated(portal.session_handle, "timer-2@ALT+2");
     portal.emit_activated(portal.session_handle, "timer-2@CTRL+ALT+2");
     wait_for(100ms);
-    EXPECT_EQ(actions_, std::vector<HotKeyAction>{HotKeyAction::start(2)});
+    EXPECT_EQ(actions_, std::vector<HotKeyAction>{HotKeyAction::start(Preset::ShortBreak)});
 }
 
 TEST_F(PortalProtocol, BindsAskedForDuringABindWaitAndOnlyTheLastCounts) {

@@ -3,18 +3,23 @@
 #include <gtest/gtest.h>
 
 #include "test_dir.h"
+#include "timer_settings.h"
 
 namespace {
 
+using namespace setting;
+
+// The defaults of a fresh file are a valid form; the message is the user's own.
 SettingsForm valid_form() {
     SettingsForm form;
-    form.preset_minutes[0] = "25";
-    form.preset_minutes[1] = "5";
-    form.preset_minutes[2] = "15";
-    form.log_size = "200";
-    form.end_message = "おわり";
-    form.long_break_every = "4";
+    form.set_text(kEndMessage, "おわり");
     return form;
+}
+
+std::string repeated(const char* text, int times) {
+    std::string all;
+    for (int i = 0; i < times; ++i) all += text;
+    return all;
 }
 
 TEST(Validation, Cases) {
@@ -26,63 +31,61 @@ TEST(Validation, Cases) {
         {"valid", [](SettingsForm&) {}, ""},
         {"empty work time and max 0",
          [](SettingsForm& f) {
-             f.preset_minutes[0] = "";
-             f.log_size = "0";
+             f.set_text(kWorkMinutes, "");
+             f.set_text(kLogSize, "0");
          },
          "作業時間は数字を入力してください\nログの最大保存数は1～200の数字を入力してください\n"},
-        {"99", [](SettingsForm& f) { f.preset_minutes[0] = "99"; },
+        {"99", [](SettingsForm& f) { f.set_text(kWorkMinutes, "99"); },
          "作業時間は1～60の数字を入力してください\n"},
-        {"60", [](SettingsForm& f) { f.preset_minutes[0] = "60"; }, ""},
-        {"1", [](SettingsForm& f) { f.preset_minutes[0] = "1"; }, ""},
-        {"00 is a range error", [](SettingsForm& f) { f.preset_minutes[1] = "00"; },
+        {"60", [](SettingsForm& f) { f.set_text(kWorkMinutes, "60"); }, ""},
+        {"1", [](SettingsForm& f) { f.set_text(kWorkMinutes, "1"); }, ""},
+        {"00 is a range error", [](SettingsForm& f) { f.set_text(kShortBreakMinutes, "00"); },
          "短い休憩は1～60の数字を入力してください\n"},
-        {"letters", [](SettingsForm& f) { f.preset_minutes[2] = "a"; },
+        {"letters", [](SettingsForm& f) { f.set_text(kLongBreakMinutes, "a"); },
          "長い休憩は数字を入力してください\n"},
-        {"sign", [](SettingsForm& f) { f.preset_minutes[2] = "-1"; },
+        {"sign", [](SettingsForm& f) { f.set_text(kLongBreakMinutes, "-1"); },
          "長い休憩は数字を入力してください\n"},
-        {"250", [](SettingsForm& f) { f.log_size = "250"; },
+        {"250", [](SettingsForm& f) { f.set_text(kLogSize, "250"); },
          "ログの最大保存数は1～200の数字を入力してください\n"},
-        {"200", [](SettingsForm& f) { f.log_size = "200"; }, ""},
-        {"log max letters", [](SettingsForm& f) { f.log_size = "x1"; },
+        {"200", [](SettingsForm& f) { f.set_text(kLogSize, "200"); }, ""},
+        {"log max letters", [](SettingsForm& f) { f.set_text(kLogSize, "x1"); },
          "ログの最大保存数は数字を入力してください\n"},
-        {"full-width 25", [](SettingsForm& f) { f.preset_minutes[0] = "\uFF12\uFF15"; }, ""},
-        {"mixed scripts 15", [](SettingsForm& f) { f.preset_minutes[0] = "\uFF115"; }, ""},
-        {"stored 120", [](SettingsForm& f) { f.preset_minutes[0] = "120"; },
+        {"full-width 25", [](SettingsForm& f) { f.set_text(kWorkMinutes, "\uFF12\uFF15"); }, ""},
+        {"mixed scripts 15", [](SettingsForm& f) { f.set_text(kWorkMinutes, "\uFF115"); }, ""},
+        {"stored 120", [](SettingsForm& f) { f.set_text(kWorkMinutes, "120"); },
          "作業時間は1～60の数字を入力してください\n"},
         {"30 digits",
-         [](SettingsForm& f) { f.preset_minutes[1] = "123456789012345678901234567890"; },
+         [](SettingsForm& f) { f.set_text(kShortBreakMinutes, "123456789012345678901234567890"); },
          "短い休憩は1～60の数字を入力してください\n"},
         {"51 code points",
          [](SettingsForm& f) {
-             f.end_message.clear();
-             for (int i = 0; i < 51; ++i) f.end_message += "あ";
+             f.set_text(kEndMessage, repeated("あ", 51));
          },
          "終了メッセージは50文字以内で入力してください\n"},
         {"50 kana",
          [](SettingsForm& f) {
-             f.end_message.clear();
-             for (int i = 0; i < 50; ++i) f.end_message += "あ";
+             f.set_text(kEndMessage, repeated("あ", 50));
          },
          ""},
         // The long break's count: 0 (never) to 99.
-        {"count 0", [](SettingsForm& f) { f.long_break_every = "0"; }, ""},
-        {"count 00", [](SettingsForm& f) { f.long_break_every = "00"; }, ""},
-        {"count 99", [](SettingsForm& f) { f.long_break_every = "99"; }, ""},
-        {"full-width count", [](SettingsForm& f) { f.long_break_every = "\uFF14"; }, ""},
-        {"count 100", [](SettingsForm& f) { f.long_break_every = "100"; },
+        {"count 0", [](SettingsForm& f) { f.set_text(kLongBreakEvery, "0"); }, ""},
+        {"count 00", [](SettingsForm& f) { f.set_text(kLongBreakEvery, "00"); }, ""},
+        {"count 99", [](SettingsForm& f) { f.set_text(kLongBreakEvery, "99"); }, ""},
+        {"full-width count", [](SettingsForm& f) { f.set_text(kLongBreakEvery, "\uFF14"); }, ""},
+        {"count 100", [](SettingsForm& f) { f.set_text(kLongBreakEvery, "100"); },
          "長い休憩までの回数は0～99の数字を入力してください\n"},
-        {"count empty", [](SettingsForm& f) { f.long_break_every = ""; },
+        {"count empty", [](SettingsForm& f) { f.set_text(kLongBreakEvery, ""); },
          "長い休憩までの回数は数字を入力してください\n"},
-        {"count with a sign", [](SettingsForm& f) { f.long_break_every = "-1"; },
+        {"count with a sign", [](SettingsForm& f) { f.set_text(kLongBreakEvery, "-1"); },
          "長い休憩までの回数は数字を入力してください\n"},
         {"every field",
          [](SettingsForm& f) {
-             f.preset_minutes[0] = "x";
-             f.preset_minutes[1] = "61";
-             f.preset_minutes[2] = "";
-             f.log_size = "201";
-             f.long_break_every = "x";
-             f.end_message = std::string(51, 'a');
+             f.set_text(kWorkMinutes, "x");
+             f.set_text(kShortBreakMinutes, "61");
+             f.set_text(kLongBreakMinutes, "");
+             f.set_text(kLogSize, "201");
+             f.set_text(kLongBreakEvery, "x");
+             f.set_text(kEndMessage, std::string(51, 'a'));
          },
          "作業時間は数字を入力してください\n短い休憩は1～60の数字を入力してください\n"
          "長い休憩は数字を入力してください\nログの最大保存数は1～200の数字を入力してください\n"
@@ -105,24 +108,28 @@ TEST(SettingsForm, ReadsAndStoresEveryValue) {
         "[cycle]\nlong_break_every = \uFF13\nauto_start_breaks = yes\nauto_start_work = no\n"
         "pause_on_lock = 1\nnotify = off\n");
     SettingsForm form = read_form(ini);
-    EXPECT_EQ(form.preset_minutes[0], "\uFF12\uFF15");
-    EXPECT_EQ(form.end_action, EndAction::ShowMessage);
-    EXPECT_EQ(form.sound, 3);
-    EXPECT_EQ(form.modifiers, hotkey::kAlt | hotkey::kWin);
-    EXPECT_EQ(form.log_size, "7");
-    EXPECT_EQ(form.long_break_every, "\uFF13");
-    EXPECT_TRUE(form.auto_start_breaks);
-    EXPECT_FALSE(form.auto_start_work);
-    EXPECT_TRUE(form.pause_on_lock);
-    EXPECT_FALSE(form.notify);
+    EXPECT_EQ(form.text(kWorkMinutes), "\uFF12\uFF15");
+    EXPECT_EQ(form.choice(kEndAction), 2);
+    EXPECT_EQ(form.choice(kSound), 3);
+    EXPECT_TRUE(form.flag(kAlt));
+    EXPECT_FALSE(form.flag(kCtrl));
+    EXPECT_FALSE(form.flag(kShift));
+    EXPECT_TRUE(form.flag(kWindows));
+    EXPECT_EQ(form.text(kLogSize), "7");
+    EXPECT_EQ(form.text(kLongBreakEvery), "\uFF13");
+    EXPECT_TRUE(form.flag(kAutoStartBreaks));
+    EXPECT_FALSE(form.flag(kAutoStartWork));
+    EXPECT_TRUE(form.flag(kPauseOnLock));
+    EXPECT_FALSE(form.flag(kNotify));
 
-    form.modifiers = hotkey::kShift | hotkey::kWin;
-    form.long_break_every = "0";
-    form.auto_start_breaks = false;
-    form.auto_start_work = true;
-    form.notify = true;
-    form.end_action = EndAction::PlaySound;
-    form.sound = 2;
+    form.set_flag(kAlt, false);
+    form.set_flag(kShift, true);
+    form.set_text(kLongBreakEvery, "0");
+    form.set_flag(kAutoStartBreaks, false);
+    form.set_flag(kAutoStartWork, true);
+    form.set_flag(kNotify, true);
+    form.set_choice(kEndAction, 1);
+    form.set_choice(kSound, 2);
     EXPECT_TRUE(store_form(ini, form));
     EXPECT_EQ(ini.get("timer", "short_alt"), "False");
     EXPECT_EQ(ini.get("timer", "short_shift"), "True");
@@ -145,11 +152,11 @@ TEST(SettingsForm, CycleFlagsOutsideTheRuleReadAsTheirDefaults) {
         "[cycle]\nlong_break_every = x\nauto_start_breaks = maybe\nauto_start_work = 2\n"
         "pause_on_lock = \nnotify = nope\n");
     const SettingsForm form = read_form(ini);
-    EXPECT_EQ(form.long_break_every, "x") << "shown as stored, for the user to correct";
-    EXPECT_FALSE(form.auto_start_breaks);
-    EXPECT_FALSE(form.auto_start_work);
-    EXPECT_FALSE(form.pause_on_lock);
-    EXPECT_TRUE(form.notify);
+    EXPECT_EQ(form.text(kLongBreakEvery), "x") << "shown as stored, for the user to correct";
+    EXPECT_FALSE(form.flag(kAutoStartBreaks));
+    EXPECT_FALSE(form.flag(kAutoStartWork));
+    EXPECT_FALSE(form.flag(kPauseOnLock));
+    EXPECT_TRUE(form.flag(kNotify));
     EXPECT_EQ(cycle_settings(ini).long_break_every, 4);
 }
 
@@ -159,8 +166,8 @@ TEST(SettingsForm, OutOfRangeChoicesSelectTheFirst) {
         ini.parse(std::string("[timer]\nend_type = ") + stored + "\nsound = " + stored + "\n");
         const SettingsForm form = read_form(ini);
         const int expected_sound = std::string(stored) == "\uFF13" ? 3 : 1;
-        EXPECT_EQ(form.sound, expected_sound) << stored;
-        EXPECT_EQ(form.end_action, EndAction::PlaySound) << stored;
+        EXPECT_EQ(form.choice(kSound), expected_sound) << stored;
+        EXPECT_EQ(form.choice(kEndAction), 1) << stored;
     }
 }
 
@@ -200,13 +207,13 @@ TEST(EndMessage, NormalisedMessagesSurviveTheFile) {
         IniFile ini;
         ini.parse("[button]\n[timer]\n[timer_log]\n[cycle]\n");
         SettingsForm form = valid_form();
-        form.end_message = normalize_end_message(message);
+        form.set_text(kEndMessage, normalize_end_message(message));
         ASSERT_TRUE(store_form(ini, form)) << message;
         ASSERT_TRUE(ini.write("config.ini"));
         IniFile back;
         ASSERT_TRUE(back.load("config.ini"));
-        EXPECT_EQ(back.get("timer", "end_message"), form.end_message) << message;
-        EXPECT_EQ(read_form(back).end_message, form.end_message) << message;
+        EXPECT_EQ(back.get("timer", "end_message"), form.text(kEndMessage)) << message;
+        EXPECT_EQ(read_form(back).text(kEndMessage), form.text(kEndMessage)) << message;
     }
 }
 
@@ -219,20 +226,20 @@ TEST(SettingsForm, StoresAllValuesOrNone) {
         const char* name;
         void (*edit)(SettingsForm&);
     } refused[] = {
-        {"message with a CR", [](SettingsForm& f) { f.end_message = "a\rb"; }},
-        {"message with a trailing space", [](SettingsForm& f) { f.end_message = "a "; }},
-        {"first field with a leading space", [](SettingsForm& f) { f.preset_minutes[0] = " 25"; }},
-        {"message not UTF-8", [](SettingsForm& f) { f.end_message = "\xFF"; }},
+        {"message with a CR", [](SettingsForm& f) { f.set_text(kEndMessage, "a\rb"); }},
+        {"message with a trailing space", [](SettingsForm& f) { f.set_text(kEndMessage, "a "); }},
+        {"first field with a leading space", [](SettingsForm& f) { f.set_text(kWorkMinutes, " 25"); }},
+        {"message not UTF-8", [](SettingsForm& f) { f.set_text(kEndMessage, "\xFF"); }},
         {"last section's field with a leading space",
-         [](SettingsForm& f) { f.long_break_every = " 4"; }},
+         [](SettingsForm& f) { f.set_text(kLongBreakEvery, " 4"); }},
     };
     for (const auto& c : refused) {
         IniFile ini;
         ini.parse(file);
         const std::string before = ini.serialize();
         SettingsForm form = valid_form();
-        form.preset_minutes[1] = "7";  // a change that must not be stored alone
-        form.modifiers = hotkey::kAlt;
+        form.set_text(kShortBreakMinutes, "7");  // a change that must not be stored alone
+        form.set_flag(kCtrl, false);
         c.edit(form);
         EXPECT_FALSE(store_form(ini, form)) << c.name;
         EXPECT_EQ(ini.serialize(), before) << c.name;

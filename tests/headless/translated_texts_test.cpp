@@ -21,10 +21,10 @@ public:
 
 TEST(TranslatedTexts, NotificationTextsAreWholeTextsWithTheUsersPartsLeftAsTheyAre) {
     PeriodEnd end;
-    end.ended = Period::Work;
+    end.ended = Preset::Work;
     end.minutes = "２５";
     end.message = "お茶の時間";
-    end.next = Period::ShortBreak;
+    end.next = Preset::ShortBreak;
     end.next_minutes = "5";
     end.follow_up = FollowUp::AfterUnlock;
     const NotificationText marked = notification_text(end, Marking());
@@ -45,18 +45,17 @@ TEST(TranslatedTexts, NotificationTextsAreWholeTextsWithTheUsersPartsLeftAsTheyA
 
 TEST(TranslatedTexts, ValidationLinesPresetLabelsKeysAndShortcuts) {
     SettingsForm form;
-    form.preset_minutes = {"", "5", "15"};
-    form.log_size = "0";
-    form.long_break_every = "4";
-    form.end_message = std::string(51, 'a');
+    form.set_text(setting::kWorkMinutes, "");
+    form.set_text(setting::kLogSize, "0");
+    form.set_text(setting::kEndMessage, std::string(51, 'a'));
     EXPECT_EQ(validate_form(form, Marking()),
               "<作業時間は数字を入力してください>\n"
               "<ログの最大保存数は1～200の数字を入力してください>\n"
               "<終了メッセージは50文字以内で入力してください>\n");
 
     const IniFile ini = parsed("[button]\nbtn1_time = ２５\n");
-    EXPECT_EQ(preset_label(ini, 1, Marking()), "<２５分>");
-    EXPECT_EQ(preset_label(ini, 1), "２５分");
+    EXPECT_EQ(preset_label(ini, Preset::Work, Marking()), "<２５分>");
+    EXPECT_EQ(preset_label(ini, Preset::Work), "２５分");
 
     const std::vector<HotKeyBinding> keys = {kHotKeys[0], kHotKeys[1], kHotKeys[7]};
     EXPECT_EQ(hot_keys_text(hotkey::kControl | hotkey::kAlt, keys, Marking()),
@@ -66,7 +65,7 @@ TEST(TranslatedTexts, ValidationLinesPresetLabelsKeysAndShortcuts) {
         const bool toggles = shortcut.action.toggles();
         EXPECT_EQ(shortcut.description,
                   toggles ? "<タイマーの一時停止・再開>"
-                          : "<タイマー" + std::to_string(shortcut.action.preset) + "を開始>");
+                          : "<タイマー" + std::to_string(preset_number(*shortcut.action.preset)) + "を開始>");
     }
 }
 

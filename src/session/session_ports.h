@@ -1,0 +1,71 @@
+// What the session reaches outside itself besides its clock: the rolling log, the history, the
+// end sound and the screen lock. Each is an interface the program fills with the real thing and
+// the tests with a recording stand-in.
+#pragma once
+
+#include <chrono>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "preset.h"
+#include "started_by.h"
+
+// A finished run, as the session counted it.
+struct CompletedRun {
+    std::chrono::system_clock::time_point start;  // the instant it was started
+    std::chrono::system_clock::time_point end;    // the instant its last tick completed it
+    long minutes = 0;                             // the preset's minutes it was started with
+    Preset preset = Preset::Work;
+    StartedBy started_by = StartedBy::Unknown;
+};
+
+// The run as the rolling log keeps it: "25分,2026/12/15 09:00:00,2026/12/15 09:25:01", in local
+// time.
+std::string log_entry(const CompletedRun& run);
+
+// The rolling log in config.ini.
+class RunLog {
+public:
+    virtual ~RunLog() = default;
+    // false when the entry could not be stored (it may be kept in memory for the next write).
+    virtual bool append(const std::string& entry) = 0;
+};
+
+// The lasting history of runs.
+class RunRecorder {
+public:
+    enum class Result {
+        Recorded,
+        Failed,       // the history is there but did not take the run
+        Unavailable,  // there is no history to record into (why was told when it was opened)
+    };
+    virtual ~RunRecorder() = default;
+    // A countdown has started: a run will want recording. The history may open now, in the main
+    // loop's own time, so that the tick that ends the period does not have to.
+    virtual void prepare() = 0;
+    // Opens the history now unless it is open: called before the run goes into the log, since a
+    // history opened after that would take the run over from the log and then have it twice.
+    virtual void open() = 0;
+    virtual Result record(const CompletedRun& run) = 0;
+};
+
+// The timer's own sound at the end of a period.
+class EndSound {
+public:
+    virtual ~EndSound() = default;
+    // Starts sound 1..3 and returns at once; false when it cannot play (no device, no file).
+    virtual bool play(int sound) = 0;
+};
+
+// Whether the user's session is locked.
+class LockWatch {
+public:
+    virtual ~LockWatch() = default;
+    // Begins following the lock, telling changed of every change; later calls do nothing.
+    virtual void watch(std::function<void()> changed) = 0;
+    // As the desktop said last; false while nothing is followed or it has not answered.
+    virtual bool locked() const = 0;
+    // Whether anything here tells the lock: nothing until the desktop has answered.
+    virtual std::optional<bool> detectable() const = 0;
+};

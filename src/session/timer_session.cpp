@@ -1,0 +1,225 @@
+#include "timer_session.h"
+
+#include <algorithm>
+
+#include "end_notice.h"
+#include "timer_settings.h"
+
+TimerSession::TimerSession(const IniFile& settings, Ports ports, const Translator& texts)
+    : settings_(settings),
+      clock_(ports.clock),
+      log_(ports.log),
+      recorder_(ports.recorder),
+      sound_(ports.sound),
+      lock_(ports.lock),
+      texts_(texts),
+      cycle_(cycle_settings(settings).long_break_every) {
+    watch_lock_if_wanted();
+    next_period_may_have_changed();
+}
+
+TimerSession::~TimerSession() {
+    clock_.stop_ticks();
+    clock_.wake_at(std::nullopt, {});
+}
+
+template <typename Call>
+void TimerSession::tell(Call call) {
+    // An observer may go (a window closing) while the others are told.
+    const std::vector<SessionObserver*> told = observers_;
+    for (SessionObserver* observer : told) {
+        if (std::find(observers_.begin(), observers_.end(), observer) != observers_.end())
+            call(*observer);
+    }
+}
+
+void TimerSession::add_observer(SessionObserver* observer) {
+    observers_.push_back(observer);
+    observer->presets_changed(preset_labels());
+    observer->countdown_changed(countdown_, ends_at_);
+    observer->next_period_changed(next_period());
+}
+
+void TimerSession::remove_observer(SessionObserver* observer) {
+    observers_.erase(std::remove(observers_.begin(), observers_.end(), observer),
+                     observers_.end());
+}
+
+std::array<std::string, kPresetCount> TimerSession::preset_labels() const {
+    std::array<std::string, kPresetCount> labels;
+    for (const Preset preset : kPresets)
+        labels[preset_index(preset)] = preset_label(settings_, preset, texts_);
+    return labels;
+}
+
+Preset TimerSession::next_period() const { return cycle_.next(clock_.now()); }
+
+// --- starting, pausing, ticking ---
+
+void TimerSession::start(Preset preset, StartedBy by) {
+    // Read at the moment of the start: a save since the last one takes effect now.
+    const auto minutes = preset_minutes(settings_, preset);
+    if (!minutes || !countdown_.start(*minutes)) return;
+    const auto now = clock_.now();
+    run_ = RunStart{now, preset, *minutes, by};
+    // Starting the ticks anew stops the abandoned countdown's at once.
+    count_from(now);
+    tell([&](SessionObserver& o) { o.countdown_changed(countdown_, ends_at_); });
+    cycle_.started(preset, now);
+    // Whatever was held back for the unlock, the user has chosen now.
+    start_after_unlock_.reset();
+    paused_by_lock_ = false;
+    recorder_.prepare();
+    tell([&](SessionObserver& o) { o.period_started(preset, by == StartedBy::Automatic); });
+    next_period_may_have_changed();
+}
+
+void TimerSession::start_next(StartedBy by) { start(next_period(), by); }
+
+void TimerSession::count_from(WallClock::time_point now) {
+    clock_.start_ticks([this] { tick(); });
+    // The first tick comes a second from now and shows the counter; the one that shows 00:00
+    // completes.
+    ends_at_ = now + std::chrono::seconds(countdown_.counter() + 1);
+}
+
+void TimerSession::toggle() {
+    if (pause_or_resume() != ToggleResult::Ignored) paused_by_lock_ = false;
+}
+
+ToggleResult TimerSession::pause_or_resume() {
+    const ToggleResult result = countdown_.toggle();
+    const auto now = clock_.now();
+    switch (result) {
+        case ToggleResult::Ignored:
+            return result;
+        case ToggleResult::Paused:
+            clock_.stop_ticks();
+            ends_at_.reset();
+            cycle_.paused(now);
+            break;
+        case ToggleResult::Resumed:
+            count_from(now);
+            cycle_.resumed(now);
+            break;
+    }
+    tell([&](SessionObserver& o) { o.countdown_changed(countdown_, ends_at_); });
+    next_period_may_have_changed();
+    return result;
+}
+
+void TimerSession::tick() {
+    const auto ticked = countdown_.tick();
+    if (!ticked) return;
+    if (ticked->completed) {
+        clock_.stop_ticks();
+        ends_at_.reset();
+    }
+    tell([&](SessionObserver& o) { o.countdown_changed(countdown_, ends_at_); });
+    if (ticked->completed) complete();
+}
+
+// --- the end of a period ---
+
+void TimerSession::complete() {
+    const RunStart run = *run_;
+    const auto ended = clock_.now();
+    cycle_.finished(ended);
+    const CompletedRun completed{run.at, ended, run.minutes, run.preset, run.by};
+    recorder_.open();
+    // The log first: the history can always take it over from there, never the other way round.
+    if (!log_.append(log_entry(completed)))
+        tell([](SessionObserver& o) { o.run_not_stored(RunStore::Log); });
+    if (recorder_.record(completed) == RunRecorder::Result::Failed)
+        tell([](SessionObserver& o) { o.run_not_stored(RunStore::History); });
+    const bool sound_plays = give_end_notice();
+    const PeriodEnd end = period_end(run, ended, sound_plays);
+    // Told before the next period starts, so that this end's notification is the one the start
+    // finds.
+    tell([&](SessionObserver& o) { o.period_ended(end); });
+    next_period_may_have_changed();
+    follow(end);
+}
+
+bool TimerSession::give_end_notice() {
+    // Without a device or a playable file, the end message stands in: an end is never silent.
+    const EndNotice notice = end_notice_for(settings_);
+    return notice.action == EndAction::PlaySound && sound_.play(notice.sound);
+}
+
+PeriodEnd TimerSession::period_end(const RunStart& run, WallClock::time_point ended,
+                                   bool sound_plays) const {
+    const CycleSettings cycle = cycle_settings(settings_);
+    PeriodEnd end;
+    end.ended = run.preset;
+    end.minutes = countdown_.minutes_text();
+    end.message = end_message_text(stored_text(settings_, setting::kEndMessage), texts_);
+    end.next = cycle_.next(ended);
+    end.next_minutes = preset_minutes_text(settings_, end.next);
+    end.follow_up = follow_up_for(cycle, end.next, lock_.locked());
+    end.notify = cycle.notify;
+    end.sound_plays = sound_plays;
+    return end;
+}
+
+void TimerSession::follow(const PeriodEnd& end) {
+    if (end.follow_up == FollowUp::StartsNow) {
+        start(end.next, StartedBy::Automatic);
+    } else if (end.follow_up == FollowUp::AfterUnlock) {
+        start_after_unlock_ = end.next;
+    }
+}
+
+void TimerSession::next_period_may_have_changed() {
+    const auto now = clock_.now();
+    const Preset next = cycle_.next(now);
+    tell([next](SessionObserver& o) { o.next_period_changed(next); });
+    // An hour's rest turns the next period to work: told when it does.
+    clock_.wake_at(cycle_.fresh_start_at(now), [this] { next_period_may_have_changed(); });
+}
+
+// --- the settings, the lock, the window ---
+
+void TimerSession::settings_changed() {
+    const auto labels = preset_labels();
+    tell([&](SessionObserver& o) { o.presets_changed(labels); });
+    cycle_.set_long_break_every(cycle_settings(settings_).long_break_every);
+    watch_lock_if_wanted();
+    next_period_may_have_changed();
+}
+
+void TimerSession::watch_lock_if_wanted() {
+    if (cycle_settings(settings_).pause_on_lock) watch_lock();
+}
+
+void TimerSession::watch_lock() {
+    lock_.watch([this] { lock_changed(); });
+}
+
+void TimerSession::lock_changed() {
+    tell([](SessionObserver& o) { o.lock_changed(); });
+    if (lock_.locked()) {
+        if (countdown_.state() == CountdownState::Running && run_ &&
+            pauses_while_locked(cycle_settings(settings_), run_->preset) &&
+            pause_or_resume() == ToggleResult::Paused) {
+            paused_by_lock_ = true;
+        }
+        return;
+    }
+    // Only what the lock paused goes on: a pause of the user's own stays.
+    if (paused_by_lock_ && countdown_.state() == CountdownState::Paused) pause_or_resume();
+    paused_by_lock_ = false;
+    if (const auto held = start_after_unlock_) start(*held, StartedBy::Automatic);
+}
+
+void TimerSession::end_with_window() {
+    clock_.stop_ticks();
+    countdown_ = Countdown();
+    run_.reset();
+    ends_at_.reset();
+    cycle_ = Cycle(cycle_settings(settings_).long_break_every);
+    paused_by_lock_ = false;
+    start_after_unlock_.reset();
+    tell([&](SessionObserver& o) { o.countdown_changed(countdown_, ends_at_); });
+    next_period_may_have_changed();
+}

@@ -1,0 +1,33 @@
+#include "history_recorder.h"
+
+#include <wx/app.h>
+
+#include "history_notices.h"
+
+HistoryRecorder::HistoryRecorder(RunHistory& history, const IniFile& settings)
+    : history_(history), settings_(settings) {}
+
+void HistoryRecorder::prepare() {
+    if (history_.opened() || opening_asked_) return;
+    opening_asked_ = true;
+    // Called on this handler: a recorder that goes first takes the call with it.
+    CallAfter([this] { open(); });
+}
+
+void HistoryRecorder::open() {
+    // What stands in the history's way is told in front of the timer's window.
+    open_history_once(history_, settings_, wxTheApp != nullptr ? wxTheApp->GetTopWindow() : nullptr);
+}
+
+RunRecorder::Result HistoryRecorder::record(const CompletedRun& completed) {
+    if (history_.store() == nullptr) return Result::Unavailable;
+    // The log entry's own time points, cut to seconds as its texts are, so that the next start's
+    // import knows the run for the one recorded here.
+    FinishedRun run;
+    run.start = history_.zone().at(completed.start);
+    run.end = history_.zone().at(completed.end);
+    run.minutes = completed.minutes;
+    run.preset = completed.preset;
+    run.started_by = completed.started_by;
+    return history_.record(run) ? Result::Failed : Result::Recorded;
+}

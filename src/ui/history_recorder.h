@@ -1,0 +1,27 @@
+// The session's history: RunHistory, opened in the main loop's own time once a countdown has
+// started (so that neither the program's start, nor an idle timer, nor the tick that ends the
+// period pays for SQLite), with the log and presets of the settings to take over, and whatever
+// stands in its way told once.
+#pragma once
+
+#include <wx/event.h>
+
+#include "ini_file.h"
+#include "run_history.h"
+#include "session_ports.h"
+
+class HistoryRecorder : public RunRecorder, private wxEvtHandler {
+public:
+    // history and settings must outlive the recorder.
+    HistoryRecorder(RunHistory& history, const IniFile& settings);
+
+    void prepare() override;
+    // Also when the statistics window wants the history.
+    void open() override;
+    Result record(const CompletedRun& run) override;
+
+private:
+    RunHistory& history_;
+    const IniFile& settings_;
+    bool opening_asked_ = false;
+};

@@ -1,0 +1,66 @@
+#include "running_timer.h"
+
+#include <chrono>
+
+#include "end_notice.h"
+#include "screen_lock.h"
+#include "time_text.h"
+#include "ui_text.h"
+
+// The rolling log in the settings object, written to config.ini with every entry.
+class RunningTimer::SettingsLog : public RunLog {
+public:
+    explicit SettingsLog(IniFile& settings) : settings_(settings) {}
+    bool append(const std::string& entry) override { return settings_.append_log(entry); }
+
+private:
+    IniFile& settings_;
+};
+
+class RunningTimer::PlayedEndSound : public EndSound {
+public:
+    explicit PlayedEndSound(SoundPlayer& player) : player_(player) {}
+    bool play(int sound) override { return player_.play(sound_path(sound)) == PlayResult::Playing; }
+
+private:
+    SoundPlayer& player_;
+};
+
+// The session's lock, asked for only once something wants it: until then, nothing talks to
+// either bus.
+class RunningTimer::ScreenLockWatch : public LockWatch {
+public:
+    void watch(std::function<void()> changed) override {
+        if (!lock_) lock_ = std::make_unique<ScreenLock>(std::move(changed));
+    }
+    bool locked() const override { return lock_ && lock_->locked(); }
+    std::optional<bool> detectable() const override {
+        if (!lock_ || lock_->source() == LockSource::Probing) return std::nullopt;
+        return lock_->source() != LockSource::None;
+    }
+
+private:
+    std::unique_ptr<ScreenLock> lock_;
+};
+
+RunningTimer::RunningTimer(RunHistory& history)
+    : history_(history),
+      log_(std::make_unique<SettingsLog>(settings_)),
+      recorder_(history, settings_),
+      end_sound_(std::make_unique<PlayedEndSound>(sounds_)),
+      lock_(std::make_unique<ScreenLockWatch>()) {
+    repair_settings(settings_);
+    session_ = std::make_unique<TimerSession>(
+        settings_, TimerSession::Ports{clock_, *log_, recorder_, *end_sound_, *lock_},
+        interface_texts());
+}
+
+RunningTimer::~RunningTimer() { session_.reset(); }
+
+ConfigStartup RunningTimer::load_settings() {
+    ConfigStartup startup =
+        prepare_config(kConfigPath, local_time_stamp(std::chrono::system_clock::now()));
+    settings_ = std::move(startup.ini);
+    session_->settings_changed();
+    return startup;
+}

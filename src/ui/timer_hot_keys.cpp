@@ -1,0 +1,67 @@
+#include "timer_hot_keys.h"
+
+#include <wx/msgdlg.h>
+#include <wx/window.h>
+
+#include <cstdio>
+
+#include "hot_key_names.h"
+#include "timer_session.h"
+#include "ui_text.h"
+#include "wx_text.h"
+
+TimerHotKeys::TimerHotKeys(TimerSession& session, wxWindow* window)
+    : session_(session), window_(window) {}
+
+void TimerHotKeys::bind(const IniFile& settings) {
+    if (!keys_) {
+        keys_ = std::make_unique<DesktopHotKeys>(
+            [this](HotKeyAction action) { on_action(action); },
+            [this](const HotKeyHolding& holding) { on_holding(holding); }, interface_texts());
+    }
+    keys_->bind(settings);
+}
+
+void TimerHotKeys::on_action(HotKeyAction action) {
+    if (action.toggles()) {
+        session_.toggle();
+    } else {
+        session_.start(*action.preset, StartedBy::HotKey);
+    }
+}
+
+wxString TimerHotKeys::note() const {
+    const HotKeyHolding& holding = keys_->holding();
+    if (holding.holder == HotKeyHolding::Holder::Desktop) {
+        // Where the desktop holds the keys, the boxes are only a wish: say where they live.
+        // Broken by hand, since wrapping needs spaces, which Japanese text does not have.
+        return tr(
+            "このデスクトップでは、ショートカットキーはデスクトップの設定で\n"
+            "決まります。上で選んだキーは候補として伝えられます。");
+    }
+    if (holding.refused.empty()) return wxString();
+    return wxString::Format(
+        tr("ショートカットキー %s は登録できませんでした\n"
+           "（ほかのプログラムが使っている可能性があります）。"),
+        from_utf8(hot_keys_text(holding.modifiers, holding.refused, interface_texts())));
+}
+
+void TimerHotKeys::on_holding(const HotKeyHolding& holding) {
+    if (!holding.portal_problem.empty() && holding.holder != HotKeyHolding::Holder::Desktop) {
+        std::fprintf(stderr, "wbtimer: the shortcuts portal did not bind the keys (%s); %s\n",
+                     holding.portal_problem.c_str(),
+                     holding.holder == HotKeyHolding::Holder::Grabs ? "using X11 grabs"
+                                                                    : "X11 grabs were refused too");
+    }
+    if (holding.refused.empty()) return;
+    // Told once for each set of keys that cannot be had: saving the same again says nothing new.
+    const std::string keys = hot_keys_text(holding.modifiers, holding.refused, interface_texts());
+    if (keys == told_refused_keys_) return;
+    told_refused_keys_ = keys;
+    const wxString text = wxString::Format(
+        tr("ショートカットキー %s を登録できませんでした。ほかのプログラムが同じキーを使っている"
+           "可能性があります。設定画面で別の組み合わせを選べます。"),
+        from_utf8(keys));
+    window_->CallAfter(
+        [this, text] { wxMessageBox(text, tr("なぎタイマー"), wxOK | wxICON_WARNING, window_); });
+}
