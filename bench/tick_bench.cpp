@@ -1,4 +1,4 @@
-// Tick accuracy under a real event loop: the program's tick timer against a plain periodic
+// Tick accuracy under a real event loop: the program's session clock against a plain periodic
 // wxTimer, side by side in one run, each updating a label as the countdown does.
 //   tick_bench TICKS
 // prints, for each, the error of every tick against its ideal time (start + k s): median and max
@@ -15,12 +15,12 @@
 #include <cstdlib>
 #include <vector>
 
-#include "tick_timer.h"
+#include "toolkit_clock.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
-enum { kScheduled = 1, kPeriodic = 2 };
+enum { kPeriodic = 2 };
 
 struct Series {
     Clock::time_point start;
@@ -48,15 +48,12 @@ public:
         : wxFrame(nullptr, wxID_ANY, "tick bench"),
           ticks_(ticks),
           label_(new wxStaticText(this, wxID_ANY, "00:00")),
-          scheduled_(this, kScheduled),
           periodic_(this, kPeriodic) {
         Bind(
-            wxEVT_TIMER, [this](wxTimerEvent&) { on_tick(scheduled_series_, true); }, kScheduled);
-        Bind(
-            wxEVT_TIMER, [this](wxTimerEvent&) { on_tick(periodic_series_, false); }, kPeriodic);
+            wxEVT_TIMER, [this](wxTimerEvent&) { on_tick(periodic_series_); }, kPeriodic);
         Show();
         scheduled_series_.start = Clock::now();
-        scheduled_.start_counting();
+        scheduled_.start_ticks([this] { on_tick(scheduled_series_); });
         // Half a second apart, so that neither timer's ticks wait behind the other's.
         CallAfter([this] {
             wxMilliSleep(500);
@@ -66,16 +63,15 @@ public:
     }
 
 private:
-    void on_tick(Series& series, bool scheduled) {
+    void on_tick(Series& series) {
         series.record();
-        if (scheduled) scheduled_.schedule_next();
         label_->SetLabel(wxString::Format("%02d:%02d",
                                           static_cast<int>(series.errors_ms.size()) / 60,
                                           static_cast<int>(series.errors_ms.size()) % 60));
         const int done = static_cast<int>(
             std::min(scheduled_series_.errors_ms.size(), periodic_series_.errors_ms.size()));
         if (done >= ticks_) {
-            scheduled_.Stop();
+            scheduled_.stop_ticks();
             periodic_.Stop();
             scheduled_series_.print("scheduled");
             periodic_series_.print("periodic");
@@ -87,7 +83,7 @@ private:
 
     int ticks_;
     wxStaticText* label_;
-    TickTimer scheduled_;
+    ToolkitClock scheduled_;
     wxTimer periodic_;
     Series scheduled_series_;
     Series periodic_series_;

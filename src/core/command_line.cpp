@@ -66,10 +66,9 @@ ParsedCommand parse_command_line(const std::vector<std::string>& arguments) {
             } else {
                 preset = argument.substr(8);
             }
-            const auto numbered =
-                preset.size() == 1 && preset[0] >= '0' && preset[0] <= '9'
-                    ? preset_numbered(preset[0] - '0')
-                    : std::nullopt;
+            const auto numbered = preset.size() == 1 && preset[0] >= '0' && preset[0] <= '9'
+                                      ? preset_numbered(preset[0] - '0')
+                                      : std::nullopt;
             if (!numbered)
                 return invalid("--start takes 1, 2 or 3, not '" + shown_argument(preset) + "'");
             next.command = Command::Start;

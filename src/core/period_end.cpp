@@ -51,7 +51,8 @@ NotificationText notification_text(const PeriodEnd& end, const Translator& texts
     // The next period has a button unless it already runs; work has one too, to cut a break
     // short, unless that is the same button.
     if (end.follow_up != FollowUp::StartsNow)
-        text.actions.emplace_back(start_action_key(end.next), texts.text(facts_of(end.next).start_label));
+        text.actions.emplace_back(start_action_key(end.next),
+                                  texts.text(facts_of(end.next).start_label));
     if (end.next != Preset::Work)
         text.actions.emplace_back(start_action_key(Preset::Work),
                                   texts.text(facts_of(Preset::Work).start_label));

@@ -114,8 +114,7 @@ private:
     };
 
     Item(std::unique_ptr<IndicatorLibrary> library, PanelIndicator& owner)
-        : library_(std::move(library)),
-          shown_(owner.look_) {
+        : library_(std::move(library)), shown_(owner.look_) {
         menu_.reset(GTK_WIDGET(g_object_ref_sink(gtk_menu_new())));
         std::array<const char*, kEntryCount> texts{};
         for (const Preset preset : kPresets) {

@@ -76,7 +76,8 @@ std::vector<DayTotals> totals_by_day(const std::vector<FinishedRun>& runs, Date 
     };
     for (const FinishedRun& run : runs) {
         const Date started = run.start.date();
-        if (run.preset && facts_of(*run.preset).work && in_range(started)) ++slot(started).work_runs;
+        if (run.preset && facts_of(*run.preset).work && in_range(started))
+            ++slot(started).work_runs;
         for (const auto& [day, minutes] : minutes_by_day(run, zone)) {
             if (in_range(day)) *category(slot(day), run.preset) += minutes;
         }

@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "history_file.h"
+#include "history_rows.h"
 #include "history_schema.h"
 #include "local_zone.h"
 #include "ring_entry.h"
@@ -23,21 +24,12 @@ namespace {
 constexpr int kBusyTimeoutMs = 5000;
 // Offsets lie within a day of UTC: local and UTC seconds differ by less than this.
 constexpr std::int64_t kOffsetSlack = 2 * Date::kSecondsPerDay;
-// Far beyond any clock (about 30,000 years from 1970), near enough for day arithmetic.
-constexpr std::int64_t kFarUtc = std::int64_t{1} << 40;
 // The days export reaches at most this far from today: a clock far off must not make it
 // millions of rows.
 constexpr std::int64_t kDaysExportPast = 100 * 366;
 constexpr std::int64_t kDaysExportAhead = 366;
 // Keeps what SQLite holds in memory small; the queries touch a few hundred pages.
 constexpr const char* kSettings = "PRAGMA synchronous = FULL; PRAGMA cache_size = -512;";
-
-constexpr const char* kSelectRun =
-    "SELECT id, start_utc, start_offset, end_utc, end_offset, minutes, preset, started_by "
-    "FROM runs ";
-constexpr const char* kInsertRun =
-    "INSERT INTO runs (start_utc, start_offset, end_utc, end_offset, minutes, preset, started_by)"
-    " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)";
 
 // The file is not a history SQLite can read, or not a history at all.
 struct Damaged {
@@ -61,60 +53,6 @@ HistoryError error_from(const SqliteError& e, const std::string& path) {
     if (e.primary() == SQLITE_READONLY || (e.primary() == SQLITE_CANTOPEN && denied))
         return {HistoryError::Kind::ReadOnly, path, detail};
     return {HistoryError::Kind::Failed, path, detail};
-}
-
-bool known_preset(std::optional<Preset> p) { return !p || preset_numbered(preset_number(*p)); }
-
-bool storable(const FinishedRun& run) {
-    const auto offset_ok = [](std::int32_t o) { return std::abs(o) < Date::kSecondsPerDay; };
-    const int by = static_cast<int>(run.started_by);
-    return run.minutes >= 0 && run.minutes <= kMaxRunMinutes && offset_ok(run.start.offset) &&
-           offset_ok(run.end.offset) && known_preset(run.preset) && by >= 0 &&
-           by <= static_cast<int>(kLastStartedBy);
-}
-
-void bind_preset(SqliteStatement& s, int index, std::optional<Preset> preset) {
-    if (preset) {
-        s.bind(index, static_cast<std::int64_t>(preset_number(*preset)));
-    } else {
-        s.bind_null(index);
-    }
-}
-
-void insert_run(SqliteStatement& insert, const FinishedRun& run) {
-    insert.bind(1, run.start.utc).bind(2, run.start.offset);
-    insert.bind(3, run.end.utc).bind(4, run.end.offset);
-    insert.bind(5, run.minutes);
-    bind_preset(insert, 6, run.preset);
-    insert.bind(7, static_cast<std::int64_t>(run.started_by));
-    insert.run();
-    insert.reset();
-}
-
-// Values a later version may have written read as unknown; values no run can have (a file
-// edited by hand) are brought into range, so that no sum or day count can overflow.
-FinishedRun read_run(const SqliteStatement& s) {
-    const auto utc = [&](int column) { return std::clamp(s.integer(column), -kFarUtc, kFarUtc); };
-    const auto offset = [&](int column) {
-        return static_cast<std::int32_t>(
-            std::clamp(s.integer(column), -Date::kSecondsPerDay + 1, Date::kSecondsPerDay - 1));
-    };
-    FinishedRun run;
-    run.id = s.integer(0);
-    run.start = {utc(1), offset(2)};
-    run.end = {utc(3), offset(4)};
-    run.minutes = static_cast<long>(std::clamp<std::int64_t>(s.integer(5), 0, kMaxRunMinutes));
-    if (!s.is_null(6)) run.preset = preset_numbered(s.integer(6));
-    const std::int64_t by = s.integer(7);
-    run.started_by = by >= 0 && by <= static_cast<int>(kLastStartedBy) ? static_cast<StartedBy>(by)
-                                                                       : StartedBy::Unknown;
-    return run;
-}
-
-std::vector<FinishedRun> read_runs(SqliteStatement& s) {
-    std::vector<FinishedRun> runs;
-    while (s.step()) runs.push_back(read_run(s));
-    return runs;
 }
 
 }  // namespace

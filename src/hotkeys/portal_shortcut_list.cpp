@@ -5,13 +5,14 @@ namespace {
 // The ids desktops store the keys under: "timer-1" .. "timer-3" and "pause-resume". They stay
 // as they are from version to version, or the desktop would forget the user's keys.
 std::string id_of(HotKeyAction action) {
-    return action.toggles() ? "pause-resume" : "timer-" + std::to_string(preset_number(*action.preset));
+    return action.toggles() ? "pause-resume"
+                            : "timer-" + std::to_string(preset_number(*action.preset));
 }
 
 std::string description_of(HotKeyAction action, const Translator& texts) {
-    return action.toggles()
-               ? texts.text(N_("タイマーの一時停止・再開"))
-               : fill(texts.text(N_("タイマー%sを開始")), {std::to_string(preset_number(*action.preset))});
+    return action.toggles() ? texts.text(N_("タイマーの一時停止・再開"))
+                            : fill(texts.text(N_("タイマー%sを開始")),
+                                   {std::to_string(preset_number(*action.preset))});
 }
 
 }  // namespace

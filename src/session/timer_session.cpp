@@ -41,8 +41,7 @@ void TimerSession::add_observer(SessionObserver* observer) {
 }
 
 void TimerSession::remove_observer(SessionObserver* observer) {
-    observers_.erase(std::remove(observers_.begin(), observers_.end(), observer),
-                     observers_.end());
+    observers_.erase(std::remove(observers_.begin(), observers_.end(), observer), observers_.end());
 }
 
 std::array<std::string, kPresetCount> TimerSession::preset_labels() const {

@@ -8,9 +8,9 @@
 #include "setting_table.h"
 
 // Fills missing sections and keys and replaces values that cannot be used at all with their
-// defaults (setting_table.h). Log slots, unknown keys and usable values are left alone; a number out of its range
-// stays, so that the settings window shows it and asks for a valid one. Returns whether anything
-// changed.
+// defaults (setting_table.h). Log slots, unknown keys and usable values are left alone; a number
+// out of its range stays, so that the settings window shows it and asks for a valid one. Returns
+// whether anything changed.
 bool repair_settings(IniFile& ini);
 
 struct ConfigStartup {

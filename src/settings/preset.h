@@ -17,12 +17,12 @@ inline constexpr Preset kPresets[] = {Preset::Work, Preset::ShortBreak, Preset::
 inline constexpr int kPresetCount = static_cast<int>(std::size(kPresets));
 
 struct PresetFacts {
-    const Setting& minutes;   // its [button] key
-    bool work;                // counts as work in the statistics; else as a break
-    const char* word;         // as the command line and the session bus name it: work
-    const char* name;         // as the notification names it: 作業時間
-    const char* kind;         // a finished run of it, in the statistics: 作業
-    const char* start_label;  // a button that starts it: 作業を開始
+    const Setting& minutes;     // its [button] key
+    bool work;                  // counts as work in the statistics; else as a break
+    const char* word;           // as the command line and the session bus name it: work
+    const char* name;           // as the notification names it: 作業時間
+    const char* kind;           // a finished run of it, in the statistics: 作業
+    const char* start_label;    // a button that starts it: 作業を開始
     const char* minutes_label;  // the settings window's label of its minutes
     const char* button_tip;     // its button in the main window
 };

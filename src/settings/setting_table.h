@@ -117,10 +117,9 @@ inline constexpr Setting kLogNext =
     Setting{"timer_log", "current", SettingType::Number, "1"}.must_be_positive().not_in_form();
 
 // What follows the end of a period.
-inline constexpr Setting kLongBreakEvery =
-    number_setting("cycle", "long_break_every", "4", 0, 99,
-                   N_("長い休憩までの回数は数字を入力してください"),
-                   N_("長い休憩までの回数は0～99の数字を入力してください"));
+inline constexpr Setting kLongBreakEvery = number_setting(
+    "cycle", "long_break_every", "4", 0, 99, N_("長い休憩までの回数は数字を入力してください"),
+    N_("長い休憩までの回数は0～99の数字を入力してください"));
 inline constexpr Setting kAutoStartBreaks = flag_setting("cycle", "auto_start_breaks", "False");
 inline constexpr Setting kAutoStartWork = flag_setting("cycle", "auto_start_work", "False");
 // A work period pauses while the session is locked.
@@ -133,11 +132,24 @@ inline constexpr Setting kLanguage{"ui", "language", SettingType::Language, "aut
 
 // Every row, in the order a fresh file lists them (and the settings window checks them).
 inline constexpr const Setting* kAll[] = {
-    &kWorkMinutes,    &kShortBreakMinutes, &kLongBreakMinutes, &kEndAction,
-    &kSound,          &kAlt,               &kCtrl,             &kShift,
-    &kWindows,        &kEndMessage,        &kLogSize,          &kLogNext,
-    &kLongBreakEvery, &kAutoStartBreaks,   &kAutoStartWork,    &kPauseOnLock,
-    &kNotify,         &kLanguage,
+    &kWorkMinutes,
+    &kShortBreakMinutes,
+    &kLongBreakMinutes,
+    &kEndAction,
+    &kSound,
+    &kAlt,
+    &kCtrl,
+    &kShift,
+    &kWindows,
+    &kEndMessage,
+    &kLogSize,
+    &kLogNext,
+    &kLongBreakEvery,
+    &kAutoStartBreaks,
+    &kAutoStartWork,
+    &kPauseOnLock,
+    &kNotify,
+    &kLanguage,
 };
 
 }  // namespace setting

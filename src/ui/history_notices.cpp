@@ -9,8 +9,8 @@
 #include <chrono>
 
 #include "config_repair.h"
-#include "time_text.h"
 #include "preset.h"
+#include "time_text.h"
 #include "ui_text.h"
 #include "wx_text.h"
 

@@ -16,7 +16,8 @@ void HistoryRecorder::prepare() {
 
 void HistoryRecorder::open() {
     // What stands in the history's way is told in front of the timer's window.
-    open_history_once(history_, settings_, wxTheApp != nullptr ? wxTheApp->GetTopWindow() : nullptr);
+    open_history_once(history_, settings_,
+                      wxTheApp != nullptr ? wxTheApp->GetTopWindow() : nullptr);
 }
 
 RunRecorder::Result HistoryRecorder::record(const CompletedRun& completed) {

@@ -12,8 +12,8 @@
 
 #include "end_popup.h"
 #include "help_page.h"
-#include "history_notices.h"
 #include "history_file.h"
+#include "history_notices.h"
 #include "images.h"
 #include "log_window.h"
 #include "painted_label.h"
@@ -87,9 +87,9 @@ void MainWindow::build_controls() {
     panel_ = new wxPanel(this, wxID_ANY, wxPoint(0, 0), wxSize(190, 150));
     const wxFont preset_font(10, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL);
     for (const Preset preset : kPresets) {
-        auto* button = new wxButton(panel_, wxID_ANY, wxString(), wxDefaultPosition, kPresetSize,
-                                    wxBORDER_NONE, wxDefaultValidator,
-                                    kPresetNames[preset_index(preset)]);
+        auto* button =
+            new wxButton(panel_, wxID_ANY, wxString(), wxDefaultPosition, kPresetSize,
+                         wxBORDER_NONE, wxDefaultValidator, kPresetNames[preset_index(preset)]);
         button->SetBackgroundColour(*wxWHITE);
         button->SetFont(preset_font);
         button->SetToolTip(tr(facts_of(preset).button_tip));

@@ -122,9 +122,9 @@ void SettingsWindow::build_controls(const wxString& keys_note) {
         wxHORIZONTAL);
     const char* const modifier_labels[] = {"Alt", "Ctrl", "Shift", "Windows"};
     for (std::size_t i = 0; i < std::size(kModifierSettings); ++i) {
-        keys_box->Add(flag_box(panel, kModifierSettings[i].flag, modifier_labels[i],
-                               kModifierNames[i]),
-                      0, 0, 0);
+        keys_box->Add(
+            flag_box(panel, kModifierSettings[i].flag, modifier_labels[i], kModifierNames[i]), 0, 0,
+            0);
     }
     add(keys_box, row++, 0, 4, 5);
 
@@ -134,8 +134,8 @@ void SettingsWindow::build_controls(const wxString& keys_note) {
     // Below everything that was there before, so that none of it moves.
     grid->Add(build_cycle_group(panel), wxGBPosition(row++, 0), wxGBSpan(1, 4), wxALL | wxEXPAND,
               5);
-    grid->Add(build_language_group(panel), wxGBPosition(row++, 0), wxGBSpan(1, 4),
-              wxALL | wxEXPAND, 5);
+    grid->Add(build_language_group(panel), wxGBPosition(row++, 0), wxGBSpan(1, 4), wxALL | wxEXPAND,
+              5);
     cancel_button_ = new wxButton(panel, wxID_ANY, tr("キャンセル"), wxDefaultPosition,
                                   wxDefaultSize, 0, wxDefaultValidator, kCancelName);
     add(cancel_button_, row, 0, 1, 5);
@@ -164,8 +164,8 @@ wxSizer* SettingsWindow::build_cycle_group(wxWindow* panel) {
     every_row->Add(every_field, 0, wxALIGN_CENTER_VERTICAL);
     group->Add(every_row, 0, wxALL, 3);
 
-    auto* auto_start_breaks_box =
-        flag_box(panel, setting::kAutoStartBreaks, tr("休憩を自動で開始する"), kAutoStartBreaksName);
+    auto* auto_start_breaks_box = flag_box(panel, setting::kAutoStartBreaks,
+                                           tr("休憩を自動で開始する"), kAutoStartBreaksName);
     auto* auto_start_work_box =
         flag_box(panel, setting::kAutoStartWork, tr("作業を自動で開始する"), kAutoStartWorkName);
     pause_on_lock_box_ = flag_box(panel, setting::kPauseOnLock,
@@ -180,8 +180,8 @@ wxSizer* SettingsWindow::build_cycle_group(wxWindow* panel) {
         flag_box(panel, setting::kNotify, tr("終了時にデスクトップ通知を表示する"), kNotifyName);
     notify_box->SetToolTip(
         tr("効果音やメッセージに加えて、次の期間を開始するボタンの付いた通知を表示します。"));
-    for (wxWindow* item : std::initializer_list<wxWindow*>{auto_start_breaks_box,
-                                                           auto_start_work_box, pause_on_lock_box_}) {
+    for (wxWindow* item : std::initializer_list<wxWindow*>{
+             auto_start_breaks_box, auto_start_work_box, pause_on_lock_box_}) {
         group->Add(item, 0, wxALL, 3);
     }
     // Under the option's text, not its box.
@@ -243,7 +243,8 @@ void SettingsWindow::show_form(const SettingsForm& form) {
     for (const auto& [box, setting] : flag_boxes_) box->SetValue(form.flag(*setting));
     language_choice_->SetSelection(0);
     for (int i = 0; i < 3; ++i) {
-        if (form.text(setting::kLanguage) == kLanguageSettings[i]) language_choice_->SetSelection(i);
+        if (form.text(setting::kLanguage) == kLanguageSettings[i])
+            language_choice_->SetSelection(i);
     }
 }
 
@@ -281,8 +282,7 @@ void SettingsWindow::on_save_clicked(wxCommandEvent&) {
     SettingsForm values = form_from_controls();
     // A pasted line break cannot live in the one-line message, nor white space at its ends in
     // the file: the field shows what will be stored.
-    values.set_text(setting::kEndMessage,
-                    normalize_end_message(values.text(setting::kEndMessage)));
+    values.set_text(setting::kEndMessage, normalize_end_message(values.text(setting::kEndMessage)));
     end_message_field_->ChangeValue(shown_end_message(values.text(setting::kEndMessage)));
     const std::string errors = validate_form(values, interface_texts());
     if (!errors.empty()) {

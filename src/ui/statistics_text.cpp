@@ -17,6 +17,29 @@ std::string duration_text(long minutes) {
     return fill(text(N_("%s時間%s分")), {hours, std::to_string(minutes % 60)});
 }
 
+std::string work_text(const Totals& totals) {
+    const std::string runs = std::to_string(totals.work_runs);
+    return fill(tr_plural("%s・%s回", "%s・%s回", totals.work_runs).utf8_string(),
+                {duration_text(totals.work_minutes), runs});
+}
+
+std::string exact_minutes(long minutes) {
+    const std::string exact = fill(text(N_("%s分")), {std::to_string(minutes)});
+    return minutes < 60 ? exact : fill(text(N_("%s（%s）")), {duration_text(minutes), exact});
+}
+
+std::string totals_tip(const std::string& heading, const Totals& totals) {
+    std::string tip =
+        heading + "\n" +
+        fill(tr_plural("作業 %s・%s回", "作業 %s・%s回", totals.work_runs).utf8_string(),
+             {exact_minutes(totals.work_minutes), std::to_string(totals.work_runs)}) +
+        "\n" + fill(text(N_("休憩 %s")), {exact_minutes(totals.break_minutes)});
+    if (totals.unknown_minutes > 0)
+        tip +=
+            "\n" + fill(text(N_("種類不明 %s（集計外）")), {exact_minutes(totals.unknown_minutes)});
+    return tip;
+}
+
 std::string weekday_name(Date day) {
     static constexpr const char* kNames[] = {N_("月"), N_("火"), N_("水"), N_("木"),
                                              N_("金"), N_("土"), N_("日")};

@@ -6,11 +6,21 @@
 #include <string>
 
 #include "calendar.h"
+#include "day_totals.h"
 #include "finished_run.h"
 #include "local_zone.h"
 
 // 45分, 2時間, 2時間5分; 0分 for none.
 std::string duration_text(long minutes);
+
+// The work of a span: 2時間5分・5回.
+std::string work_text(const Totals& totals);
+
+// Exact minutes, with hours and minutes beside them once there is an hour: 25分, 2時間5分（125分）.
+std::string exact_minutes(long minutes);
+
+// A bar's tooltip: the heading, then the work, the breaks and what is of no known kind.
+std::string totals_tip(const std::string& heading, const Totals& totals);
 
 // 12月15日（火）, with the year in front when it is not today's year.
 std::string day_heading(Date day, Date today);

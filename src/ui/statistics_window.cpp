@@ -34,31 +34,6 @@ enum Column { kStartColumn, kEndColumn, kMinutesColumn, kPresetColumn };
 
 std::string words(const char* source) { return tr(source).utf8_string(); }
 
-// 2時間5分・5回
-std::string work_text(const Totals& totals) {
-    const std::string runs = std::to_string(totals.work_runs);
-    return fill(tr_plural("%s・%s回", "%s・%s回", totals.work_runs).utf8_string(),
-                {duration_text(totals.work_minutes), runs});
-}
-
-// Exact minutes, with hours and minutes beside them once there is an hour.
-std::string exact_minutes(long minutes) {
-    const std::string exact = fill(words(N_("%s分")), {std::to_string(minutes)});
-    return minutes < 60 ? exact : fill(words(N_("%s（%s）")), {duration_text(minutes), exact});
-}
-
-wxString bar_tip(const std::string& heading, const Totals& totals) {
-    std::string tip =
-        heading + "\n" +
-        fill(tr_plural("作業 %s・%s回", "作業 %s・%s回", totals.work_runs).utf8_string(),
-             {exact_minutes(totals.work_minutes), std::to_string(totals.work_runs)}) +
-        "\n" + fill(words(N_("休憩 %s")), {exact_minutes(totals.break_minutes)});
-    if (totals.unknown_minutes > 0)
-        tip += "\n" +
-               fill(words(N_("種類不明 %s（集計外）")), {exact_minutes(totals.unknown_minutes)});
-    return from_utf8(tip);
-}
-
 wxStaticText* text(wxWindow* parent, const wxString& label, const char* name = "") {
     return new wxStaticText(parent, wxID_ANY, label, wxDefaultPosition, wxDefaultSize, 0, name);
 }
@@ -290,7 +265,8 @@ void StatisticsWindow::show_chart(HistoryStore& store) {
                 if (first == day_.month_start()) selected = static_cast<int>(bars.size());
                 const std::string heading =
                     fill(words(N_("%s年%s")), {std::to_string(first.year()), month_name(first)});
-                bars.push_back({from_utf8(month_name(first)), bar_tip(heading, month.totals),
+                bars.push_back({from_utf8(month_name(first)),
+                                from_utf8(totals_tip(heading, month.totals)),
                                 month.totals.work_minutes, month.totals.break_minutes});
                 // A month's bar lists its last day (today, in this month).
                 bar_days_.push_back(std::min(first.plus_months(1).plus_days(-1), now));
@@ -309,7 +285,7 @@ void StatisticsWindow::show_chart(HistoryStore& store) {
                 } else if ((now.days() - day.day.days()) % kLabelEvery == 0) {
                     label = wxString::Format(L"%d/%d", day.day.month(), day.day.day());
                 }
-                bars.push_back({label, bar_tip(day_heading(day.day, now), day.totals),
+                bars.push_back({label, from_utf8(totals_tip(day_heading(day.day, now), day.totals)),
                                 day.totals.work_minutes, day.totals.break_minutes});
                 bar_days_.push_back(day.day);
             }

@@ -44,5 +44,6 @@ void ToolkitClock::wake_at(std::optional<WallClock::time_point> at, std::functio
     wake_call_ = std::move(wake);
     if (!at) return;
     const auto wait = std::chrono::ceil<std::chrono::milliseconds>(*at - now()).count();
-    wake_.StartOnce(static_cast<int>(std::clamp<long long>(wait, 1, std::numeric_limits<int>::max())));
+    wake_.StartOnce(
+        static_cast<int>(std::clamp<long long>(wait, 1, std::numeric_limits<int>::max())));
 }

@@ -43,7 +43,7 @@ void PrintTo(const Pictures& c, std::ostream* os) { *os << c.name; }
 class UnusablePictures : public MainWindowTest, public ::testing::WithParamInterface<Pictures> {};
 
 TEST_P(UnusablePictures, LeaveTheWindowWorking) {
-    WorkDir dir(config_with({{"button/btn1_time", "1"}}));
+    WorkDir& dir = use_folder(config_with({{"button/btn1_time", "1"}}));
     std::filesystem::remove(dir.file("img"));
     GetParam().make(dir.file("img"));
     DialogRecorder dialogs;
@@ -65,7 +65,7 @@ TEST_P(UnusablePictures, LeaveTheWindowWorking) {
     click(preset(w, 1));
     EXPECT_TRUE(wait_until([&] { return remaining_text(w) == "01:00"; }, 3s));
     click(pause_button(w));
-    ASSERT_TRUE(wait_until([&] { return w->countdown().state() == CountdownState::Paused; }));
+    ASSERT_TRUE(wait_until([&] { return countdown().state() == CountdownState::Paused; }));
     EXPECT_EQ(pause_button(w)->GetLabel().utf8_string(), "再開");
     wait_for(200ms);
     EXPECT_EQ(dialogs.shown.size(), 1u);
@@ -93,7 +93,7 @@ INSTANTIATE_TEST_SUITE_P(
 // A first start in an empty folder offers the defaults wherever the user looks: the presets, the
 // settings window, the hot keys; and config.ini is made with them.
 TEST_F(MainWindowTest, AFirstStartOffersTheDefaults) {
-    WorkDir dir(nullptr);
+    use_folder(nullptr);
     DialogRecorder dialogs;
     MainWindow* w = open_main();
     EXPECT_EQ(preset(w, 1)->GetLabel().utf8_string(), "25分");
@@ -125,7 +125,7 @@ TEST_F(MainWindowTest, AFirstStartOffersTheDefaults) {
     ASSERT_TRUE(wait_until([] { return open_windows<SettingsWindow>().empty(); }));
 
     press("ctrl+alt", "2");
-    EXPECT_TRUE(wait_until([&] { return w->countdown().minutes_text() == "5"; }));
+    EXPECT_TRUE(wait_until([&] { return countdown().minutes_text() == "5"; }));
 
     IniFile disk;
     ASSERT_TRUE(disk.load("config.ini"));
@@ -135,7 +135,7 @@ TEST_F(MainWindowTest, AFirstStartOffersTheDefaults) {
 }
 
 TEST_F(MainWindowTest, BrokenConfigIsSetAsideAndTheUserIsToldOnce) {
-    WorkDir dir("[button]\nbtn1_time = 7\n\xFF\xFE\n");
+    WorkDir& dir = use_folder("[button]\nbtn1_time = 7\n\xFF\xFE\n");
     DialogRecorder dialogs;
     MainWindow* w = open_main();
     ASSERT_TRUE(wait_until([&] { return !dialogs.shown.empty(); }));
@@ -162,7 +162,7 @@ TEST_F(MainWindowTest, SomethingThatIsNotAFileInPlaceOfTheConfigIsLeftAlone) {
     };
     for (const auto& [kind, make] : cases) {
         SCOPED_TRACE(kind);
-        WorkDir dir(nullptr);
+        WorkDir& dir = use_folder(nullptr);
         make(dir.file("config.ini"));
         const auto type = fs::symlink_status(dir.file("config.ini")).type();
         DialogRecorder dialogs;

@@ -45,8 +45,13 @@ TEST(CommandLine, ControlsTheTimerOfItsFolder) {
     EXPECT_EQ(Program({"--toggle"}).exit_code(), 0);
     const std::string paused = timer_status(PROGRAM_PATH);
     EXPECT_EQ(paused.rfind("paused ", 0), 0u) << paused;
-    ::usleep(1500000);
-    EXPECT_EQ(timer_status(PROGRAM_PATH), paused);
+    // Nothing counts toward an end while it is paused.
+    std::string ends_at;
+    run("gdbus call --session --dest " + control::bus_name_for(dir.path()) +
+            " --object-path /org/wbtimer/timer --method org.freedesktop.DBus.Properties.Get "
+            "org.wbtimer.timer.Control EndsAt",
+        &ends_at);
+    EXPECT_EQ(ends_at, "(<int64 0>,)\n");
     EXPECT_EQ(Program({"--toggle"}).exit_code(), 0);
     EXPECT_EQ(timer_status(PROGRAM_PATH).rfind("running ", 0), 0u);
 
@@ -75,9 +80,11 @@ bool a_bus_was_autolaunched() {
 TEST(CommandLine, ReachesATimerStillStartingUp) {
     WorkDir dir(config_with({{"button/btn2_time", "5"}}));
     Program timer;
-    for (int i = 0; i < 500; ++i, ::usleep(2000)) {
-        if (ChildProcess({"flock", "-n", dir.path(), "true"}).exit_code() != 0) break;
-    }
+    wait_until(
+        [&] {
+            return ChildProcess({"flock", "-n", dir.path(), "true"}).exit_code() != 0;
+        },
+        1s, 2ms);
     Program start({"--start", "2"});
     EXPECT_EQ(start.exit_code(), 0) << start.errors();
     Program toggle({"--toggle"});

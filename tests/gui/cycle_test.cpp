@@ -1,133 +1,57 @@
-// The cycle in the running window: automatic starts both ways, the count from the settings, the
-// pause for a locked session (against stand-ins for logind and the screen savers), and the
-// command line and the bus asking for the next period.
+// The cycle's wiring in the running timer: a save that changes the count, the desktop's lock
+// (against a stand-in for logind) and whether it can be followed, and the command line and the
+// bus asking for the next period. What the cycle does is tested on the session alone.
 #include <gtest/gtest.h>
 #include <wx/checkbox.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
 #include "control_interface.h"
-#include "end_popup.h"
 #include "fake_session_lock.h"
 #include "gui_test_support.h"
 #include "main_window.h"
 #include "settings_window.h"
+#include "test_timer.h"
 #include "timer_status.h"
 
 namespace {
 
 using namespace std::chrono_literals;
 
-// What the window tells the desktop.
-class Told : public TimerListener {
-public:
-    std::vector<std::pair<Period, bool>> started;  // period, automatic
-    std::vector<PeriodEnd> ended;
-    Period next = Period::Work;
-
-    void countdown_changed(const Countdown&,
-                           std::optional<std::chrono::system_clock::time_point>) override {}
-    void presets_changed(const std::array<std::string, kPresetCount>&) override {}
-    void period_started(Period period, bool automatic) override {
-        started.emplace_back(period, automatic);
-    }
-    void period_ended(const PeriodEnd& end) override { ended.push_back(end); }
-    void next_period_changed(Period period) override { next = period; }
-    void main_window_closed() override {}
-};
-
-using Starts = std::vector<std::pair<Period, bool>>;
-
 class CycleWindow : public ::testing::Test {
 protected:
-    void TearDown() override { close_all_windows(); }
+    void TearDown() override { timer_.reset(); }
 
     MainWindow* open(const std::map<std::string, std::string>& values) {
+        timer_.reset();
         dir_.reset();  // back in the folder it left before the next one is made
         dir_ = std::make_unique<WorkDir>(config_with(values));
-        window_ = new MainWindow(&told_);
-        window_->Show();
-        wait_until([this] { return window_->IsShownOnScreen(); });
-        return window_;
+        timer_ = std::make_unique<TestTimer>();
+        return timer_->open_window();
     }
-    CountdownState state() const { return window_->countdown().state(); }
-    int log_entries() const {
-        const std::string log = window_->settings().list_log();
-        return static_cast<int>(std::count(log.begin(), log.end(), '\n')) - 1;
-    }
+    TimerSession& session() { return timer_->session(); }
+    CountdownState state() { return timer_->countdown().state(); }
 
     std::unique_ptr<WorkDir> dir_;
-    Told told_;
-    MainWindow* window_ = nullptr;
+    std::unique_ptr<TestTimer> timer_;
 };
 
-TEST_F(CycleWindow, BreaksStartByThemselvesAndWorkWaits) {
-    MainWindow* w = open({{"button/btn1_time", "0"},
-                          {"button/btn2_time", "0"},
-                          {"timer/end_type", "2"},
-                          {"cycle/auto_start_breaks", "True"}});
-    w->start_preset(1);
-    ASSERT_TRUE(wait_until([&] { return told_.ended.size() == 2; }));
-    EXPECT_EQ(told_.started, (Starts{{Period::Work, false}, {Period::ShortBreak, true}}));
-    EXPECT_EQ(told_.ended[0].follow_up, FollowUp::StartsNow);
-    EXPECT_EQ(told_.ended[1].follow_up, FollowUp::None);
-    wait_for(1500ms);  // a countdown would have ended by now
-    EXPECT_EQ(told_.started.size(), 2u);
-    EXPECT_EQ(state(), CountdownState::Finished);
-    EXPECT_EQ(told_.next, Period::Work);
-    // The automatic one is recorded like any other.
-    EXPECT_EQ(log_entries(), 2);
-}
-
-TEST_F(CycleWindow, WorkStartsByItselfAfterABreak) {
-    MainWindow* w = open({{"button/btn1_time", "1"},
-                          {"button/btn2_time", "0"},
-                          {"timer/end_type", "2"},
-                          {"cycle/auto_start_work", "True"}});
-    w->start_preset(2);
-    ASSERT_TRUE(wait_until([&] { return told_.started.size() == 2; }));
-    EXPECT_EQ(told_.started, (Starts{{Period::ShortBreak, false}, {Period::Work, true}}));
-    EXPECT_EQ(state(), CountdownState::Running);
-    EXPECT_EQ(w->countdown().minutes_text(), "1");
-    EXPECT_EQ(told_.next, Period::ShortBreak);
-}
-
-// N from the settings decides which break starts by itself.
-TEST_F(CycleWindow, TheCountOfTheSettingsPicksTheLongBreak) {
-    MainWindow* w = open({{"button/btn1_time", "0"},
-                          {"button/btn3_time", "15"},
-                          {"timer/end_type", "2"},
-                          {"cycle/long_break_every", "1"},
-                          {"cycle/auto_start_breaks", "True"}});
-    w->start_preset(1);
-    ASSERT_TRUE(wait_until([&] { return told_.started.size() == 2; }));
-    EXPECT_EQ(told_.started[1], std::make_pair(Period::LongBreak, true));
-    EXPECT_EQ(told_.ended[0].next, Period::LongBreak);
-    EXPECT_EQ(w->countdown().minutes_text(), "15");
-}
-
-// A save changes what comes next at once.
+// A save in the settings window changes what comes next at once.
 TEST_F(CycleWindow, ASavedCountTakesEffectAtOnce) {
-    MainWindow* w =
-        open({{"button/btn1_time", "0"}, {"timer/end_type", "2"}, {"cycle/long_break_every", "1"}});
-    w->start_preset(1);
-    ASSERT_TRUE(wait_until([&] { return told_.ended.size() == 1; }));
-    EXPECT_EQ(told_.next, Period::LongBreak);
-    // The end's message window may stand in front of the settings button.
-    for (EndPopup* popup : open_windows<EndPopup>()) popup->Destroy();
-    ASSERT_TRUE(wait_until([] { return open_windows<EndPopup>().empty(); }));
+    MainWindow* w = open({{"cycle/long_break_every", "1"}});
+    // A work period that runs counts as if it had ended: its break is what comes next.
+    session().start(Preset::Work, StartedBy::Button);
+    EXPECT_EQ(session().next_period(), Preset::LongBreak);
 
     for (const auto& [count, next] :
-         {std::make_pair("0", Period::ShortBreak), std::make_pair("1", Period::LongBreak)}) {
+         {std::make_pair("0", Preset::ShortBreak), std::make_pair("1", Preset::LongBreak)}) {
         click(named<wxWindow>(w, MainWindow::kSettingsName));
         ASSERT_TRUE(wait_until([] { return open_windows<SettingsWindow>().size() == 1; }));
         SettingsWindow* settings = open_windows<SettingsWindow>().front();
-        named<wxTextCtrl>(settings, SettingsWindow::kMinutesFieldNames[0])->ChangeValue("1");
         named<wxTextCtrl>(settings, SettingsWindow::kLongBreakEveryFieldName)->ChangeValue(count);
         click(named<wxWindow>(settings, SettingsWindow::kSaveName));
         ASSERT_TRUE(wait_until([] { return open_windows<SettingsWindow>().empty(); }));
-        EXPECT_EQ(told_.next, next) << count;
-        EXPECT_EQ(w->next_period(), next) << count;
+        EXPECT_EQ(session().next_period(), next) << count;
     }
 }
 
@@ -142,61 +66,21 @@ struct LockDesktop {
     FakeLogin login{system, {}};
 };
 
-TEST_F(CycleWindow, TheLockPausesWorkNotABreakAndTheUnlockResumesIt) {
+// The desktop's lock reaches the session: work pauses and goes on where it stopped.
+TEST_F(CycleWindow, TheLockPausesWorkAndTheUnlockResumesIt) {
     LockDesktop desktop;
     ASSERT_TRUE(desktop.login.ok());
-    MainWindow* w = open({{"cycle/pause_on_lock", "True"}});
+    open({{"cycle/pause_on_lock", "True"}});
     ASSERT_TRUE(wait_until([&] { return !desktop.login.calls.empty(); }));
 
-    w->start_preset(1);
+    session().start(Preset::Work, StartedBy::Button);
     desktop.login.lock();
     ASSERT_TRUE(wait_until([&] { return state() == CountdownState::Paused; }));
-    const long left = w->countdown().seconds_left();
+    EXPECT_TRUE(session().locked());
+    const long left = timer_->countdown().seconds_left();
     desktop.login.unlock();
     ASSERT_TRUE(wait_until([&] { return state() == CountdownState::Running; }));
-    EXPECT_EQ(w->countdown().seconds_left(), left) << "it goes on where it stopped";
-
-    // A break runs on: being away is its point.
-    w->start_preset(2);
-    desktop.login.lock();
-    ASSERT_TRUE(wait_until([&] { return w->session_locked(); }));
-    wait_for(300ms);
-    EXPECT_EQ(state(), CountdownState::Running);
-    desktop.login.unlock();
-    ASSERT_TRUE(wait_until([&] { return !w->session_locked(); }));
-
-    // The user's own pause is theirs: the unlock leaves it.
-    w->start_preset(1);
-    w->toggle_pause();
-    desktop.login.lock();
-    ASSERT_TRUE(wait_until([&] { return w->session_locked(); }));
-    desktop.login.unlock();
-    ASSERT_TRUE(wait_until([&] { return !w->session_locked(); }));
-    wait_for(300ms);
-    EXPECT_EQ(state(), CountdownState::Paused);
-}
-
-TEST_F(CycleWindow, AnAutomaticStartThatFallsDueWhileLockedWaitsForTheUnlock) {
-    LockDesktop desktop;
-    MainWindow* w = open({{"button/btn1_time", "1"},
-                          {"button/btn2_time", "0"},
-                          {"timer/end_type", "2"},
-                          {"cycle/pause_on_lock", "True"},
-                          {"cycle/auto_start_work", "True"}});
-    desktop.login.lock();
-    ASSERT_TRUE(wait_until([&] { return w->session_locked(); }));
-    w->start_preset(2);
-    ASSERT_TRUE(wait_until([&] { return told_.ended.size() == 1; }));
-    EXPECT_EQ(told_.ended[0].follow_up, FollowUp::AfterUnlock);
-    wait_for(500ms);
-    EXPECT_EQ(state(), CountdownState::Finished);
-    EXPECT_EQ(told_.started.size(), 1u);
-
-    desktop.login.unlock();
-    ASSERT_TRUE(wait_until([&] { return told_.started.size() == 2; }));
-    EXPECT_EQ(told_.started[1], std::make_pair(Period::Work, true));
-    EXPECT_EQ(state(), CountdownState::Running);
-    EXPECT_EQ(w->countdown().minutes_text(), "1");
+    EXPECT_EQ(timer_->countdown().seconds_left(), left) << "it goes on where it stopped";
 }
 
 // Where nothing tells the lock, its option is greyed with a note; where something does, not.
@@ -216,8 +100,8 @@ TEST_F(CycleWindow, TheLockOptionIsGreyedWhereNothingTellsTheLock) {
         auto* option = named<wxCheckBox>(settings, SettingsWindow::kPauseOnLockName);
         auto* note = named<wxStaticText>(settings, SettingsWindow::kLockNoteName);
         if (login_there) {
-            ASSERT_TRUE(wait_until([&] { return !login->calls.empty(); }));
-            wait_for(300ms);
+            ASSERT_TRUE(
+                wait_until([&] { return timer_->session().lock_detectable().has_value(); }));
             EXPECT_TRUE(option->IsEnabled());
             EXPECT_FALSE(note->IsShown());
         } else {
@@ -227,10 +111,9 @@ TEST_F(CycleWindow, TheLockOptionIsGreyedWhereNothingTellsTheLock) {
                       "このデスクトップでは画面のロックを検出できません。");
             const wxRect client(wxPoint(0, 0), settings->GetClientSize());
             EXPECT_TRUE(client.Contains(note->GetRect()));
-            wait_for(300ms);
             screenshot("settings_window_no_lock");
         }
-        close_all_windows();
+        timer_.reset();
     }
 }
 

@@ -1,5 +1,5 @@
-// The timer as a panel and a bus client see it: the main window drives both, and the panel's menu
-// drives the main window. A stand-in panel plays the desktop.
+// The timer as a panel and a bus client see it: the session drives both, and the panel's menu
+// drives the session. A stand-in panel plays the desktop.
 #include "desktop_presence.h"
 
 #include <gtest/gtest.h>
@@ -10,22 +10,26 @@
 #include "main_window.h"
 #include "panel_watcher.h"
 #include "settings_window.h"
+#include "test_timer.h"
 #include "timer_control.h"
+#include "timer_session.h"
 
 namespace {
 
 using namespace std::chrono_literals;
 
 // What the application object does with the panel's and the bus's commands.
-class WindowControl : public TimerControl {
+class SessionControl : public TimerControl {
 public:
-    MainWindow* window = nullptr;
-    void start_preset(int preset, StartedBy by) override { window->start_preset(preset, by); }
-    void start_next(StartedBy by) override { window->start_next(by); }
-    void toggle_pause() override { window->toggle_pause(); }
-    void show_main_window() override { window->Raise(); }
-    void show_statistics() override { ++statistics_asked; }
-    int statistics_asked = 0;
+    explicit SessionControl(TimerSession& session) : session_(session) {}
+    void start_preset(Preset preset, StartedBy by) override { session_.start(preset, by); }
+    void start_next(StartedBy by) override { session_.start_next(by); }
+    void toggle_pause() override { session_.toggle(); }
+    void show_main_window() override {}
+    void show_statistics() override {}
+
+private:
+    TimerSession& session_;
 };
 
 bool enabled(const PanelItem& item, const std::string& label) {
@@ -38,11 +42,10 @@ TEST(DesktopPresence, ThePanelFollowsTheWindowAndItsMenuDrivesIt) {
     ASSERT_TRUE(watcher.owns_name());
     WorkDir dir(config_with(
         {{"button/btn1_time", "1"}, {"button/btn2_time", "2"}, {"button/btn3_time", "3"}}));
-    WindowControl control;
-    DesktopPresence views(control, dir.path(), [] {});
-    control.window = new MainWindow(&views);
-    MainWindow* w = control.window;
-    w->Show();
+    TestTimer timer;
+    MainWindow* w = timer.open_window();
+    SessionControl control(timer.session());
+    DesktopPresence views(timer.session(), control, dir.path(), [] {});
 
     const auto item = watcher.wait_for_item();
     ASSERT_TRUE(item);
@@ -53,17 +56,17 @@ TEST(DesktopPresence, ThePanelFollowsTheWindowAndItsMenuDrivesIt) {
 
     // A menu entry does what the button does; the label follows the countdown.
     ASSERT_TRUE(item->click(item->entry("2分")->id));
-    ASSERT_TRUE(wait_until([&] { return w->countdown().minutes_text() == "2"; }));
+    ASSERT_TRUE(wait_until([&] { return timer.countdown().minutes_text() == "2"; }));
     EXPECT_EQ(item->wait_for_text("XAyatanaLabel", "01:59"), "01:59");
     EXPECT_NE(item->text("Title")->find("01:59"), std::string::npos);
     EXPECT_TRUE(enabled(*item, "一時停止・再開"));
 
     ASSERT_TRUE(item->click(item->entry("一時停止・再開")->id));
-    ASSERT_TRUE(wait_until([&] { return w->countdown().state() == CountdownState::Paused; }));
+    ASSERT_TRUE(wait_until([&] { return timer.countdown().state() == CountdownState::Paused; }));
     ASSERT_TRUE(item->sync());
     EXPECT_TRUE(enabled(*item, "一時停止・再開")) << "a paused countdown can be resumed";
     ASSERT_TRUE(item->click(item->entry("一時停止・再開")->id));
-    ASSERT_TRUE(wait_until([&] { return w->countdown().state() == CountdownState::Running; }));
+    ASSERT_TRUE(wait_until([&] { return timer.countdown().state() == CountdownState::Running; }));
 
     // A save relabels the menu.
     click(named<wxWindow>(w, MainWindow::kSettingsName));
@@ -89,11 +92,10 @@ TEST(DesktopPresence, ThePanelsNextEntryFollowsTheCycle) {
     const PanelWatcher watcher;
     WorkDir dir(config_with(
         {{"button/btn1_time", "0"}, {"button/btn2_time", "2"}, {"timer/end_type", "2"}}));
-    WindowControl control;
-    DesktopPresence views(control, dir.path(), [] {});
-    control.window = new MainWindow(&views);
-    MainWindow* w = control.window;
-    w->Show();
+    TestTimer timer;
+    MainWindow* w = timer.open_window();
+    SessionControl control(timer.session());
+    DesktopPresence views(timer.session(), control, dir.path(), [] {});
     const auto item = watcher.wait_for_item();
     ASSERT_TRUE(item);
     ASSERT_TRUE(item->sync());
@@ -101,11 +103,11 @@ TEST(DesktopPresence, ThePanelsNextEntryFollowsTheCycle) {
     ASSERT_TRUE(next);
     // Work first; it ends at once, and the break is next.
     ASSERT_TRUE(item->click(next->id));
-    ASSERT_TRUE(wait_until([&] { return w->countdown().state() == CountdownState::Finished; }));
-    EXPECT_EQ(w->countdown().minutes_text(), "0");
+    ASSERT_TRUE(wait_until([&] { return timer.countdown().state() == CountdownState::Finished; }));
+    EXPECT_EQ(timer.countdown().minutes_text(), "0");
     ASSERT_TRUE(item->click(next->id));
-    ASSERT_TRUE(wait_until([&] { return w->countdown().minutes_text() == "2"; }));
-    EXPECT_EQ(w->next_period(), Period::Work);
+    ASSERT_TRUE(wait_until([&] { return timer.countdown().minutes_text() == "2"; }));
+    EXPECT_EQ(timer.session().next_period(), Preset::Work);
     w->Destroy();
     ASSERT_TRUE(wait_until([] { return open_windows<MainWindow>().empty(); }));
 }

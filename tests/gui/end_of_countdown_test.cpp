@@ -31,10 +31,10 @@ namespace {
 using namespace main_window_test;
 
 TEST_F(MainWindowTest, CompletionWritesTheLogAndShowsThePopup) {
-    WorkDir dir(config_with({{"button/btn2_time", "0"},
-                             {"timer/end_type", "2"},
-                             {"timer/end_message", "休憩しよう & 50%"},
-                             {"timer_log/max", "3"}}));
+    use_folder(config_with({{"button/btn2_time", "0"},
+                            {"timer/end_type", "2"},
+                            {"timer/end_message", "休憩しよう & 50%"},
+                            {"timer_log/max", "3"}}));
     MainWindow* w = open_main();
     click(preset(w, 2));
     ASSERT_TRUE(wait_until([] { return !open_windows<EndPopup>().empty(); }, 4s));
@@ -44,7 +44,7 @@ TEST_F(MainWindowTest, CompletionWritesTheLogAndShowsThePopup) {
               "休憩しよう & 50%");
     EXPECT_EQ(popup->GetParent(), w);
     EXPECT_EQ(remaining_text(w), "00:00");
-    EXPECT_EQ(w->countdown().state(), CountdownState::Finished);
+    EXPECT_EQ(countdown().state(), CountdownState::Finished);
 
     IniFile disk;
     ASSERT_TRUE(disk.load("config.ini"));
@@ -60,9 +60,11 @@ TEST_F(MainWindowTest, CompletionWritesTheLogAndShowsThePopup) {
     // The toggle after a completion does nothing: no second entry, no second notice, and the
     // button keeps its image.
     click(pause_button(w));
-    wait_for(1500ms);
+    // Clicks are handled in their order: once the log's has been, the pause's was too.
+    click(small_button(w, MainWindow::kLogName));
+    ASSERT_TRUE(wait_until([] { return !open_windows<LogWindow>().empty(); }));
     EXPECT_TRUE(open_windows<EndPopup>().empty());
-    EXPECT_EQ(w->countdown().state(), CountdownState::Finished);
+    EXPECT_EQ(countdown().state(), CountdownState::Finished);
     EXPECT_TRUE(shows_image(w, "img/pause.png"));
     ASSERT_TRUE(disk.load("config.ini"));
     EXPECT_FALSE(disk.has("timer_log", "log2"));
@@ -70,7 +72,7 @@ TEST_F(MainWindowTest, CompletionWritesTheLogAndShowsThePopup) {
 }
 
 TEST_F(MainWindowTest, FailedLogWriteKeepsTheNoticeAndTellsTheUserOnce) {
-    WorkDir dir(config_with({{"button/btn1_time", "0"}, {"timer/end_type", "2"}}));
+    use_folder(config_with({{"button/btn1_time", "0"}, {"timer/end_type", "2"}}));
     MainWindow* w = open_main();
     // A directory where the file should be: no write can replace it, even as root.
     std::filesystem::remove("config.ini");
@@ -85,8 +87,8 @@ TEST_F(MainWindowTest, FailedLogWriteKeepsTheNoticeAndTellsTheUserOnce) {
     ASSERT_TRUE(wait_until([] { return open_windows<EndPopup>().size() == 2; }, 4s));
     wait_for(200ms);
     EXPECT_EQ(dialogs.shown.size(), 1u);
-    EXPECT_TRUE(w->settings().has("timer_log", "log1"));
-    EXPECT_TRUE(w->settings().has("timer_log", "log2"));
+    EXPECT_TRUE(timer().settings().has("timer_log", "log1"));
+    EXPECT_TRUE(timer().settings().has("timer_log", "log2"));
 
     // Once the file can be written again, the next completion stores every entry.
     std::filesystem::remove("config.ini");
@@ -100,12 +102,12 @@ TEST_F(MainWindowTest, FailedLogWriteKeepsTheNoticeAndTellsTheUserOnce) {
 }
 
 TEST_F(MainWindowTest, SoundIsPlayedToItsEnd) {
-    WorkDir dir(
+    WorkDir& dir = use_folder(
         config_with({{"button/btn3_time", "0"}, {"timer/end_type", "1"}, {"timer/sound", "3"}}));
     const RecordedSound sound(dir.file("played.raw"));
     MainWindow* w = open_main();
     click(preset(w, 3));
-    ASSERT_TRUE(wait_until([&] { return w->countdown().state() == CountdownState::Finished; }, 4s));
+    ASSERT_TRUE(wait_until([&] { return countdown().state() == CountdownState::Finished; }, 4s));
     // The entry is stored before the sound begins.
     IniFile disk;
     ASSERT_TRUE(disk.load("config.ini"));
@@ -141,17 +143,17 @@ std::string silent_wav(int seconds) {
 }
 
 TEST_F(MainWindowTest, TheTimerGoesOnWhileTheEndSoundPlays) {
-    WorkDir dir(config_with({{"button/btn1_time", "0"},
-                             {"button/btn2_time", "1"},
-                             {"timer/end_type", "1"},
-                             {"timer/sound", "1"}}));
+    WorkDir& dir = use_folder(config_with({{"button/btn1_time", "0"},
+                                           {"button/btn2_time", "1"},
+                                           {"timer/end_type", "1"},
+                                           {"timer/sound", "1"}}));
     // Far longer than the test waits, played in real time.
     dir.put_sound("sound1.wav", silent_wav(30));
     const std::string recording = dir.file("played.raw");
     const RecordedSound sound(recording, RecordedSound::Pace::RealTime);
     MainWindow* w = open_main();
     click(preset(w, 1));
-    ASSERT_TRUE(wait_until([&] { return w->countdown().state() == CountdownState::Finished; }, 4s));
+    ASSERT_TRUE(wait_until([&] { return countdown().state() == CountdownState::Finished; }, 4s));
     ASSERT_TRUE(wait_until([&] { return std::filesystem::exists(recording); }));
 
     // Clicks and ticks go on meanwhile, and the sound with them.
@@ -176,7 +178,7 @@ class SoundThatCannotPlay : public MainWindowTest,
 
 TEST_P(SoundThatCannotPlay, GivesThePopupInstead) {
     const Unplayable& c = GetParam();
-    WorkDir dir(config_with({{"button/btn1_time", "0"}, {"timer/end_type", "1"}}));
+    WorkDir& dir = use_folder(config_with({{"button/btn1_time", "0"}, {"timer/end_type", "1"}}));
     if (!c.sound_folder) std::filesystem::remove(dir.file("sound"));
     const RecordedSound sound(dir.file("played.raw"));
     const ScopedEnv driver("SDL_AUDIODRIVER", c.driver);
@@ -193,17 +195,17 @@ INSTANTIATE_TEST_SUITE_P(Cases, SoundThatCannotPlay,
 // Where the start has told that nothing will be stored (config.ini is a folder), the end of a
 // countdown says nothing more about it.
 TEST_F(MainWindowTest, ALogThatCannotBeStoredIsToldAtStartNotAgainAtTheEnd) {
-    WorkDir dir(nullptr);
+    WorkDir& dir = use_folder(nullptr);
     std::filesystem::create_directory(dir.file("config.ini"));
     const RecordedSound sound(dir.file("played.raw"));
     DialogRecorder dialogs;
     MainWindow* w = open_main();
     ASSERT_TRUE(wait_until([&] { return dialogs.shown.size() == 1; }));
     click(preset(w, 2));  // five minutes
-    ASSERT_EQ(w->countdown().state(), CountdownState::Running);
-    send_ticks(w, MainWindow::kTickTimerId, 5 * 60 + 1);
-    ASSERT_EQ(w->countdown().state(), CountdownState::Finished);
-    EXPECT_TRUE(w->settings().has("timer_log", "log1"));
+    ASSERT_EQ(countdown().state(), CountdownState::Running);
+    timer().send_ticks(5 * 60 + 1);
+    ASSERT_EQ(countdown().state(), CountdownState::Finished);
+    EXPECT_TRUE(timer().settings().has("timer_log", "log1"));
     wait_for(300ms);
     EXPECT_EQ(dialogs.shown.size(), 1u) << dialogs.shown.back().message;
 }

@@ -1,13 +1,13 @@
 #include "gui_test_support.h"
 
 #include <fcntl.h>
+#include <gdk/gdkx.h>
 #include <gtk/gtk.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <wx/app.h>
 #include <wx/msgdlg.h>
-#include <wx/timer.h>
 #include <wx/uiaction.h>
 
 #include <filesystem>
@@ -19,19 +19,28 @@ void move_to(wxWindow* window, int x, int y) {
     wait_until([&] { return window->GetScreenPosition().x == x || window->GetPosition().x == x; });
 }
 
+void settle_input() {
+    // A round trip on the toolkit's own connection: whatever the X server sent it before the
+    // reply (the simulated input's events, the window manager's moves) is then read in.
+    XSync(gdk_x11_get_default_xdisplay(), False);
+    while (g_main_context_pending(nullptr)) g_main_context_iteration(nullptr, FALSE);
+}
+
 void hover(wxWindow* window) {
     wait_until([window] { return window->IsShownOnScreen(); });
-    wait_for(std::chrono::milliseconds(50));
+    settle_input();  // where the window manager put it
     const wxRect rect = window->GetScreenRect();
-    wxUIActionSimulator().MouseMove(rect.GetLeft() + rect.GetWidth() / 2,
-                                    rect.GetTop() + rect.GetHeight() / 2);
-    wait_for(std::chrono::milliseconds(30));
+    const wxPoint middle(rect.GetLeft() + rect.GetWidth() / 2,
+                         rect.GetTop() + rect.GetHeight() / 2);
+    // The simulator's own connection is closed with it, which waits for the X server.
+    wxUIActionSimulator().MouseMove(middle);
+    settle_input();
 }
 
 void click(wxWindow* window) {
     hover(window);
     wxUIActionSimulator().MouseClick();
-    wait_for(std::chrono::milliseconds(30));
+    settle_input();
 }
 
 namespace {
@@ -78,27 +87,37 @@ void press(const std::string& modifiers, const std::string& key) {
     run("xdotool" + down + " key " + key + up);
 }
 
-void send_ticks(wxWindow* window, int timer_id, int count) {
-    wxTimer stand_in(window, timer_id);
-    for (int i = 0; i < count; ++i) {
-        wxTimerEvent tick(stand_in);
-        window->GetEventHandler()->ProcessEvent(tick);
-    }
-}
-
 void screenshot(const std::string& name) {
     std::filesystem::create_directories(SCREENSHOT_DIR);
     run("import -window root '" SCREENSHOT_DIR "/" + name + ".png' 2>/dev/null");
 }
 
-WindowManager::WindowManager() : pid_(::fork()) {
+namespace {
+
+// A file of this process's that does not exist yet.
+std::string fresh_path(const std::string& stem) {
+    static int made = 0;
+    return (std::filesystem::temp_directory_path() /
+            (stem + "-" + std::to_string(::getpid()) + "-" + std::to_string(++made)))
+        .string();
+}
+
+}  // namespace
+
+WindowManager::WindowManager() {
+    // Openbox runs its startup command once it manages the display and the windows on it:
+    // windows mapped before that would not be managed.
+    const std::string ready = fresh_path("window-manager-ready");
+    const std::string startup = "touch '" + ready + "'";
+    pid_ = ::fork();
     if (pid_ == 0) {
-        ::execlp("openbox", "openbox", "--sm-disable", static_cast<char*>(nullptr));
+        ::execlp("openbox", "openbox", "--sm-disable", "--startup", startup.c_str(),
+                 static_cast<char*>(nullptr));
         ::_exit(127);
     }
-    // Until it has taken over the display; windows mapped before that are not managed.
-    run("for i in $(seq 50); do xprop -root _NET_SUPPORTING_WM_CHECK | grep -q window && break; "
-        "sleep 0.05; done; sleep 0.3");
+    wait_until([&] { return std::filesystem::exists(ready); }, std::chrono::seconds(10),
+               std::chrono::milliseconds(10));
+    std::filesystem::remove(ready);
 }
 
 WindowManager::~WindowManager() {

@@ -25,11 +25,16 @@
 // follows lands where the test means it to.
 void move_to(wxWindow* window, int x, int y);
 
-// Moves the pointer over the middle of the window, through the X server, as a person would.
+// Moves the pointer over the middle of the window, through the X server, as a person would, and
+// returns once the toolkit has handled what that made the X server send.
 void hover(wxWindow* window);
 
-// A real mouse click in the middle of the window (through the X server).
+// A real mouse click in the middle of the window (through the X server), handled by the toolkit
+// when it returns.
 void click(wxWindow* window);
+
+// Returns once the toolkit has read and handled every event the X server sent it so far.
+void settle_input();
 
 // The text of the tooltip on the screen now; "" when none is shown.
 std::string shown_tooltip();
@@ -37,10 +42,6 @@ std::string shown_tooltip();
 // Holds the modifiers down ("ctrl+alt", or "" for none), taps the key (an X keysym name) and
 // releases them: through the X server, as a person would, wherever the focus is.
 void press(const std::string& modifiers, const std::string& key);
-
-// Delivers count timer events with this id to the window at once, as if that many seconds of a
-// timer's ticks had passed.
-void send_ticks(wxWindow* window, int timer_id, int count);
 
 // Saves the whole screen to screenshots/NAME.png in the build tree, for looking at.
 void screenshot(const std::string& name);
@@ -55,7 +56,7 @@ public:
     WindowManager& operator=(const WindowManager&) = delete;
 
 private:
-    pid_t pid_;
+    pid_t pid_ = -1;
 };
 
 // Sounds played while the object lives go to the file at path (SDL's disk driver) instead of a

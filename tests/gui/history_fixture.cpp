@@ -17,7 +17,8 @@ Date HistoryFixture::today() const {
     return history_->zone().today(std::chrono::system_clock::now());
 }
 
-FinishedRun HistoryFixture::record(Date day, int hour, int minute, long minutes, std::optional<Preset> preset) {
+FinishedRun HistoryFixture::record(Date day, int hour, int minute, long minutes,
+                                   std::optional<Preset> preset) {
     const LocalZone& zone = history_->zone();
     FinishedRun run;
     run.start = zone.at(zone.instant_of(day.local_midnight() + hour * 3600 + minute * 60));

@@ -10,6 +10,7 @@
 #include "gui_test_support.h"
 #include "main_window.h"
 #include "settings_window.h"
+#include "test_timer.h"
 #include "x11_hot_keys.h"
 
 // Last: Xlib's macros clash with names in the headers above.
@@ -52,7 +53,7 @@ class HotKeys : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(marker_.registered()); }
     void TearDown() override {
-        close_all_windows();
+        timer_.reset();
         set_locks(false, false);
     }
 
@@ -65,20 +66,18 @@ protected:
                                                       {"timer/short_ctrl", ctrl},
                                                       {"timer/short_shift", shift},
                                                       {"timer/short_windows", win}}));
-        auto* window = new MainWindow();
-        window->Show();
-        wait_until([window] { return window->IsShownOnScreen(); });
-        return window;
+        timer_ = std::make_unique<TestTimer>();
+        return timer_->open_window();
     }
 
     // What the window shows: "1".."3" for a running preset, "toggle" for a paused one, "" for
     // nothing started.
-    static std::string effect(MainWindow* w) {
-        switch (w->countdown().state()) {
+    std::string effect(MainWindow*) {
+        switch (timer_->countdown().state()) {
             case CountdownState::Idle:
                 return "";
             case CountdownState::Running:
-                return w->countdown().minutes_text();
+                return timer_->countdown().minutes_text();
             default:
                 return "toggle";
         }
@@ -97,6 +96,7 @@ protected:
 
     PressMarker marker_;
     std::unique_ptr<WorkDir> dir_;
+    std::unique_ptr<TestTimer> timer_;
 };
 
 struct KeyCase {
@@ -147,7 +147,7 @@ TEST_P(HotKeyTable, FiresTheRightHandlerOrNothing) {
     set_locks(c.num_lock, c.caps_lock);
     if (std::string(c.fires) == "toggle") {
         click(named<wxWindow>(w, MainWindow::kPresetNames[0]));  // something to pause
-        ASSERT_TRUE(wait_until([w] { return effect(w) == "1"; }));
+        ASSERT_TRUE(wait_until([this, w] { return effect(w) == "1"; }));
     }
     EXPECT_EQ(effect_of_press(w, c.held, c.key, c.fires), c.fires);
 }

@@ -27,6 +27,7 @@
 #include "main_window.h"
 #include "settings_window.h"
 #include "statistics_window.h"
+#include "test_timer.h"
 #include "ui_text.h"
 #include "window_pictures.h"
 
@@ -81,8 +82,6 @@ T* shown(T* window) {
     return window;
 }
 
-MainWindow* open_main() { return shown(new MainWindow()); }
-
 W* open_settings(MainWindow* main) {
     click(named<wxWindow>(main, MainWindow::kSettingsName));
     EXPECT_TRUE(wait_until([] { return open_windows<W>().size() == 1; }));
@@ -92,7 +91,36 @@ W* open_settings(MainWindow* main) {
 class Languages : public ::testing::Test {
 protected:
     void SetUp() override { keep_pointer_away(); }
-    void TearDown() override { close_all_windows(); }
+    // The timer and its windows go before the folder they work in.
+    void TearDown() override {
+        close_timer();
+        dir_.reset();
+    }
+
+    // The test's folder with this config.ini (a WorkDir's), instead of the one before.
+    template <typename Config>
+    WorkDir& use_folder(Config&& config) {
+        close_timer();
+        dir_.reset();
+        dir_ = std::make_unique<WorkDir>(std::forward<Config>(config));
+        return *dir_;
+    }
+
+    // The timer of the folder the test made, and its window; one at a time.
+    MainWindow* open_main() {
+        timer_ = std::make_unique<TestTimer>();
+        return timer_->open_window();
+    }
+    void start(Preset preset) { timer_->session().start(preset, StartedBy::Button); }
+    // Every window goes with it.
+    void close_timer() {
+        timer_.reset();
+        close_all_windows();
+    }
+    void expect_no_window_cut_off(const std::string& where);
+
+    std::unique_ptr<WorkDir> dir_;
+    std::unique_ptr<TestTimer> timer_;
 };
 
 // What a window says in each language: a few of its texts, read back from the widgets.
@@ -124,11 +152,11 @@ const Expected kBoth[] = {
 TEST_F(Languages, WindowsSpeakTheChosenLanguage) {
     for (const Expected& e : kBoth) {
         SCOPED_TRACE(language_code(e.language));
-        WorkDir dir(config_with({{"timer_log/max", "3"},
-                                 {"timer_log/current", "2"},
-                                 {"timer_log/log1", "25分,2026/12/15 09:00:00,2026/12/15 09:25:01"},
-                                 {"button/btn2_time", "0"},
-                                 {"timer/end_type", "2"}}));
+        use_folder(config_with({{"timer_log/max", "3"},
+                                {"timer_log/current", "2"},
+                                {"timer_log/log1", "25分,2026/12/15 09:00:00,2026/12/15 09:25:01"},
+                                {"button/btn2_time", "0"},
+                                {"timer/end_type", "2"}}));
         const Speaking speaking(e.language);
         MainWindow* main = open_main();
         EXPECT_EQ(utf8(main->GetTitle()), e.main_title);
@@ -163,27 +191,27 @@ TEST_F(Languages, WindowsSpeakTheChosenLanguage) {
         // The header is ours; the entries are the file's, as stored.
         EXPECT_EQ(listing, e.log_header + "\n25分,2026/12/15 09:00:00,2026/12/15 09:25:01\n");
 
-        main->start_preset(2);
+        start(Preset::ShortBreak);
         ASSERT_TRUE(wait_until([] { return !open_windows<EndPopup>().empty(); }));
         EndPopup* popup = open_windows<EndPopup>().front();
         EXPECT_EQ(utf8(popup->GetTitle()), e.popup_title);
         EXPECT_EQ(utf8(named<wxStaticText>(popup, EndPopup::kMessageName)->GetLabelText()),
                   e.default_message);
-        close_all_windows();
+        close_timer();
     }
 }
 
 TEST_F(Languages, TheUsersOwnTextsAreNeverTranslated) {
-    WorkDir dir(config_with({{"button/btn1_time", "２５"},
-                             {"button/btn2_time", "0"},
-                             {"timer/end_type", "2"},
-                             {"timer/end_message", "時間です"}}));
+    use_folder(config_with({{"button/btn1_time", "２５"},
+                            {"button/btn2_time", "0"},
+                            {"timer/end_type", "2"},
+                            {"timer/end_message", "時間です"}}));
     const Speaking english(Language::English);
     MainWindow* main = open_main();
     EXPECT_EQ(label(main, MainWindow::kPresetNames[0]), "２５ min");
     W* settings = open_settings(main);
     EXPECT_EQ(utf8(named<wxTextCtrl>(settings, W::kEndMessageName)->GetValue()), "時間です");
-    main->start_preset(2);
+    start(Preset::ShortBreak);
     ASSERT_TRUE(wait_until([] { return !open_windows<EndPopup>().empty(); }));
     EXPECT_EQ(utf8(named<wxStaticText>(open_windows<EndPopup>().front(), EndPopup::kMessageName)
                        ->GetLabelText()),
@@ -193,19 +221,20 @@ TEST_F(Languages, TheUsersOwnTextsAreNeverTranslated) {
 // The default message shown in English is stored as the default it stands for, so that the file
 // stays the same whichever language saved it; a message the user typed is stored as typed.
 TEST_F(Languages, TheDefaultMessageIsStoredAsTheDefault) {
-    WorkDir dir(config_with({}));
+    use_folder(config_with({}));
     const Speaking english(Language::English);
     MainWindow* main = open_main();
     W* settings = open_settings(main);
     click(named<wxButton>(settings, W::kSaveName));
     ASSERT_TRUE(wait_until([] { return open_windows<W>().empty(); }));
-    EXPECT_EQ(main->settings().get("timer", "end_message"), "時間になりました。お疲れさまでした。");
+    EXPECT_EQ(timer_->settings().get("timer", "end_message"),
+              "時間になりました。お疲れさまでした。");
 
     settings = open_settings(main);
     named<wxTextCtrl>(settings, W::kEndMessageName)->ChangeValue("Time is up. Well done!");
     click(named<wxButton>(settings, W::kSaveName));
     ASSERT_TRUE(wait_until([] { return open_windows<W>().empty(); }));
-    EXPECT_EQ(main->settings().get("timer", "end_message"), "Time is up. Well done!");
+    EXPECT_EQ(timer_->settings().get("timer", "end_message"), "Time is up. Well done!");
 }
 
 TEST_F(Languages, ValidationMessagesInBothLanguages) {
@@ -228,7 +257,7 @@ TEST_F(Languages, ValidationMessagesInBothLanguages) {
     for (const auto& c : cases) {
         SCOPED_TRACE(language_code(c.language));
         // A message longer than the field takes, as a hand-edited file may hold.
-        WorkDir dir(
+        use_folder(
             config_with({{"timer/end_type", "2"}, {"timer/end_message", std::string(51, 'a')}}));
         const Speaking speaking(c.language);
         W* settings = open_settings(open_main());
@@ -240,7 +269,7 @@ TEST_F(Languages, ValidationMessagesInBothLanguages) {
         ASSERT_TRUE(wait_until([&] { return !dialogs.shown.empty(); }));
         EXPECT_EQ(dialogs.shown[0].caption, c.caption);
         EXPECT_EQ(dialogs.shown[0].message, c.lines);
-        close_all_windows();
+        close_timer();
     }
 }
 
@@ -260,7 +289,7 @@ TEST_F(Languages, TheChoiceIsStoredForTheNextStart) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.stored);
-        WorkDir dir(config_with({{"ui/language", c.stored}}));
+        use_folder(config_with({{"ui/language", c.stored}}));
         MainWindow* main = open_main();
         W* settings = open_settings(main);
         auto* choice = named<wxChoice>(settings, W::kLanguageName);
@@ -272,12 +301,12 @@ TEST_F(Languages, TheChoiceIsStoredForTheNextStart) {
         ASSERT_TRUE(disk.load("config.ini"));
         EXPECT_EQ(disk.get("ui", "language"), c.saved);
         EXPECT_EQ(utf8(main->GetTitle()), "なぎタイマー");
-        close_all_windows();
+        close_timer();
     }
 }
 
 TEST_F(Languages, TheHelpPageInEnglishWhereThereIsOne) {
-    WorkDir dir(config_with({}));
+    WorkDir& dir = use_folder(config_with({}));
     const std::string japanese = dir.file("help.html");
     EXPECT_EQ(utf8(help_page_path(Language::English)), dir.file("help.en.html"));
     // Without an English page, the Japanese one.
@@ -372,8 +401,8 @@ void expect_nothing_cut_off(wxWindow* window, const std::string& where) {
     }
 }
 
-void expect_no_window_cut_off(const std::string& where) {
-    WorkDir dir(config_with({{"button/btn2_time", "0"}, {"timer/end_type", "2"}}));
+void Languages::expect_no_window_cut_off(const std::string& where) {
+    WorkDir& dir = use_folder(config_with({{"button/btn2_time", "0"}, {"timer/end_type", "2"}}));
     HistoryFixture history(dir.path());
     history.fill_year();
     MainWindow* main = open_main();
@@ -383,10 +412,10 @@ void expect_no_window_cut_off(const std::string& where) {
     show_statistics_window(history.history());
     ASSERT_TRUE(wait_until([] { return !open_windows<StatisticsWindow>().empty(); }));
     expect_nothing_cut_off(shown(open_windows<StatisticsWindow>().front()), where + " statistics");
-    main->start_preset(2);
+    start(Preset::ShortBreak);
     ASSERT_TRUE(wait_until([] { return !open_windows<EndPopup>().empty(); }));
     expect_nothing_cut_off(shown(open_windows<EndPopup>().front()), where + " end popup");
-    close_all_windows();
+    close_timer();
 }
 
 TEST_F(Languages, NoTextIsCutOffAtTheDesktopsFont) {
@@ -444,7 +473,7 @@ protected:
 };
 
 TEST_F(Languages, EnglishValidationMessageScreenshot) {
-    WorkDir dir(config_with({}));
+    use_folder(config_with({}));
     const Speaking english(Language::English);
     W* settings = open_settings(open_main());
     named<wxTextCtrl>(settings, W::kMinutesFieldNames[0])->ChangeValue("99");
@@ -454,27 +483,6 @@ TEST_F(Languages, EnglishValidationMessageScreenshot) {
     ASSERT_TRUE(wait_until([&] { return !box.message.empty(); }));
     EXPECT_EQ(box.message,
               "Enter a number from 1 to 60 for the work time\nEnter a number for the log size\n");
-}
-
-// Pictures of every window in English, to look at.
-TEST_F(Languages, EnglishScreenshots) {
-    WorkDir dir(config_with({{"button/btn2_time", "0"}, {"timer/end_type", "2"}}));
-    HistoryFixture history(dir.path());
-    history.fill_year();
-    const Speaking english(Language::English);
-    MainWindow* main = open_main();
-    window_picture(main, "en_main_idle");
-    main->start_preset(1);
-    send_ticks(main, MainWindow::kTickTimerId, 6);
-    window_picture(main, "en_main_counting");
-    window_picture(open_settings(main), "en_settings");
-    window_picture(shown(new LogWindow(nullptr)), "en_log");
-    show_statistics_window(history.history());
-    ASSERT_TRUE(wait_until([] { return !open_windows<StatisticsWindow>().empty(); }));
-    window_picture(shown(open_windows<StatisticsWindow>().front()), "en_statistics");
-    main->start_preset(2);
-    ASSERT_TRUE(wait_until([] { return !open_windows<EndPopup>().empty(); }));
-    window_picture(shown(open_windows<EndPopup>().front()), "en_end_popup");
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "end_popup.h"
 #include "gui_test_support.h"
 #include "main_window.h"
+#include "test_timer.h"
 #include "x_window.h"
 
 namespace {
@@ -109,8 +110,8 @@ TEST_F(LogWindows, OpensOnBrokenFilesWithoutCrashing) {
 
 TEST_F(LogWindows, EachClickOpensAnotherWindowFilledFromTheFileAtThatMoment) {
     WorkDir dir(config_with({{"button/btn1_time", "0"}, {"timer/end_type", "2"}}));
-    auto* main = new MainWindow();
-    main->Show();
+    TestTimer timer;
+    MainWindow* main = timer.open_window();
     click(named<wxWindow>(main, MainWindow::kLogName));
     ASSERT_TRUE(wait_until([] { return open_windows<LogWindow>().size() == 1; }));
     LogWindow* before = open_windows<LogWindow>().front();
@@ -133,8 +134,8 @@ TEST_F(LogWindows, EachClickOpensAnotherWindowFilledFromTheFileAtThatMoment) {
 
 TEST_F(LogWindows, OutliveTheMainWindow) {
     WorkDir dir(config_with({}));
-    auto* main = new MainWindow();
-    main->Show();
+    TestTimer timer;
+    MainWindow* main = timer.open_window();
     click(named<wxWindow>(main, MainWindow::kLogName));
     ASSERT_TRUE(wait_until([] { return open_windows<LogWindow>().size() == 1; }));
     main->Close(true);

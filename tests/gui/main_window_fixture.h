@@ -7,11 +7,14 @@
 
 #include <algorithm>
 #include <chrono>
+#include <memory>
 #include <string>
+#include <utility>
 
 #include "end_popup.h"
 #include "gui_test_support.h"
 #include "main_window.h"
+#include "test_timer.h"
 
 namespace main_window_test {
 
@@ -46,15 +49,35 @@ inline bool shows_image(MainWindow* w, const char* path) {
 
 class MainWindowTest : public ::testing::Test {
 protected:
-    void TearDown() override { close_all_windows(); }
+    // The timer and its windows go before the folder they work in.
+    void TearDown() override {
+        timer_.reset();
+        dir_.reset();
+    }
 
+    // The test's folder with this config.ini (a WorkDir's), instead of the one before.
+    template <typename Config>
+    WorkDir& use_folder(Config&& config) {
+        timer_.reset();
+        dir_.reset();
+        dir_ = std::make_unique<WorkDir>(std::forward<Config>(config));
+        return *dir_;
+    }
+
+    // The timer of the folder the test made, and its window; the one before goes.
     MainWindow* open_main() {
-        auto* window = new MainWindow();
+        timer_ = std::make_unique<TestTimer>();
+        MainWindow* window = timer_->open_window();
         window->Centre();
-        window->Show();
         wait_until([window] { return window->IsShownOnScreen(); });
         return window;
     }
+    TestTimer& timer() { return *timer_; }
+    const Countdown& countdown() { return timer_->countdown(); }
+
+private:
+    std::unique_ptr<WorkDir> dir_;
+    std::unique_ptr<TestTimer> timer_;
 };
 
 }  // namespace main_window_test

@@ -12,6 +12,7 @@
 #include "gui_test_support.h"
 #include "history_fixture.h"
 #include "main_window.h"
+#include "test_timer.h"
 
 namespace {
 
@@ -21,13 +22,6 @@ namespace fs = std::filesystem;
 class MainWindowHistory : public ::testing::Test {
 protected:
     void TearDown() override { close_all_windows(); }
-
-    MainWindow* open_main(RunHistory& history) {
-        auto* window = new MainWindow(nullptr, &history);
-        window->Show();
-        wait_until([window] { return window->IsShownOnScreen(); });
-        return window;
-    }
 
     // Clicks the preset and waits for the end popup it gives (minutes 0), moved out of the way.
     void finish(MainWindow* window, int preset) {
@@ -57,9 +51,10 @@ TEST_F(MainWindowHistory, ARunIsRecordedAfterItsLogEntryWithItsTimesAndHowItStar
                              {"timer_log/current", "2"}}) +
                 "[timer_log]\nlog1 = 25分,2026/12/01 09:00:00,2026/12/01 09:25:01\n");
     RunHistory history(dir.path());
-    MainWindow* window = open_main(history);
+    TestTimer timer(&history);
+    MainWindow* window = timer.open_window();
     // Not at start: an idle timer holds no history and no SQLite.
-    wait_for(300ms);
+    settle_input();
     EXPECT_FALSE(history.opened());
     EXPECT_FALSE(fs::exists(dir.file("history.db")));
 
@@ -86,28 +81,17 @@ TEST_F(MainWindowHistory, ARunIsRecordedAfterItsLogEntryWithItsTimesAndHowItStar
     EXPECT_EQ(next_start->import_ring(ring, {0, 0, 0})->added, 0);
 }
 
-TEST_F(MainWindowHistory, TheCycleRecordsWhatStartedEachPeriod) {
-    WorkDir dir(config_with({{"button/btn1_time", "0"},
-                             {"button/btn2_time", "0"},
-                             {"timer/end_type", "2"},
-                             {"cycle/auto_start_breaks", "True"}}));
+// A countdown that starts opens the history in the main loop's own time: the tick that ends it
+// does not pay for SQLite.
+TEST_F(MainWindowHistory, TheHistoryOpensWhileTheCountdownRuns) {
+    WorkDir dir(config_with({{"button/btn1_time", "1"}}));
     RunHistory history(dir.path());
-    MainWindow* window = open_main(history);
-    // Work by the button, the break after it by itself, then work again asked for from outside.
-    window->start_preset(1);
-    ASSERT_TRUE(wait_until([] { return open_windows<EndPopup>().size() == 2; }, 4s));
-    window->start_next(StartedBy::CommandLine);
-    ASSERT_TRUE(wait_until([] { return open_windows<EndPopup>().size() == 3; }, 4s));
-    ASSERT_NE(history.store(), nullptr);
-    const auto runs = history.store()->all_runs();
-    ASSERT_EQ(runs->size(), 3u);
-    const std::pair<Preset, StartedBy> expected[] = {{Preset::Work, StartedBy::Button},
-                                                     {Preset::ShortBreak, StartedBy::Automatic},
-                                                     {Preset::Work, StartedBy::CommandLine}};
-    for (std::size_t i = 0; i < 3; ++i) {
-        EXPECT_EQ((*runs)[i].preset, expected[i].first) << i;
-        EXPECT_EQ((*runs)[i].started_by, expected[i].second) << i;
-    }
+    TestTimer timer(&history);
+    MainWindow* window = timer.open_window();
+    click(named<wxWindow>(window, MainWindow::kPresetNames[0]));
+    ASSERT_TRUE(wait_until([&] { return history.opened(); }));
+    EXPECT_EQ(timer.countdown().state(), CountdownState::Running);
+    EXPECT_NE(history.store(), nullptr);
 }
 
 // Ends the writes of this process at a file's present size, as a full disk would; lifted when
@@ -135,7 +119,8 @@ private:
 TEST_F(MainWindowHistory, AFailedRecordIsToldOnceAndTheLogKeepsEveryRun) {
     WorkDir dir(kFinished);
     HistoryFixture fixture(dir.path());
-    MainWindow* window = open_main(fixture.history());
+    TestTimer timer(&fixture.history());
+    MainWindow* window = timer.open_window();
     DialogRecorder dialogs;
     {
         // The history's write-ahead log may not grow: the next run cannot be stored. config.ini,
@@ -176,7 +161,8 @@ TEST_P(HistoryInTheWayOfTheTimer, IsToldOnceAndTheTimerGoesOn) {
     c.make(dir.file("history.db"));
     RunHistory history(dir.path());
     DialogRecorder dialogs;
-    MainWindow* window = open_main(history);
+    TestTimer timer(&history);
+    MainWindow* window = timer.open_window();
     finish(window, 1);
     ASSERT_TRUE(wait_until([&] { return dialogs.shown.size() == 1; }));
     const std::string& message = dialogs.shown[0].message;

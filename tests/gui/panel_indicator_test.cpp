@@ -101,8 +101,8 @@ protected:
     // The indicator, with actions that record what they were asked to do.
     void create(const std::string& icon = kIcon, const Translator& texts = source_texts()) {
         PanelActions actions;
-        actions.start_preset = [this](int preset) {
-            calls.push_back("preset " + std::to_string(preset));
+        actions.start_preset = [this](Preset preset) {
+            calls.push_back("preset " + std::to_string(preset_number(preset)));
         };
         actions.start_next = [this] { calls.push_back("next"); };
         actions.toggle = [this] { calls.push_back("toggle"); };

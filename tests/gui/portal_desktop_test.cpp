@@ -13,6 +13,7 @@
 #include "private_bus.h"
 #include "scoped_env.h"
 #include "settings_window.h"
+#include "test_timer.h"
 #include "timer_status.h"
 
 namespace {
@@ -54,16 +55,17 @@ TEST_F(PortalDesktop, TheMainWindowsKeysFollowASave) {
     // Before anything in this process reaches for the session bus.
     const ScopedEnv bus("DBUS_SESSION_BUS_ADDRESS", stack_->bus_address());
     const ScopedEnv path("WBTIMER_HOT_KEYS", "portal");
-    auto* w = new MainWindow();
-    w->Show();
+    TestTimer timer;
+    MainWindow* w = timer.open_window();
     ASSERT_TRUE(wait_until([&] { return keys_held_by_portal(); }, 20s)) << stack_->log();
 
     press("ctrl+alt", "2");
-    ASSERT_TRUE(wait_until([&] { return w->countdown().minutes_text() == "2"; }, 5s));
+    ASSERT_TRUE(wait_until([&] { return timer.countdown().minutes_text() == "2"; }, 5s));
     press("ctrl+alt", "9");
-    ASSERT_TRUE(wait_until([&] { return w->countdown().state() == CountdownState::Paused; }, 5s));
+    ASSERT_TRUE(
+        wait_until([&] { return timer.countdown().state() == CountdownState::Paused; }, 5s));
     wait_for(300ms);
-    EXPECT_EQ(w->countdown().state(), CountdownState::Paused) << "one press acted twice";
+    EXPECT_EQ(timer.countdown().state(), CountdownState::Paused) << "one press acted twice";
 
     // The settings window says that the desktop decides; a save binds Alt instead of Ctrl+Alt.
     click(named<wxWindow>(w, MainWindow::kSettingsName));
@@ -82,7 +84,7 @@ TEST_F(PortalDesktop, TheMainWindowsKeysFollowASave) {
     ASSERT_TRUE(wait_until(
         [&] {
             press("alt", "1");
-            return wait_until([&] { return w->countdown().minutes_text() == "1"; }, 1s);
+            return wait_until([&] { return timer.countdown().minutes_text() == "1"; }, 1s);
         },
         15s));
 }
@@ -108,15 +110,15 @@ TEST_P(PortalSessions, TheEnvironmentChoosesTheWayTheKeysGo) {
     const ScopedEnv forced("WBTIMER_HOT_KEYS", c.forced);
     const ScopedEnv type("XDG_SESSION_TYPE", c.session_type);
     const ScopedEnv display("WAYLAND_DISPLAY", c.wayland_display);
-    auto* w = new MainWindow();
-    w->Show();
+    TestTimer timer;
+    timer.open_window();
     if (c.through_portal) {
         ASSERT_TRUE(wait_until([&] { return keys_held_by_portal(); }, 20s)) << stack_->log();
     }
     ASSERT_TRUE(wait_until(
         [&] {
             press("ctrl+alt", "1");
-            return wait_until([&] { return w->countdown().state() == CountdownState::Running; },
+            return wait_until([&] { return timer.countdown().state() == CountdownState::Running; },
                               1s);
         },
         15s));
@@ -171,12 +173,12 @@ TEST_F(PortalDesktop, TheKeysComeBackAfterThePortalRestarts) {
 TEST(PortalMissing, TheKeysFallBackToX11Grabs) {
     WorkDir dir(config_with({{"button/btn1_time", "1"}}));
     const ScopedEnv path("WBTIMER_HOT_KEYS", "portal");
-    auto* w = new MainWindow();
-    w->Show();
+    TestTimer timer;
+    timer.open_window();
     const bool worked = wait_until(
         [&] {
             press("ctrl+alt", "1");
-            return wait_until([&] { return w->countdown().state() == CountdownState::Running; },
+            return wait_until([&] { return timer.countdown().state() == CountdownState::Running; },
                               1s);
         },
         20s);
@@ -194,17 +196,17 @@ TEST(PortalGone, TheKeysFallBackToX11Grabs) {
     auto portal = std::make_unique<FakeShortcutsPortal>(bus, FakeShortcutsPortal::Behaviour{});
     ASSERT_TRUE(portal->ok());
     WorkDir dir(config_with({{"button/btn1_time", "1"}, {"button/btn2_time", "2"}}));
-    auto* w = new MainWindow();
-    w->Show();
+    TestTimer timer;
+    timer.open_window();
     ASSERT_TRUE(wait_until([&] { return !portal->session_handle.empty(); }));
     portal->emit_activated(portal->session_handle, "timer-1@CTRL+ALT+1");
-    ASSERT_TRUE(wait_until([&] { return w->countdown().minutes_text() == "1"; }));
+    ASSERT_TRUE(wait_until([&] { return timer.countdown().minutes_text() == "1"; }));
 
     portal.reset();
     EXPECT_TRUE(wait_until(
         [&] {
             press("ctrl+alt", "2");
-            return wait_until([&] { return w->countdown().minutes_text() == "2"; }, 1s);
+            return wait_until([&] { return timer.countdown().minutes_text() == "2"; }, 1s);
         },
         20s));
     close_all_windows();

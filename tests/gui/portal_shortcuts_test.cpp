@@ -22,7 +22,7 @@ constexpr int kQtControl = 0x04000000;
 constexpr int kQtAlt = 0x08000000;
 
 std::string name_of(HotKeyAction action) {
-    return action.toggles() ? "toggle" : std::to_string(action.preset);
+    return action.toggles() ? "toggle" : std::to_string(preset_number(*action.preset));
 }
 
 // A client of the stack: what arrived, in order.

@@ -76,9 +76,11 @@ INSTANTIATE_TEST_SUITE_P(Cases, SecondStarts,
 TEST(Program, WhenNothingCanBeShownTheUserIsTold) {
     WorkDir dir(config_with({}));
     ChildProcess holder({"flock", dir.path(), "sleep", "60"});
-    for (int i = 0; i < 100; ++i, ::usleep(20000)) {
-        if (ChildProcess({"flock", "-n", dir.path(), "true"}).exit_code() != 0) break;
-    }
+    wait_until(
+        [&] {
+            return ChildProcess({"flock", "-n", dir.path(), "true"}).exit_code() != 0;
+        },
+        2s, 20ms);
     Program start({}, kNoSessionBus);
     const auto box = wait_for_windows(1);
     ASSERT_EQ(box.size(), 1u) << "no message box";
@@ -127,8 +129,7 @@ TEST(Program, AnswersWhileTheEndSoundPlaysAndTheLogIsStoredBeforeIt) {
                                      {"SDL_DISKAUDIOFILE", recording},
                                      {"SDL_DISKAUDIODELAY", ""}});
     ASSERT_TRUE(wait_for_timer_status(PROGRAM_PATH, "finished 00:00"));
-    for (int i = 0; i < 100 && !std::filesystem::exists(recording); ++i) ::usleep(50000);
-    ASSERT_TRUE(std::filesystem::exists(recording));
+    ASSERT_TRUE(wait_until([&] { return std::filesystem::exists(recording); }, 5s, 50ms));
     // The bus answers while the sound plays.
     EXPECT_EQ(timer_status(PROGRAM_PATH), "finished 00:00");
     // Killed in the middle of the sound, the run is on disk.
@@ -207,9 +208,12 @@ TEST(Program, LoadsNoOpenGLNorImageLoaderAndLaunchesHelpWithTheEnvironmentItWasG
         // The help button is the last of the four in the bottom row.
         click_bottom_row(windows[0], 3, 4);
         std::string env;
-        for (int i = 0; i < 100 && env.find("\nPATH=") == std::string::npos; ++i, ::usleep(50000)) {
-            env = "\n" + read_file(dir.file("env"));
-        }
+        wait_until(
+            [&] {
+                env = "\n" + read_file(dir.file("env"));
+                return env.find("\nPATH=") != std::string::npos;
+            },
+            5s, 50ms);
         ASSERT_NE(env.find("\nPATH="), std::string::npos) << "help was not launched";
         if (given) {
             EXPECT_NE(env.find("\nGDK_GL=" + *given + "\n"), std::string::npos) << env;

@@ -14,6 +14,7 @@
 
 #include "gui_test_support.h"
 #include "main_window.h"
+#include "test_timer.h"
 
 namespace {
 
@@ -63,14 +64,13 @@ bool shows_whole(wxTextCtrl* field) {
 
 class Settings : public ::testing::Test {
 protected:
-    void TearDown() override { close_all_windows(); }
+    void TearDown() override { timer_.reset(); }
 
     MainWindow* open_main(const std::map<std::string, std::string>& values = {}) {
+        timer_.reset();
         dir_ = std::make_unique<WorkDir>(config_with(values));
-        main_ = new MainWindow();
-        main_->Show();
-        wait_until([this] { return main_->IsShownOnScreen(); });
-        return main_;
+        timer_ = std::make_unique<TestTimer>();
+        return main_ = timer_->open_window();
     }
 
     SettingsWindow* open_settings() {
@@ -85,6 +85,7 @@ protected:
     }
 
     std::unique_ptr<WorkDir> dir_;
+    std::unique_ptr<TestTimer> timer_;
     MainWindow* main_ = nullptr;
     SettingsWindow* last_ = nullptr;
 };
@@ -193,11 +194,11 @@ TEST_F(Settings, ValidSaveAppliesEverywhere) {
     // The new modifier set is in force and the old one is not.
     press("alt", "1");
     wait_for(500ms);
-    EXPECT_EQ(main_->countdown().state(), CountdownState::Idle);
+    EXPECT_EQ(timer_->countdown().state(), CountdownState::Idle);
     press("shift", "1");
     ASSERT_TRUE(
-        wait_until([this] { return main_->countdown().state() == CountdownState::Running; }));
-    EXPECT_EQ(main_->countdown().minutes_text(), "25");
+        wait_until([this] { return timer_->countdown().state() == CountdownState::Running; }));
+    EXPECT_EQ(timer_->countdown().minutes_text(), "25");
 }
 
 // A pasted line break would write a second line that reads back as a comment and is lost.
@@ -210,7 +211,7 @@ TEST_F(Settings, LineBreaksInTheMessageBecomeSpacesAndItReadsBackAsShown) {
     IniFile disk;
     ASSERT_TRUE(disk.load("config.ini"));
     EXPECT_EQ(disk.get("timer", "end_message"), "休憩です # 水を飲む ; 伸び");
-    EXPECT_EQ(main_->settings().get("timer", "end_message"), "休憩です # 水を飲む ; 伸び");
+    EXPECT_EQ(timer_->settings().get("timer", "end_message"), "休憩です # 水を飲む ; 伸び");
 }
 
 TEST_F(Settings, RefusedSaveReportsEveryFieldAndKeepsTheInput) {
@@ -237,18 +238,18 @@ TEST_F(Settings, RefusedSaveReportsEveryFieldAndKeepsTheInput) {
 TEST_F(Settings, CancelChangesNothing) {
     open_main();
     const std::string before = read_file("config.ini");
-    const std::string in_memory = main_->settings().serialize();
+    const std::string in_memory = timer_->settings().serialize();
     SettingsWindow* f = open_settings();
     minutes_field(f, 1)->ChangeValue("7");
     modifier(f, 1)->SetValue(false);
     click(cancel(f));
     ASSERT_TRUE(wait_until([] { return open_windows<SettingsWindow>().empty(); }));
     EXPECT_EQ(read_file("config.ini"), before);
-    EXPECT_EQ(main_->settings().serialize(), in_memory);
+    EXPECT_EQ(timer_->settings().serialize(), in_memory);
     EXPECT_EQ(preset(main_, 1)->GetLabel().utf8_string(), "25分");
     press("ctrl+alt", "2");
     EXPECT_TRUE(
-        wait_until([this] { return main_->countdown().state() == CountdownState::Running; }));
+        wait_until([this] { return timer_->countdown().state() == CountdownState::Running; }));
 }
 
 TEST_F(Settings, TwoWindowsAtOnceTheLastSaveWins) {
@@ -316,7 +317,7 @@ TEST_F(Settings, FailedWriteIsReportedAndTheNewValuesStillApply) {
     ASSERT_EQ(dialogs.shown.size(), 1u);
     EXPECT_NE(dialogs.shown[0].message.find("config.ini"), std::string::npos);
     EXPECT_EQ(preset(main_, 3)->GetLabel().utf8_string(), "33分");
-    EXPECT_EQ(main_->settings().get("button", "btn3_time"), "33");
+    EXPECT_EQ(timer_->settings().get("button", "btn3_time"), "33");
 }
 
 // The cycle's group came below the rows that were there, and the language's below it: with the

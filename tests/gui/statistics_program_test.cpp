@@ -87,7 +87,8 @@ void make_history(Date today) {
     auto store = HistoryStore::open(".", "made");
     ASSERT_TRUE(store);
     const LocalZone zone;
-    const auto at = [&](Date day, int hour, int minute, long minutes, std::optional<Preset> preset) {
+    const auto at = [&](Date day, int hour, int minute, long minutes,
+                        std::optional<Preset> preset) {
         FinishedRun run;
         run.start = zone.at(zone.instant_of(day.local_midnight() + hour * 3600 + minute * 60));
         run.end = zone.at(run.start.utc + minutes * 60 + 1);

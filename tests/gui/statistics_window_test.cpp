@@ -18,6 +18,7 @@
 #include "log_window.h"
 #include "main_window.h"
 #include "statistics_text.h"
+#include "test_timer.h"
 
 namespace {
 
@@ -307,9 +308,8 @@ TEST_F(StatisticsWindowTest, APresetChangedCountsAtOnce) {
 TEST_F(StatisticsWindowTest, ARunFinishedWhileItIsOpenAppears) {
     write_file(dir.file("config.ini"),
                config_with({{"button/btn1_time", "0"}, {"timer/end_type", "2"}}));
-    auto* main = new MainWindow(nullptr, &fixture.history());
-    main->Show();
-    wait_until([main] { return main->IsShownOnScreen(); });
+    TestTimer timer(&fixture.history());
+    MainWindow* main = timer.open_window();
     W* window = open_window();
     move_to(window, 300, 0);
     EXPECT_EQ(label(window, W::kTodayName), "0分・0回");
@@ -323,8 +323,8 @@ TEST_F(StatisticsWindowTest, ARunFinishedWhileItIsOpenAppears) {
 }
 
 TEST_F(StatisticsWindowTest, TheLogWindowsButtonOpensItOnce) {
-    auto* main = new MainWindow(nullptr, &fixture.history());
-    main->Show();
+    TestTimer timer(&fixture.history());
+    MainWindow* main = timer.open_window();
     click(named<wxWindow>(main, MainWindow::kLogName));
     ASSERT_TRUE(wait_until([] { return open_windows<LogWindow>().size() == 1; }));
     LogWindow* log = open_windows<LogWindow>().front();
@@ -371,20 +371,6 @@ TEST_F(StatisticsWindowTest, WithoutAHistorySaysWhyAndOffersNothing) {
     for (const char* name : {W::kExportRunsName, W::kExportDaysName, W::kDeleteName})
         EXPECT_FALSE(find_named(window, name)->IsEnabled()) << name;
     close_all_windows();
-}
-
-TEST_F(StatisticsWindowTest, ScreenshotsWithAYearOfRuns) {
-    fixture.fill_year();
-    W* window = open_window();
-    move_to(window, 0, 0);
-    const std::pair<W::Span, const char*> spans[] = {{W::Span::Days7, "statistics_7_days"},
-                                                     {W::Span::Days30, "statistics_30_days"},
-                                                     {W::Span::Months12, "statistics_12_months"}};
-    for (const auto& [span, name] : spans) {
-        choose_span(window, span);
-        wait_for(300ms);
-        screenshot(name);
-    }
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "main_window.h"
 #include "settings_window.h"
 #include "statistics_window.h"
+#include "test_timer.h"
 #include "ui_text.h"
 #include "window_pictures.h"
 
@@ -79,12 +80,13 @@ void take_all(const std::string& folder, Language language) {
     use_language(language);
     const Pictures pictures(folder, language);
 
-    MainWindow* main = shown(new MainWindow(nullptr, &history.history()));
+    TestTimer timer(&history.history());
+    MainWindow* main = shown(timer.open_window());
     pictures.take(main, "main_idle");
-    main->start_preset(1);
-    send_ticks(main, MainWindow::kTickTimerId, 6);
+    timer.session().start(Preset::Work, StartedBy::Button);
+    timer.send_ticks(6);
     pictures.take(main, "main_counting");
-    main->toggle_pause();
+    timer.session().toggle();
     pictures.take(main, "main_paused");
 
     click(find_named(main, MainWindow::kSettingsName));
@@ -113,7 +115,7 @@ void take_all(const std::string& folder, Language language) {
         pictures.take(statistics, name);
     }
 
-    main->start_preset(2);
+    timer.session().start(Preset::ShortBreak, StartedBy::Button);
     wait_until([] { return !open_windows<EndPopup>().empty(); });
     pictures.take(shown(open_windows<EndPopup>().front()), "end_popup");
     close_all_windows();

@@ -14,6 +14,7 @@
 #include "gui_test_support.h"
 #include "log_window.h"
 #include "main_window.h"
+#include "test_timer.h"
 
 namespace {
 
@@ -51,14 +52,13 @@ protected:
 
 TEST_F(JapaneseWindows, MainWindowIdleAndCountingLookAsBefore) {
     WorkDir dir(config_with({}));
-    auto* window = new MainWindow();
+    TestTimer timer;
+    MainWindow* window = timer.open_window();
     window->Move(40, 40);
-    window->Show();
-    ASSERT_TRUE(wait_until([window] { return window->IsShownOnScreen(); }));
     expect_as_before(window, "main_idle");
 
-    window->start_preset(1);
-    send_ticks(window, MainWindow::kTickTimerId, 6);
+    timer.session().start(Preset::Work, StartedBy::Button);
+    timer.send_ticks(6);
     expect_as_before(window, "main_counting");
 }
 
@@ -73,9 +73,9 @@ TEST_F(JapaneseWindows, LogWindowLooksAsBefore) {
 
 TEST_F(JapaneseWindows, EndPopupLooksAsBefore) {
     WorkDir dir(config_with({}));
-    auto* owner = new MainWindow();
+    TestTimer timer;
+    MainWindow* owner = timer.open_window();
     owner->Move(300, 300);
-    owner->Show();
     auto* popup = new EndPopup(owner, L"時間になりました。お疲れさまでした。");
     popup->Move(40, 40);
     popup->Show();

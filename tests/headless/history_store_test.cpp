@@ -36,7 +36,8 @@ std::string entry(long minutes, std::int64_t start_local, std::int64_t end_local
 
 // A run as the timer records it when it ends.
 FinishedRun finished(const LocalZone& zone, std::int64_t start_local, long minutes,
-                     std::optional<Preset> preset = Preset::Work, StartedBy by = StartedBy::Button) {
+                     std::optional<Preset> preset = Preset::Work,
+                     StartedBy by = StartedBy::Button) {
     FinishedRun run;
     run.start = zone.at(zone.instant_of(start_local));
     run.end = zone.at(run.start.utc + minutes * 60);
@@ -180,7 +181,7 @@ TEST_F(HistoryStoreTest, CorrectionsLastAndRemovedRunsDoNotComeBackFromTheLog) {
     std::vector<FinishedRun> runs = all(store);
 
     EXPECT_EQ(store.remove(runs[0].id), std::nullopt);
-    EXPECT_EQ(store.set_preset(runs[2].id, Preset::Work), std::nullopt);     // unknown -> work
+    EXPECT_EQ(store.set_preset(runs[2].id, Preset::Work), std::nullopt);  // unknown -> work
     EXPECT_EQ(store.set_preset(runs[1].id, std::nullopt), std::nullopt);  // and back
     EXPECT_EQ(store.remove(runs[0].id)->kind, HistoryError::Kind::NoSuchRun);
     EXPECT_EQ(store.set_preset(999, Preset::Work)->kind, HistoryError::Kind::NoSuchRun);

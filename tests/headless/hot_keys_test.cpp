@@ -103,8 +103,10 @@ TEST(HotKeys, RegisteringAgainMovesEveryKeyToTheNewModifiers) {
     register_hot_keys(keyboard, hotkey::kShift);
     EXPECT_EQ(keyboard.press(kCtrlAlt, kDigit + 1), Actions{});
     EXPECT_EQ(keyboard.press(kCtrlAlt, kKeypad + 9), Actions{});
-    EXPECT_EQ(keyboard.press(hotkey::kShift, kDigit + 1), Actions{HotKeyAction::start(Preset::Work)});
-    EXPECT_EQ(keyboard.press(hotkey::kShift, kKeypad + 3), Actions{HotKeyAction::start(Preset::LongBreak)});
+    EXPECT_EQ(keyboard.press(hotkey::kShift, kDigit + 1),
+              Actions{HotKeyAction::start(Preset::Work)});
+    EXPECT_EQ(keyboard.press(hotkey::kShift, kKeypad + 3),
+              Actions{HotKeyAction::start(Preset::LongBreak)});
     EXPECT_EQ(keyboard.press(hotkey::kShift, kDigit + 9), Actions{HotKeyAction::toggle()});
 }
 

@@ -128,7 +128,8 @@ TEST_P(PortalFlavours, BindsTheFourShortcutsWithTheirPreferences) {
     }
 
     ASSERT_EQ(result->bound.size(), 4u);
-    const HotKeyAction order[] = {HotKeyAction::start(Preset::Work), HotKeyAction::start(Preset::ShortBreak),
+    const HotKeyAction order[] = {HotKeyAction::start(Preset::Work),
+                                  HotKeyAction::start(Preset::ShortBreak),
                                   HotKeyAction::start(Preset::LongBreak), HotKeyAction::toggle()};
     for (std::size_t i = 0; i < 4; ++i) {
         EXPECT_EQ(result->bound[i].action, order[i]);
@@ -205,8 +206,8 @@ TEST_F(PortalProtocol, ActsOncePerPressOfItsOwnSessionOnly) {
     portal.emit_activated(own, "pause-resume@CTRL+ALT+9");  // ours
     wait_until([&] { return actions_.size() >= 2; });
     wait_for(100ms);
-    EXPECT_EQ(actions_,
-              (std::vector<HotKeyAction>{HotKeyAction::start(Preset::LongBreak), HotKeyAction::toggle()}));
+    EXPECT_EQ(actions_, (std::vector<HotKeyAction>{HotKeyAction::start(Preset::LongBreak),
+                                                   HotKeyAction::toggle()}));
 }
 
 TEST_F(PortalProtocol, ASessionTheDesktopEndsIsReportedAsLost) {

@@ -42,7 +42,8 @@ TEST(PortalShortcutList, IdsAreStablePerModifierSetAndDistinctAcrossSets) {
 
 TEST(PortalShortcutList, ActionsAreFoundOnlyForIdsOfTheList) {
     const auto list = portal_shortcut_list(hotkey::kAlt);
-    EXPECT_EQ(portal_shortcut_action(list, "timer-2@ALT+2"), HotKeyAction::start(Preset::ShortBreak));
+    EXPECT_EQ(portal_shortcut_action(list, "timer-2@ALT+2"),
+              HotKeyAction::start(Preset::ShortBreak));
     EXPECT_EQ(portal_shortcut_action(list, "pause-resume@ALT+9"), HotKeyAction::toggle());
     EXPECT_EQ(portal_shortcut_action(list, "timer-2@CTRL+ALT+2"), std::nullopt);
     EXPECT_EQ(portal_shortcut_action(list, "timer-2"), std::nullopt);

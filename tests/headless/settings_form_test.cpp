@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "config_repair.h"
 #include "test_dir.h"
 #include "timer_settings.h"
 
@@ -57,16 +58,9 @@ TEST(Validation, Cases) {
         {"30 digits",
          [](SettingsForm& f) { f.set_text(kShortBreakMinutes, "123456789012345678901234567890"); },
          "短い休憩は1～60の数字を入力してください\n"},
-        {"51 code points",
-         [](SettingsForm& f) {
-             f.set_text(kEndMessage, repeated("あ", 51));
-         },
+        {"51 code points", [](SettingsForm& f) { f.set_text(kEndMessage, repeated("あ", 51)); },
          "終了メッセージは50文字以内で入力してください\n"},
-        {"50 kana",
-         [](SettingsForm& f) {
-             f.set_text(kEndMessage, repeated("あ", 50));
-         },
-         ""},
+        {"50 kana", [](SettingsForm& f) { f.set_text(kEndMessage, repeated("あ", 50)); }, ""},
         // The long break's count: 0 (never) to 99.
         {"count 0", [](SettingsForm& f) { f.set_text(kLongBreakEvery, "0"); }, ""},
         {"count 00", [](SettingsForm& f) { f.set_text(kLongBreakEvery, "00"); }, ""},
@@ -97,6 +91,23 @@ TEST(Validation, Cases) {
         c.edit(form);
         EXPECT_EQ(validate_form(form), c.lines) << c.name;
     }
+}
+
+// The rows' defaults are one: a fresh file holds them, the form shows them, they pass the form's
+// own checks, and storing them changes nothing.
+TEST(SettingsForm, AFreshFileIsTheDefaultFormAndValid) {
+    IniFile fresh;
+    repair_settings(fresh);
+    const SettingsForm form = read_form(fresh);
+    for (const Setting* s : setting::kAll) {
+        if (!s->in_form) continue;
+        EXPECT_EQ(form.text(*s), SettingsForm().text(*s)) << s->key;
+        EXPECT_EQ(fresh.get(s->section, s->key), s->fallback) << s->key;
+    }
+    EXPECT_EQ(validate_form(form), "");
+    IniFile stored = fresh;
+    ASSERT_TRUE(store_form(stored, form));
+    EXPECT_EQ(stored.serialize(), fresh.serialize());
 }
 
 TEST(SettingsForm, ReadsAndStoresEveryValue) {
@@ -228,7 +239,8 @@ TEST(SettingsForm, StoresAllValuesOrNone) {
     } refused[] = {
         {"message with a CR", [](SettingsForm& f) { f.set_text(kEndMessage, "a\rb"); }},
         {"message with a trailing space", [](SettingsForm& f) { f.set_text(kEndMessage, "a "); }},
-        {"first field with a leading space", [](SettingsForm& f) { f.set_text(kWorkMinutes, " 25"); }},
+        {"first field with a leading space",
+         [](SettingsForm& f) { f.set_text(kWorkMinutes, " 25"); }},
         {"message not UTF-8", [](SettingsForm& f) { f.set_text(kEndMessage, "\xFF"); }},
         {"last section's field with a leading space",
          [](SettingsForm& f) { f.set_text(kLongBreakEvery, " 4"); }},

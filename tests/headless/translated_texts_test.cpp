@@ -65,7 +65,8 @@ TEST(TranslatedTexts, ValidationLinesPresetLabelsKeysAndShortcuts) {
         const bool toggles = shortcut.action.toggles();
         EXPECT_EQ(shortcut.description,
                   toggles ? "<タイマーの一時停止・再開>"
-                          : "<タイマー" + std::to_string(preset_number(*shortcut.action.preset)) + "を開始>");
+                          : "<タイマー" + std::to_string(preset_number(*shortcut.action.preset)) +
+                                "を開始>");
     }
 }
 

@@ -10,6 +10,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "wait_until.h"
+
 namespace {
 
 constexpr const char* kGlobalAccel = "/usr/bin/kglobalaccel5";
@@ -72,7 +74,8 @@ void PortalStack::kill_frontend() {
     if (frontend_) frontend_->kill(SIGKILL);
     if (frontend_) frontend_->wait(std::chrono::seconds(5));
     frontend_.reset();
-    for (int i = 0; i < 500 && bus_->has_owner(kFrontendName); ++i) ::usleep(10000);
+    wait_until([this] { return !bus_->has_owner(kFrontendName); }, std::chrono::seconds(5),
+               std::chrono::milliseconds(10));
 }
 
 bool PortalStack::ensure_frontend() {
@@ -101,7 +104,8 @@ PortalStack::~PortalStack() {
     const std::string documents = directory_ + "/run/doc";
     if (!directory_.empty() && mounted(documents)) {
         ChildProcess unmount({"/bin/fusermount3", "-u", "-z", documents});
-        for (int i = 0; i < 300 && unmount.running(); ++i) ::usleep(10000);
+        wait_until([&] { return !unmount.running(); }, std::chrono::seconds(3),
+                   std::chrono::milliseconds(10));
         if (mounted(documents)) ::umount2(documents.c_str(), MNT_DETACH);
     }
     bus_.reset();

@@ -1,0 +1,31 @@
+// A finished run as a row of history.db's runs table: what may be stored, and how a row is
+// written and read back.
+#pragma once
+
+#include <optional>
+#include <vector>
+
+#include "finished_run.h"
+#include "sqlite_api.h"
+
+// Every column of a run, for a SELECT to go on with its WHERE or ORDER BY.
+inline constexpr const char* kSelectRun =
+    "SELECT id, start_utc, start_offset, end_utc, end_offset, minutes, preset, started_by "
+    "FROM runs ";
+inline constexpr const char* kInsertRun =
+    "INSERT INTO runs (start_utc, start_offset, end_utc, end_offset, minutes, preset, started_by)"
+    " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)";
+
+// A preset this program knows, or none (a run of unknown preset).
+bool known_preset(std::optional<Preset> preset);
+// Whether every value of the run is one a run can have.
+bool storable(const FinishedRun& run);
+
+// Binds a preset, or NULL for none.
+void bind_preset(SqliteStatement& s, int index, std::optional<Preset> preset);
+// Runs kInsertRun, prepared in insert, for the run, and makes it ready for the next.
+void insert_run(SqliteStatement& insert, const FinishedRun& run);
+// The rows of a kSelectRun. Values a later version may have written read as unknown; values no
+// run can have (a file edited by hand) are brought into range, so that no sum or day count can
+// overflow.
+std::vector<FinishedRun> read_runs(SqliteStatement& s);

@@ -1,0 +1,36 @@
+// The timer of the test's folder as the program keeps it: a history there, the settings and the
+// session (RunningTimer), and its main window. Every window goes before the timer does.
+#pragma once
+
+#include <memory>
+
+#include "main_window.h"
+#include "run_history.h"
+#include "running_timer.h"
+
+class TestTimer {
+public:
+    // Keeps a history of its own in the working folder, or follows the one given (which must
+    // outlive it).
+    explicit TestTimer(RunHistory* history = nullptr);
+    ~TestTimer();
+    TestTimer(const TestTimer&) = delete;
+    TestTimer& operator=(const TestTimer&) = delete;
+
+    // A new main window, from config.ini as it is now, on the screen where the toolkit puts it.
+    MainWindow* open_window();
+
+    RunningTimer& timer() { return *timer_; }
+    TimerSession& session() { return timer_->session(); }
+    const Countdown& countdown() { return session().countdown(); }
+    IniFile& settings() { return timer_->settings(); }
+    RunHistory& history() { return *history_; }
+
+    // Delivers count ticks at once, as if that many seconds had passed.
+    void send_ticks(int count);
+
+private:
+    std::unique_ptr<RunHistory> own_history_;
+    RunHistory* history_;
+    std::unique_ptr<RunningTimer> timer_;
+};

@@ -1,0 +1,145 @@
+// The session's clock and ports as the tests play them: a clock moved by hand, a log, a history,
+// an end sound and a screen lock that keep what they were given, each in one journal shared with
+// the others, so that a test can see in which order the outside was reached. And a session
+// wired to them all, on settings of the test's choosing, with an observer that keeps what it was
+// told.
+#pragma once
+
+#include <chrono>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "timer_session.h"
+
+using Journal = std::vector<std::string>;
+
+class HandClock : public SessionClock {
+public:
+    // 2026-12-15 09:00:00 UTC: any fixed instant does.
+    static constexpr WallClock::time_point kStart =
+        WallClock::time_point(std::chrono::seconds(1797325200));
+
+    WallClock::time_point now() const override { return now_; }
+    void start_ticks(std::function<void()> tick) override;
+    void stop_ticks() override { next_tick_.reset(); }
+    void wake_at(std::optional<WallClock::time_point> at, std::function<void()> wake) override;
+
+    // Moves the time on, calling each tick and the wake-up as it falls due, in order.
+    void advance(std::chrono::seconds by);
+    bool ticking() const { return next_tick_.has_value(); }
+    std::optional<WallClock::time_point> wake_time() const { return wake_time_; }
+
+private:
+    WallClock::time_point now_ = kStart;
+    std::optional<WallClock::time_point> next_tick_;
+    std::function<void()> tick_;
+    std::optional<WallClock::time_point> wake_time_;
+    std::function<void()> wake_;
+};
+
+class KeptLog : public RunLog {
+public:
+    explicit KeptLog(Journal& journal) : journal_(journal) {}
+    bool append(const std::string& entry) override;
+    std::vector<std::string> entries;
+    bool fails = false;
+
+private:
+    Journal& journal_;
+};
+
+class KeptHistory : public RunRecorder {
+public:
+    explicit KeptHistory(Journal& journal) : journal_(journal) {}
+    void prepare() override { ++prepared; }
+    void open() override;
+    Result record(const CompletedRun& run) override;
+    std::vector<CompletedRun> runs;
+    int prepared = 0;
+    bool opened = false;
+    Result result = Result::Recorded;
+
+private:
+    Journal& journal_;
+};
+
+class KeptSound : public EndSound {
+public:
+    explicit KeptSound(Journal& journal) : journal_(journal) {}
+    bool play(int sound) override;
+    bool device = true;  // false: nothing can play
+
+private:
+    Journal& journal_;
+};
+
+class HandLock : public LockWatch {
+public:
+    void watch(std::function<void()> changed) override;
+    bool locked() const override { return locked_; }
+    std::optional<bool> detectable() const override { return detectable_; }
+    // As the desktop tells it.
+    void set(bool locked);
+    void answer(bool detectable);
+    bool watched() const { return static_cast<bool>(changed_); }
+
+private:
+    std::function<void()> changed_;
+    bool locked_ = false;
+    std::optional<bool> detectable_;
+};
+
+// What the session told, as it told it.
+class ToldSession : public SessionObserver {
+public:
+    explicit ToldSession(Journal& journal) : journal_(journal) {}
+    std::vector<std::string> labels;
+    std::vector<std::pair<Preset, bool>> started;  // preset, automatic
+    std::vector<PeriodEnd> ended;
+    std::optional<Preset> next;
+    std::vector<std::string> times;  // what the label showed, change by change
+    std::optional<std::chrono::system_clock::time_point> ends_at;
+    std::vector<RunStore> not_stored;
+    int lock_changes = 0;
+
+    void countdown_changed(const Countdown& countdown,
+                           std::optional<std::chrono::system_clock::time_point> ends_at) override;
+    void presets_changed(const std::array<std::string, kPresetCount>& labels) override;
+    void period_started(Preset preset, bool automatic) override;
+    void period_ended(const PeriodEnd& end) override;
+    void next_period_changed(Preset next) override { this->next = next; }
+    void run_not_stored(RunStore where) override;
+    void lock_changed() override { ++lock_changes; }
+
+private:
+    Journal& journal_;
+};
+
+// A session on the defaults of a fresh config.ini with these values replaced ({"section/key",
+// value}), on the stand-ins above, watched from the start.
+class SessionRig {
+public:
+    explicit SessionRig(const std::map<std::string, std::string>& values = {});
+    SessionRig(std::initializer_list<std::pair<const std::string, std::string>> values)
+        : SessionRig(std::map<std::string, std::string>(values)) {}
+    ~SessionRig();
+    SessionRig(const SessionRig&) = delete;
+    SessionRig& operator=(const SessionRig&) = delete;
+
+    IniFile settings;
+    Journal journal;
+    HandClock clock;
+    KeptLog log{journal};
+    KeptHistory history{journal};
+    KeptSound sound{journal};
+    HandLock lock;
+    TimerSession session;
+    ToldSession told{journal};
+
+    const Countdown& countdown() const { return session.countdown(); }
+    // The journal's entries that begin with prefix, in order.
+    std::vector<std::string> journal_of(const std::string& prefix) const;
+};
