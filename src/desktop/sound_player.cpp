@@ -212,4 +212,6 @@ SoundPlayer::~SoundPlayer() = default;
 
 PlayResult SoundPlayer::play(const std::string& path) { return impl_->play(path); }
 
+void SoundPlayer::stop() { impl_->stop(); }
+
 bool SoundPlayer::playing() const { return impl_->device != nullptr; }

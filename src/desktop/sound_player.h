@@ -30,6 +30,9 @@ public:
     // stuck device never keeps it open for good; closing it needs the thread's main loop.
     PlayResult play(const std::string& path);
 
+    // Cuts a sound that still plays short; nothing when none does.
+    void stop();
+
     // Whether a sound is still playing, its device open.
     bool playing() const;
 

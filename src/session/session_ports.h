@@ -56,6 +56,8 @@ public:
     virtual ~EndSound() = default;
     // Starts sound 1..3 and returns at once; false when it cannot play (no device, no file).
     virtual bool play(int sound) = 0;
+    // Cuts a sound that still plays short.
+    virtual void stop() = 0;
 };
 
 // Whether the user's session is locked.

@@ -213,6 +213,8 @@ void TimerSession::lock_changed() {
 
 void TimerSession::end_with_window() {
     clock_.stop_ticks();
+    // Its sound goes with it too.
+    sound_.stop();
     countdown_ = Countdown();
     run_.reset();
     ends_at_.reset();

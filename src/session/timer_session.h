@@ -58,8 +58,8 @@ public:
     void settings_changed();
     // Begins following the screen lock, for the settings window to know whether it can be.
     void watch_lock();
-    // The timer's window is gone: whatever runs or is paused ends with it, unlogged, and the
-    // cycle starts afresh, as in a new window.
+    // The timer's window is gone: whatever runs or is paused ends with it, unlogged, a sound that
+    // plays stops, and the cycle starts afresh, as in a new window.
     void end_with_window();
 
     const Countdown& countdown() const { return countdown_; }

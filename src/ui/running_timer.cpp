@@ -21,6 +21,7 @@ class RunningTimer::PlayedEndSound : public EndSound {
 public:
     explicit PlayedEndSound(SoundPlayer& player) : player_(player) {}
     bool play(int sound) override { return player_.play(sound_path(sound)) == PlayResult::Playing; }
+    void stop() override { player_.stop(); }
 
 private:
     SoundPlayer& player_;

@@ -162,6 +162,10 @@ TEST_F(MainWindowTest, TheTimerGoesOnWhileTheEndSoundPlays) {
     const auto early = std::filesystem::file_size(recording);
     EXPECT_LT(early, 30u * 8000 * 2 / 2) << "the sound was not playing alongside";
     EXPECT_TRUE(wait_until([&] { return std::filesystem::file_size(recording) > early; }));
+
+    // Closing the window ends its countdown, and its sound with it.
+    w->Destroy();
+    EXPECT_TRUE(wait_until([&] { return !timer().timer().sounds().playing(); }));
 }
 
 // The end of a period is never silent: a sound that cannot play gives the popup instead.

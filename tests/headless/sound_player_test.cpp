@@ -127,13 +127,22 @@ TEST_F(SoundPlayerTest, ANewSoundReplacesTheOneThatPlays) {
     EXPECT_GE(sdl_.when("close 2 queued 0"), 0);
 }
 
-TEST_F(SoundPlayerTest, GoingAwayCutsTheSoundShort) {
+TEST_F(SoundPlayerTest, GoingAwayOrStoppingCutsTheSoundShort) {
     {
         SoundPlayer player(STAND_IN_SDL_PATH);
         ASSERT_EQ(player.play(file("long.wav")), PlayResult::Playing);
     }
     EXPECT_GE(sdl_.when("close 1"), 0);
     EXPECT_GE(sdl_.when("quit"), 0);
+
+    // The timer's window closing stops its sound; the player plays the next one as ever.
+    ASSERT_EQ(player_.play(file("long.wav")), PlayResult::Playing);
+    player_.stop();
+    EXPECT_FALSE(player_.playing());
+    EXPECT_GE(sdl_.when("close 2"), 0);
+    player_.stop();
+    ASSERT_EQ(player_.play(file("short.wav")), PlayResult::Playing);
+    EXPECT_TRUE(player_.playing());
 }
 
 TEST_F(SoundPlayerTest, WhatCannotPlaySaysWhyAndOpensNothing) {

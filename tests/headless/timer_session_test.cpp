@@ -209,7 +209,9 @@ TEST(TimerSession, TheWindowTakesItsCountdownWithIt) {
     rig.session.start(Preset::ShortBreak, StartedBy::Button);
     rig.clock.advance(10s);
     EXPECT_EQ(rig.told.next, Preset::Work);
+    rig.journal.clear();
     rig.session.end_with_window();
+    EXPECT_EQ(rig.journal_of("sound"), std::vector<std::string>{"sound stopped"});
     EXPECT_EQ(rig.countdown().state(), CountdownState::Idle);
     EXPECT_EQ(rig.told.times.back(), "00:00");
     EXPECT_FALSE(rig.told.ends_at);

@@ -70,6 +70,7 @@ class KeptSound : public EndSound {
 public:
     explicit KeptSound(Journal& journal) : journal_(journal) {}
     bool play(int sound) override;
+    void stop() override { journal_.push_back("sound stopped"); }
     bool device = true;  // false: nothing can play
 
 private:
