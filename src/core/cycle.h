@@ -18,7 +18,7 @@ public:
     static constexpr std::chrono::hours kFreshStartAfter{1};
 
     // long_break_every: the long break comes after this many work periods; 0 never.
-    explicit Cycle(long long_break_every = 4) : every_(long_break_every) {}
+    explicit Cycle(long long_break_every) : every_(long_break_every) {}
 
     // Takes effect at once: a count already at or beyond the new N makes the next break long.
     void set_long_break_every(long long_break_every) { every_ = long_break_every; }

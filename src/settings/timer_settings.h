@@ -45,13 +45,14 @@ inline constexpr ModifierSetting kModifierSettings[] = {
 // The modifier set the four short_* flags give; a word outside the flag rule counts as clear.
 unsigned hot_key_modifiers(const IniFile& ini);
 
-// The [cycle] section: what follows the end of a period.
+// The [cycle] section: what follows the end of a period. Read by cycle_settings; the defaults
+// are the rows'.
 struct CycleSettings {
-    long long_break_every = 4;  // the long break after this many work periods; 0 never
+    long long_break_every = 0;  // the long break after this many work periods; 0 never
     bool auto_start_breaks = false;
     bool auto_start_work = false;
     bool pause_on_lock = false;  // a work period pauses while the session is locked
-    bool notify = true;          // a desktop notification at every end
+    bool notify = false;         // a desktop notification at every end
 };
 
 CycleSettings cycle_settings(const IniFile& ini);
