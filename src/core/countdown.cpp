@@ -5,7 +5,7 @@
 #include <limits>
 
 bool Countdown::start(long minutes) {
-    if (minutes < 0 || minutes > std::numeric_limits<long>::max() / 60) return false;
+    if (minutes < 0 || minutes > kMostMinutes) return false;
     minutes_text_ = std::to_string(minutes);
     counter_ = minutes * 60;
     length_ = counter_;

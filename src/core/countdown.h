@@ -2,6 +2,8 @@
 // clicks and ticks into these calls; nothing here knows about windows or clocks.
 #pragma once
 
+#include <cstdint>
+#include <limits>
 #include <optional>
 #include <string>
 
@@ -25,8 +27,13 @@ struct TickResult {
 
 class Countdown {
 public:
+    // The longest countdown: its seconds, and the one tick that shows 00:00, must fit the 32 bits
+    // in which the session bus tells the time left (about 136 years).
+    static constexpr long kMostMinutes =
+        static_cast<long>((std::numeric_limits<std::uint32_t>::max() - 1) / 60);
+
     // Abandons whatever runs or is paused and starts minutes anew. False (and nothing changes)
-    // when minutes is negative or too large to count in seconds.
+    // when minutes is negative or beyond kMostMinutes.
     bool start(long minutes);
 
     ToggleResult toggle();

@@ -1,6 +1,6 @@
-// The session's clock: the wall-clock time, the one-second ticks of a running countdown and one
-// wake-up at a given instant. The program's runs on the toolkit's timers; the tests' is moved by
-// hand, so that a whole cycle of periods runs in no time.
+// The session's clock: the wall-clock time, the monotonic time, the one-second ticks of a running
+// countdown and one wake-up at a given instant. The program's runs on the toolkit's timers; the
+// tests' is moved by hand, so that a whole cycle of periods runs in no time.
 #pragma once
 
 #include <chrono>
@@ -10,10 +10,14 @@
 class SessionClock {
 public:
     using WallClock = std::chrono::system_clock;
+    using SteadyClock = std::chrono::steady_clock;
 
     virtual ~SessionClock() = default;
 
+    // May step when the clock is set; the ticks do not follow it.
     virtual WallClock::time_point now() const = 0;
+    // Never steps, and stands still while the machine sleeps, as the ticks do.
+    virtual SteadyClock::time_point steady_now() const = 0;
 
     // Calls tick once a second, the first time a second from now, until stop_ticks or the next
     // start_ticks. Ticks due while the thread was busy are not made up.

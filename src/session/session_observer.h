@@ -34,6 +34,9 @@ public:
     // Which period comes next: when told first, at every start and end, after a settings save
     // and after an hour's rest.
     virtual void next_period_changed(Preset /*next*/) {}
+    // The preset's minutes are more than a countdown can hold (Countdown::kMostMinutes): nothing
+    // started, and whatever ran goes on.
+    virtual void start_refused(Preset /*preset*/) {}
     // A finished run could not be stored there; the session goes on.
     virtual void run_not_stored(RunStore /*where*/) {}
     // The screen lock's state, or whether it can be followed at all, changed.

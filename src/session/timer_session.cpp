@@ -58,9 +58,17 @@ Preset TimerSession::next_period() const { return cycle_.next(clock_.now()); }
 void TimerSession::start(Preset preset, StartedBy by) {
     // Read at the moment of the start: a save since the last one takes effect now.
     const auto minutes = preset_minutes(settings_, preset);
-    if (!minutes || !countdown_.start(*minutes)) return;
+    if (!minutes) return;
     const auto now = clock_.now();
-    run_ = RunStart{now, preset, *minutes, by};
+    // The end must be an instant the clock can name, and the time left fit what the bus says.
+    const auto headroom =
+        std::chrono::duration_cast<std::chrono::minutes>(WallClock::time_point::max() - now);
+    if (*minutes > Countdown::kMostMinutes || *minutes >= headroom.count() ||
+        !countdown_.start(*minutes)) {
+        tell([preset](SessionObserver& o) { o.start_refused(preset); });
+        return;
+    }
+    run_ = RunStart{now, clock_.steady_now(), preset, *minutes, by};
     // Starting the ticks anew stops the abandoned countdown's at once.
     count_from(now);
     tell([&](SessionObserver& o) { o.countdown_changed(countdown_, ends_at_); });
@@ -110,6 +118,7 @@ ToggleResult TimerSession::pause_or_resume() {
 void TimerSession::tick() {
     const auto ticked = countdown_.tick();
     if (!ticked) return;
+    follow_the_wall_clock(ticked->completed);
     if (ticked->completed) {
         clock_.stop_ticks();
         ends_at_.reset();
@@ -118,13 +127,25 @@ void TimerSession::tick() {
     if (ticked->completed) complete();
 }
 
+void TimerSession::follow_the_wall_clock(bool completed) {
+    // Ticks follow the monotonic clock, the end instant the wall clock: when the two part by more
+    // than a second (the clock was set, the machine slept), the end is told anew.
+    if (!ends_at_) return;
+    const auto due = clock_.now() + std::chrono::seconds(completed ? 0 : countdown_.counter() + 1);
+    if (std::chrono::abs(due - *ends_at_) > std::chrono::seconds(1)) ends_at_ = due;
+}
+
 // --- the end of a period ---
 
 void TimerSession::complete() {
     const RunStart run = *run_;
     const auto ended = clock_.now();
     cycle_.finished(ended);
-    const CompletedRun completed{run.at, ended, run.minutes, run.preset, run.by};
+    // The time really counted, pauses included, on the clock that never steps: a run across a
+    // setting of the wall clock still ends after it started, as long after as it ran.
+    const auto counted =
+        std::chrono::duration_cast<WallClock::duration>(clock_.steady_now() - run.steady_at);
+    const CompletedRun completed{ended - counted, ended, run.minutes, run.preset, run.by};
     recorder_.open();
     // The log first: the history can always take it over from there, never the other way round.
     if (!log_.append(log_entry(completed)))

@@ -44,7 +44,8 @@ public:
     TimerSession& operator=(const TimerSession&) = delete;
 
     // What a preset button does: abandons whatever runs or is paused and starts the preset anew.
-    // A preset whose minutes are no number does nothing.
+    // A preset whose minutes are no number does nothing; one whose minutes are more than a
+    // countdown can hold is refused, and whatever runs goes on.
     void start(Preset preset, StartedBy by);
     // Starts the period that comes next in the cycle, as its preset button would.
     void start_next(StartedBy by);
@@ -79,6 +80,8 @@ private:
     // What was started, recorded once as it starts.
     struct RunStart {
         WallClock::time_point at;
+        SessionClock::SteadyClock::time_point
+            steady_at;  // the same instant, on a clock that never steps
         Preset preset = Preset::Work;
         long minutes = 0;
         StartedBy by = StartedBy::Unknown;
@@ -86,6 +89,7 @@ private:
 
     ToggleResult pause_or_resume();
     void count_from(WallClock::time_point now);
+    void follow_the_wall_clock(bool completed);
     void complete();
     bool give_end_notice();
     PeriodEnd period_end(const RunStart& run, WallClock::time_point ended, bool sound_plays) const;

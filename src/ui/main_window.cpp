@@ -191,6 +191,13 @@ void MainWindow::period_ended(const PeriodEnd& end) {
     (new EndPopup(this, from_utf8(end.message)))->Show();
 }
 
+void MainWindow::start_refused(Preset preset) {
+    tell_later(from_utf8(fill(
+        tr("%s（%s分）は長すぎるため開始できません。%s分以下にしてください。").utf8_string(),
+        {tr(facts_of(preset).name).utf8_string(), preset_minutes_text(timer_.settings(), preset),
+         std::to_string(Countdown::kMostMinutes)})));
+}
+
 void MainWindow::run_not_stored(RunStore where) {
     bool& told = where == RunStore::Log ? told_log_write_failure_ : told_history_failure_;
     // Told once per run of the program: the log keeps the entry in memory and writes it with the

@@ -18,6 +18,7 @@ public:
     ToolkitClock& operator=(const ToolkitClock&) = delete;
 
     WallClock::time_point now() const override { return WallClock::now(); }
+    SteadyClock::time_point steady_now() const override { return SteadyClock::now(); }
     void start_ticks(std::function<void()> tick) override;
     void stop_ticks() override;
     void wake_at(std::optional<WallClock::time_point> at, std::function<void()> wake) override;

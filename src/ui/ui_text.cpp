@@ -4,15 +4,28 @@
 #include <wx/log.h>
 #include <wx/translation.h>
 
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "config_repair.h"
+#include "file_reader.h"
+#include "message_catalogue.h"
 #include "wx_text.h"
 
 namespace {
+
+// A copy the toolkit's buffer owns and frees.
+char* strdup_bytes(const std::string& bytes) {
+    auto* copy = static_cast<char*>(std::malloc(bytes.size() + 1));
+    std::memcpy(copy, bytes.data(), bytes.size());
+    copy[bytes.size()] = '\0';
+    return copy;
+}
 
 // Reads the program's catalogue from the given folders only, in order.
 class CatalogueLoader : public wxTranslationsLoader {
@@ -21,7 +34,23 @@ public:
 
     wxMsgCatalog* LoadCatalog(const wxString& domain, const wxString& language) override {
         const wxString path = find(domain, language);
-        return path.empty() ? nullptr : wxMsgCatalog::CreateFromFile(path, domain);
+        if (path.empty()) return nullptr;
+        // Checked before the toolkit parses it: its parser does not survive a file cut short.
+        const FileBytes read = read_regular_file(path.utf8_string(), kFileSizeCap);
+        const auto checked = check_catalogue(read.bytes);
+        if (!checked) {
+            std::fprintf(stderr, "wbtimer: the catalogue %s is damaged; the texts stay Japanese\n",
+                         path.utf8_str().data());
+            return nullptr;
+        }
+        if (checked->dropped > 0) {
+            std::fprintf(stderr,
+                         "wbtimer: %d translations of %s do not fit their texts and are left out\n",
+                         checked->dropped, path.utf8_str().data());
+        }
+        return wxMsgCatalog::CreateFromData(
+            wxScopedCharBuffer::CreateOwned(strdup_bytes(checked->file), checked->file.size()),
+            domain);
     }
 
     wxArrayString GetAvailableTranslations(const wxString& domain) const override {

@@ -13,6 +13,7 @@
 #include <fstream>
 #include <optional>
 #include <set>
+#include <sstream>
 
 #include "control_interface.h"
 #include "gui_test_support.h"
@@ -68,11 +69,26 @@ TEST(CommandLine, ControlsTheTimerOfItsFolder) {
     EXPECT_EQ(wait_for_windows(1), windows);
 }
 
-// Whether some process started a session bus of its own (dbus-launch --autolaunch).
+// What the programs a test starts carry in their environment, and pass on to whatever they start:
+// this test's processes are told from any other program's on the machine by it.
+std::pair<std::string, std::string> test_mark() {
+    return {"WBTIMER_TEST_MARK", std::to_string(::getpid())};
+}
+
+// Whether a process this test started started a session bus of its own (dbus-launch
+// --autolaunch, which daemonizes: only its environment tells whose it is).
 bool a_bus_was_autolaunched() {
     std::string found;
     run("pgrep -f -- '[-]-autolaunch' 2>/dev/null", &found);
-    return !found.empty();
+    const auto [name, value] = test_mark();
+    std::istringstream pids(found);
+    for (std::string pid; std::getline(pids, pid);) {
+        std::string environment = read_file("/proc/" + pid + "/environ");
+        std::replace(environment.begin(), environment.end(), '\0', '\n');
+        if (("\n" + environment).find("\n" + name + "=" + value + "\n") != std::string::npos)
+            return true;
+    }
+    return false;
 }
 
 // A command given while the first copy is still starting (it holds the folder, its window and its
@@ -103,9 +119,10 @@ TEST(CommandLine, FindsTheBusWithoutStartingOne) {
 
     // No address and no $XDG_RUNTIME_DIR/bus: an answer at once, with the reason.
     const TestDir empty_runtime;
-    Program blind({"--status"},
-                  {{"DBUS_SESSION_BUS_ADDRESS", ""}, {"XDG_RUNTIME_DIR", empty_runtime.path()}},
-                  dir.path());
+    Program blind(
+        {"--status"},
+        {{"DBUS_SESSION_BUS_ADDRESS", ""}, {"XDG_RUNTIME_DIR", empty_runtime.path()}, test_mark()},
+        dir.path());
     EXPECT_EQ(blind.exit_code(5s), 1);
     EXPECT_NE(blind.errors().find("no session bus"), std::string::npos) << blind.errors();
     EXPECT_FALSE(a_bus_was_autolaunched());
@@ -126,7 +143,8 @@ TEST(CommandLine, WithoutADisplayOrABusOneClearLine) {
     const TestDir empty_runtime;
     const std::map<std::string, std::string> nothing = {{"DISPLAY", ""},
                                                         {"DBUS_SESSION_BUS_ADDRESS", ""},
-                                                        {"XDG_RUNTIME_DIR", empty_runtime.path()}};
+                                                        {"XDG_RUNTIME_DIR", empty_runtime.path()},
+                                                        test_mark()};
     // No timer here: there is nothing to run one on.
     {
         Program start({"--start", "1"}, nothing);
@@ -264,6 +282,12 @@ TEST(ControlBus, AnnouncesTheStateAndTheEndNotTheTicks) {
     // Resumed: the rest of the time from now, and the second before the next tick.
     EXPECT_LE(heard[2].ends_at, heard[2].heard_at + (heard[1].remaining + 1) * 1'000'000LL);
     EXPECT_GE(heard[2].ends_at, heard[2].heard_at + (heard[1].remaining - 1) * 1'000'000LL);
+    // Started again while it runs: the state and the next period stay, the end moves, and that
+    // alone is announced too.
+    EXPECT_EQ(Program({"--start", "1"}).exit_code(), 0);
+    ASSERT_TRUE(wait_until([&] { return heard.size() == 4; }));
+    EXPECT_EQ(heard[3].names, (std::vector<std::string>{"EndsAt", "Remaining"}));
+    EXPECT_GT(heard[3].ends_at, heard[2].ends_at);
     for (const Announcement& a : heard) {
         EXPECT_FALSE(a.names.empty()) << "an empty change list";
         EXPECT_EQ(std::count(a.names.begin(), a.names.end(), "Time"), 0);

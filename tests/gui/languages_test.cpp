@@ -14,6 +14,7 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -360,6 +361,39 @@ TEST(ProgramLanguage, UsageFollowsTheDesktopAndTheSetting) {
             EXPECT_FALSE(std::filesystem::exists("config.ini")) << name;
         }
     }
+}
+
+// An installed program whose English catalogue was cut short (an interrupted install or copy, a
+// full disk): the texts stay Japanese, which is said once, and every command works.
+TEST(ProgramLanguage, ADamagedCatalogueLeavesTheTextsJapanese) {
+    namespace fs = std::filesystem;
+    const TestDir tree;
+    fs::create_directories(tree.file("lib/wbtimer"));
+    fs::copy_file(PROGRAM_PATH, tree.file("lib/wbtimer/wbtimer"));
+    const std::string catalogues = tree.file("share/locale/en/LC_MESSAGES");
+    fs::create_directories(catalogues);
+    const std::string whole =
+        read_file(fs::path(PROGRAM_PATH).parent_path().parent_path().parent_path().string() +
+                  "/share/locale/en/LC_MESSAGES/wbtimer.mo");
+    ASSERT_GT(whole.size(), 10000u);
+    for (std::size_t cut = 500; cut < whole.size(); cut += 1500) {
+        write_file(catalogues + "/wbtimer.mo", whole.substr(0, cut));
+        ChildProcess help(
+            {tree.file("lib/wbtimer/wbtimer"), "--help"},
+            {{{"LANG", "en_US.UTF-8"}, {"LANGUAGE", ""}, {"LC_ALL", ""}}, "", "", -1});
+        EXPECT_EQ(help.exit_code(), 0) << cut;
+        EXPECT_EQ(help.output().rfind("使い方 / Usage: wbtimer", 0), 0u) << cut << help.output();
+        const std::string said = help.errors();
+        EXPECT_NE(said.find("damaged"), std::string::npos) << cut << ": " << said;
+        EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << cut << ": " << said;
+    }
+    // The whole catalogue is read as ever.
+    write_file(catalogues + "/wbtimer.mo", whole);
+    ChildProcess help({tree.file("lib/wbtimer/wbtimer"), "--help"},
+                      {{{"LANG", "en_US.UTF-8"}, {"LANGUAGE", ""}, {"LC_ALL", ""}}, "", "", -1});
+    EXPECT_EQ(help.exit_code(), 0);
+    EXPECT_EQ(help.output().rfind("Usage: wbtimer", 0), 0u) << help.output();
+    EXPECT_EQ(help.errors(), "");
 }
 
 // What a control needs so that nothing of its text is cut off. A button's best size is padded

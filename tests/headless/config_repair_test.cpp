@@ -146,7 +146,11 @@ TEST(PrepareConfig, SecondSetAsideInTheSameSecondDoesNotOverwriteTheFirst) {
 // repaired settings over it would lose the only copy of what it held.
 TEST(PrepareConfig, AFileThatCannotBeSetAsideIsNeverWrittenOver) {
     TestDir dir;
-    const std::string broken = std::string(kComplete) + "[bad]\nk = \xFF\n";
+    // It lacks a key too, so that it would be written if anything let it.
+    std::string broken = std::string(kComplete) + "[bad]\nk = \xFF\n";
+    const std::size_t notify = broken.find("notify");
+    ASSERT_NE(notify, std::string::npos);
+    broken.erase(notify, broken.find('\n', notify) + 1 - notify);
     write_file("config.ini", broken);
     ASSERT_EQ(::chown("config.ini", kUnprivilegedUid, kUnprivilegedUid), 0);
     ::chmod("config.ini", 0644);

@@ -163,7 +163,9 @@ TEST_F(HistoryStoreTest, EqualEntriesAreKeptAsOftenAsTheLogHasThem) {
     HistoryStore store = open_store();
     const std::string twice = "10分,2026/11/01 01:10:00,2026/11/01 01:20:00";
     const std::string skipped = "25分,2026/03/08 02:30:00,2026/03/08 03:55:00";
-    EXPECT_EQ(store.import_ring({twice, skipped, twice}, kPresets)->added, 3);
+    // Held none, one and both of the two times.
+    EXPECT_EQ(store.import_ring({twice}, kPresets)->added, 1);
+    EXPECT_EQ(store.import_ring({twice, skipped, twice}, kPresets)->added, 2);
     EXPECT_EQ(store.import_ring({twice, skipped, twice}, kPresets)->added, 0);
     EXPECT_EQ(store.import_ring({twice}, kPresets)->added, 0);
     EXPECT_EQ(all(store).size(), 3u);

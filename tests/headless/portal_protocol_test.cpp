@@ -234,15 +234,31 @@ TEST_F(PortalProtocol, APortalThatLeavesTheBusIsReportedAsLost) {
 
 // A portal restarted after a crash is a new one: the client hears it come, registers again and
 // binds a new session, whose presses reach it.
-TEST_F(PortalProtocol, APortalThatComesBackCanBindAgain) {
-    start_portal({});
+// The portal leaves the bus in some state of the client's and another takes its place: the
+// client hears it is back, registers the application with the new one and binds again.
+struct LeavingCase {
+    const char* name;
+    FakeShortcutsPortal::Behaviour first;
+    PortalOutcome first_outcome;
+};
+
+void PrintTo(const LeavingCase& c, std::ostream* os) { *os << c.name; }
+
+class PortalReturns : public PortalProtocol, public ::testing::WithParamInterface<LeavingCase> {};
+
+TEST_P(PortalReturns, AndCanBindAgain) {
+    const LeavingCase& c = GetParam();
+    start_portal(c.first);
     int returns = 0;
     client().on_return([&] { ++returns; });
-    ASSERT_EQ(bind(hotkey::kAlt)->outcome, PortalOutcome::Bound);
+    ASSERT_EQ(bind(hotkey::kAlt)->outcome, c.first_outcome);
     EXPECT_EQ(returns, 0);
+    const std::size_t results = results_.size();
     portal_.reset();
-    ASSERT_TRUE(wait_until([&] { return results_.size() == 2; }));
-    ASSERT_EQ(results_.back().outcome, PortalOutcome::Lost);
+    if (c.first_outcome == PortalOutcome::Bound) {
+        ASSERT_TRUE(wait_until([&] { return results_.size() == results + 1; }));
+        ASSERT_EQ(results_.back().outcome, PortalOutcome::Lost);
+    }
 
     FakeShortcutsPortal& again = start_portal({});
     ASSERT_TRUE(wait_until([&] { return returns == 1; }));
@@ -254,6 +270,25 @@ TEST_F(PortalProtocol, APortalThatComesBackCanBindAgain) {
     // While bound, another owner change is no return.
     EXPECT_EQ(returns, 1);
 }
+
+FakeShortcutsPortal::Behaviour refusing() {
+    FakeShortcutsPortal::Behaviour b;
+    b.session_response = 1;
+    return b;
+}
+
+FakeShortcutsPortal::Behaviour failing() {
+    FakeShortcutsPortal::Behaviour b;
+    b.create_error = "org.freedesktop.DBus.Error.Failed";
+    return b;
+}
+
+INSTANTIATE_TEST_SUITE_P(States, PortalReturns,
+                         ::testing::Values(LeavingCase{"bound", {}, PortalOutcome::Bound},
+                                           LeavingCase{"refused", refusing(),
+                                                       PortalOutcome::Refused},
+                                           LeavingCase{"failed", failing(), PortalOutcome::Failed}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PortalProtocol, ARebindClosesTheOldSessionFirst) {
     FakeShortcutsPortal& portal = start_portal({});

@@ -223,6 +223,73 @@ TEST(TimerSession, TheWindowTakesItsCountdownWithIt) {
     EXPECT_EQ(rig.countdown().state(), CountdownState::Idle) << "nothing left to resume";
 }
 
+// Ticks follow the monotonic clock, the end instant the wall clock. Set during a run, the wall
+// clock moves the end, told at the next tick; the run is recorded as long as it really ran, its
+// end never before its start.
+TEST(TimerSession, AClockThatIsSetMovesTheEndNotTheRunsLength) {
+    for (const auto step : {-3600s, 3600s, -2s}) {
+        SessionRig rig(kOneMinuteWork);
+        rig.session.start(Preset::Work, StartedBy::Button);
+        rig.clock.advance(10s);
+        rig.clock.set_wall_clock_by(step);
+        rig.clock.advance(1s);
+        EXPECT_EQ(rig.told.ends_at, HandClock::kStart + step + 61s) << step.count();
+        rig.clock.advance(50s);
+        ASSERT_EQ(rig.history.runs.size(), 1u);
+        const CompletedRun& run = rig.history.runs[0];
+        EXPECT_EQ(run.end, HandClock::kStart + step + 61s) << step.count();
+        EXPECT_EQ(run.end - run.start, 61s) << step.count();
+        EXPECT_EQ(rig.log.entries[0],
+                  "1分," + local_time_text(run.start) + "," + local_time_text(run.end));
+    }
+    // Within a second, a late tick is no step: the end stays as told.
+    SessionRig rig(kOneMinuteWork);
+    rig.session.start(Preset::Work, StartedBy::Button);
+    rig.clock.set_wall_clock_by(1s);
+    rig.clock.advance(1s);
+    EXPECT_EQ(rig.told.ends_at, HandClock::kStart + 61s);
+
+    // Set while paused: the resume counts from the clock as it is then, and the pause is part of
+    // the run's length.
+    SessionRig paused(kOneMinuteWork);
+    paused.session.start(Preset::Work, StartedBy::Button);
+    paused.clock.advance(10s);
+    paused.session.toggle();
+    paused.clock.set_wall_clock_by(-3600s);
+    paused.clock.advance(30s);
+    paused.session.toggle();
+    EXPECT_EQ(paused.told.ends_at, HandClock::kStart - 3600s + 40s + 51s);
+    paused.clock.advance(51s);
+    ASSERT_EQ(paused.history.runs.size(), 1u);
+    EXPECT_EQ(paused.history.runs[0].end - paused.history.runs[0].start, 91s);
+}
+
+// Minutes a countdown cannot hold (the time left must fit the bus's 32 bits) are refused with a
+// word; whatever ran goes on. The most it holds still counts to a real instant.
+TEST(TimerSession, MinutesBeyondWhatACountdownHoldsAreRefused) {
+    const std::string most = std::to_string(Countdown::kMostMinutes);
+    for (const std::string& minutes : {most, std::to_string(Countdown::kMostMinutes + 1),
+                                       std::string("153722867"), std::string("99999999999")}) {
+        SessionRig rig({{"button/btn1_time", minutes}, {"button/btn2_time", "5"}});
+        rig.session.start(Preset::ShortBreak, StartedBy::Button);
+        rig.clock.advance(10s);
+        rig.session.start(Preset::Work, StartedBy::Button);
+        if (minutes == most) {
+            EXPECT_TRUE(rig.told.refused.empty());
+            EXPECT_EQ(rig.countdown().minutes_text(), most);
+            const auto seconds = std::chrono::minutes(Countdown::kMostMinutes) + 1s;
+            EXPECT_EQ(rig.told.ends_at, HandClock::kStart + 10s + seconds);
+            EXPECT_EQ(rig.countdown().seconds_left(), Countdown::kMostMinutes * 60);
+            EXPECT_LE(rig.countdown().counter() + 1, 0xFFFFFFFFL) << "the bus's 32 bits";
+        } else {
+            EXPECT_EQ(rig.told.refused, std::vector<Preset>{Preset::Work}) << minutes;
+            EXPECT_EQ(rig.countdown().minutes_text(), "5") << minutes << ": the break goes on";
+            EXPECT_EQ(rig.countdown().state(), CountdownState::Running) << minutes;
+            EXPECT_EQ(rig.told.started.size(), 1u) << minutes;
+        }
+    }
+}
+
 // Whoever comes later (the bus joins once the window is up) hears the state at once.
 TEST(TimerSession, ALateObserverIsToldWhatStandsNow) {
     SessionRig rig({{"button/btn1_time", "\uFF12\uFF15"}});

@@ -4,7 +4,7 @@
 
 void HandClock::start_ticks(std::function<void()> tick) {
     tick_ = std::move(tick);
-    next_tick_ = now_ + std::chrono::seconds(1);
+    next_tick_ = steady_ + std::chrono::seconds(1);
 }
 
 void HandClock::wake_at(std::optional<WallClock::time_point> at, std::function<void()> wake) {
@@ -14,25 +14,33 @@ void HandClock::wake_at(std::optional<WallClock::time_point> at, std::function<v
 
 void HandClock::advance(std::chrono::seconds by) {
     const auto until = now_ + by;
+    // Ticks are due by the monotonic clock; the wake-up by the wall clock.
+    const auto steady_until = steady_ + by;
+    const auto as_wall = [this](SteadyClock::time_point t) { return now_ + (t - steady_); };
     for (;;) {
-        const bool tick_due = next_tick_ && *next_tick_ <= until;
+        const bool tick_due = next_tick_ && *next_tick_ <= steady_until;
         const bool wake_due = wake_time_ && *wake_time_ <= until;
         if (!tick_due && !wake_due) break;
-        if (tick_due && (!wake_due || *next_tick_ <= *wake_time_)) {
-            now_ = *next_tick_;
+        if (tick_due && (!wake_due || as_wall(*next_tick_) <= *wake_time_)) {
+            now_ = as_wall(*next_tick_);
+            steady_ = *next_tick_;
             // Due again a second later, unless the tick stops or restarts the ticks.
-            next_tick_ = now_ + std::chrono::seconds(1);
+            next_tick_ = steady_ + std::chrono::seconds(1);
             const auto tick = tick_;
             tick();
         } else {
+            steady_ += *wake_time_ - now_;
             now_ = *wake_time_;
             wake_time_.reset();
             const auto wake = wake_;
             wake();
         }
     }
+    steady_ = steady_until;
     now_ = until;
 }
+
+void HandClock::set_wall_clock_by(std::chrono::seconds by) { now_ += by; }
 
 bool KeptLog::append(const std::string& entry) {
     journal_.push_back("log " + entry);

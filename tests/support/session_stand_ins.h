@@ -23,18 +23,22 @@ public:
         WallClock::time_point(std::chrono::seconds(1797325200));
 
     WallClock::time_point now() const override { return now_; }
+    SteadyClock::time_point steady_now() const override { return steady_; }
     void start_ticks(std::function<void()> tick) override;
     void stop_ticks() override { next_tick_.reset(); }
     void wake_at(std::optional<WallClock::time_point> at, std::function<void()> wake) override;
 
     // Moves the time on, calling each tick and the wake-up as it falls due, in order.
     void advance(std::chrono::seconds by);
+    // Sets the wall clock by this much, as a user or a time server does: nothing else moves.
+    void set_wall_clock_by(std::chrono::seconds by);
     bool ticking() const { return next_tick_.has_value(); }
     std::optional<WallClock::time_point> wake_time() const { return wake_time_; }
 
 private:
     WallClock::time_point now_ = kStart;
-    std::optional<WallClock::time_point> next_tick_;
+    SteadyClock::time_point steady_;
+    std::optional<SteadyClock::time_point> next_tick_;
     std::function<void()> tick_;
     std::optional<WallClock::time_point> wake_time_;
     std::function<void()> wake_;
@@ -104,6 +108,7 @@ public:
     std::vector<std::string> times;  // what the label showed, change by change
     std::optional<std::chrono::system_clock::time_point> ends_at;
     std::vector<RunStore> not_stored;
+    std::vector<Preset> refused;
     int lock_changes = 0;
 
     void countdown_changed(const Countdown& countdown,
@@ -113,6 +118,7 @@ public:
     void period_ended(const PeriodEnd& end) override;
     void next_period_changed(Preset next) override { this->next = next; }
     void run_not_stored(RunStore where) override;
+    void start_refused(Preset preset) override { refused.push_back(preset); }
     void lock_changed() override { ++lock_changes; }
 
 private:
