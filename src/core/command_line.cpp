@@ -15,10 +15,11 @@ constexpr std::size_t kShownCharacters = 40;
 // sequence.
 bool is_control(char32_t c) { return c < 0x20 || (c >= 0x7F && c <= 0x9F); }
 
-ParsedCommand invalid(std::string error) {
+ParsedCommand invalid(const char* error, std::optional<std::string_view> argument = {}) {
     ParsedCommand parsed;
     parsed.command = Command::Invalid;
-    parsed.error = std::move(error);
+    parsed.error = error;
+    if (argument) parsed.argument = shown_argument(*argument);
     return parsed;
 }
 
@@ -43,7 +44,10 @@ ParsedCommand parse_command_line(const std::vector<std::string>& arguments) {
         } else if (argument == "--export" || argument.rfind("--export=", 0) == 0) {
             std::string kind;
             if (argument == "--export") {
-                if (i + 1 == arguments.size()) return invalid("--export needs runs or days");
+                if (i + 1 == arguments.size())
+                    return invalid(
+                        N_("--export には runs か days を指定してください / --export needs runs or "
+                           "days"));
                 kind = arguments[++i];
             } else {
                 kind = argument.substr(9);
@@ -53,7 +57,9 @@ ParsedCommand parse_command_line(const std::vector<std::string>& arguments) {
             } else if (kind == "days") {
                 next.export_kind = ExportKind::Days;
             } else {
-                return invalid("--export takes runs or days, not '" + shown_argument(kind) + "'");
+                return invalid(
+                    N_("--export に指定できるのは runs か days です / --export takes runs or days"),
+                    kind);
             }
             next.command = Command::Export;
         } else if (argument == "--help" || argument == "-h") {
@@ -61,7 +67,10 @@ ParsedCommand parse_command_line(const std::vector<std::string>& arguments) {
         } else if (argument == "--start" || argument.rfind("--start=", 0) == 0) {
             std::string preset;
             if (argument == "--start") {
-                if (i + 1 == arguments.size()) return invalid("--start needs a preset: 1, 2 or 3");
+                if (i + 1 == arguments.size())
+                    return invalid(
+                        N_("--start にはプリセット 1、2、3 のどれかを指定してください / --start "
+                           "needs a preset: 1, 2 or 3"));
                 preset = arguments[++i];
             } else {
                 preset = argument.substr(8);
@@ -70,13 +79,17 @@ ParsedCommand parse_command_line(const std::vector<std::string>& arguments) {
                                       ? preset_numbered(preset[0] - '0')
                                       : std::nullopt;
             if (!numbered)
-                return invalid("--start takes 1, 2 or 3, not '" + shown_argument(preset) + "'");
+                return invalid(
+                    N_("--start に指定できるのは 1、2、3 です / --start takes 1, 2 or 3"), preset);
             next.command = Command::Start;
             next.preset = *numbered;
         } else {
-            return invalid("unknown argument '" + shown_argument(argument) + "'");
+            return invalid(N_("不明な引数です / unknown argument"), argument);
         }
-        if (have_command) return invalid("give one command at a time");
+        if (have_command) {
+            return invalid(
+                N_("コマンドは一度に一つだけ指定してください / give one command at a time"));
+        }
         have_command = true;
         parsed = next;
     }
@@ -104,6 +117,12 @@ std::string shown_argument(std::string_view argument) {
     return shown;
 }
 
+std::string error_line(const ParsedCommand& parsed, const Translator& texts) {
+    std::string line = texts.text(parsed.error.c_str());
+    if (parsed.argument) line += ": '" + *parsed.argument + "'";
+    return line;
+}
+
 std::string usage_text() {
     return N_(
         "使い方 / Usage: wbtimer [--start 1|2|3 | --next | --toggle | --show | --status |\n"
@@ -125,6 +144,10 @@ std::string usage_text() {
         "  --export days   日ごとの合計を CSV で出力します / print the totals of each day as\n"
         "                  CSV: date,work_minutes,break_minutes,work_runs\n"
         "  --help          この説明を表示します / print this help\n"
+        "このフォルダーのタイマーを操作します。--toggle と --status "
+        "は、タイマーが動いていなければ\n"
+        "1 で終了します。--start、--next、--show、--stats はタイマーを起動します。--export は\n"
+        "タイマーや画面なしでこのフォルダーの history.db を読み、なければ 1 で終了します。\n"
         "The timer of the current folder is controlled. --toggle and --status exit with 1 when\n"
         "none runs there; --start, --next, --show and --stats start it. --export reads\n"
         "history.db in the current folder without a timer or a display, and exits with 1 when\n"

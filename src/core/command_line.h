@@ -1,11 +1,13 @@
 // What the program is asked to do by its arguments. Parsing only: no bus, no windows.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "preset.h"
+#include "translatable.h"
 
 enum class Command {
     Run,      // no arguments: start the timer, or show the copy that runs in this folder
@@ -27,10 +29,17 @@ struct ParsedCommand {
     Command command = Command::Run;
     Preset preset = Preset::Work;  // with Start
     ExportKind export_kind = ExportKind::Runs;
-    std::string error;  // with Invalid: what was wrong
+    // With Invalid: what was wrong, a source text (Japanese and English side by side), and the
+    // argument it was about as shown_argument shows it, when there is one.
+    std::string error;
+    std::optional<std::string> argument;
 };
 
 ParsedCommand parse_command_line(const std::vector<std::string>& arguments);
+
+// The error of an Invalid command as one line, without its line feed: the text in the user's
+// language, then the argument in quotes.
+std::string error_line(const ParsedCommand& parsed, const Translator& texts = source_texts());
 
 // An argument as an error message may show it on a terminal: at most 40 characters (then "…"),
 // with control characters and bytes that are not UTF-8 written as \xNN.

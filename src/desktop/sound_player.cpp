@@ -110,6 +110,18 @@ private:
     SDL_AudioDeviceID id_;
 };
 
+// ALSA, which SDL may play through, prints its own complaints on the program's standard error: a
+// dozen lines at every end on a machine without a sound card. The player's result says what
+// matters; the program says it once.
+void ignore_alsa_error(const char*, int, const char*, int, const char*, ...) {}
+
+void quiet_alsa() {
+    // Kept mapped after this goes (RTLD_NODELETE), so that SDL's own load finds the handler set.
+    const LoadedLibrary alsa("libasound.so.2");
+    int (*set_handler)(decltype(&ignore_alsa_error)) = nullptr;
+    if (alsa.load(set_handler, "snd_lib_error_set_handler")) set_handler(ignore_alsa_error);
+}
+
 // However long the device takes beyond the sound's own length, it is closed after this.
 constexpr std::chrono::milliseconds kMargin{2000};
 // How often the device is asked whether it has played everything, once it should have.
@@ -172,7 +184,10 @@ struct SoundPlayer::Impl {
         FileBytes file = read_regular_file(path, kFileSizeCap);
         if (file.status != ReadStatus::Read) return PlayResult::Unplayable;
 
-        if (!sdl) sdl.emplace(sdl_library);
+        if (!sdl) {
+            quiet_alsa();
+            sdl.emplace(sdl_library);
+        }
         if (!sdl->ok()) return PlayResult::NoDevice;
         auto subsystem = std::make_unique<AudioSubsystem>(*sdl);
         if (!subsystem->ok()) return PlayResult::NoDevice;

@@ -129,7 +129,8 @@ int main(int argc, char** argv) {
     const ParsedCommand parsed =
         parse_command_line(std::vector<std::string>(argv + 1, argv + argc));
     if (parsed.command == Command::Invalid) {
-        std::cerr << "wbtimer: " << parsed.error << "\n" << say(usage_text().c_str());
+        std::cerr << "wbtimer: " << error_line(parsed, interface_texts()) << "\n"
+                  << say(usage_text().c_str());
         return kExitUsage;
     }
     if (parsed.command == Command::Help) {

@@ -1,6 +1,7 @@
 #include "running_timer.h"
 
 #include <chrono>
+#include <cstdio>
 
 #include "end_notice.h"
 #include "screen_lock.h"
@@ -20,11 +21,20 @@ private:
 class RunningTimer::PlayedEndSound : public EndSound {
 public:
     explicit PlayedEndSound(SoundPlayer& player) : player_(player) {}
-    bool play(int sound) override { return player_.play(sound_path(sound)) == PlayResult::Playing; }
+    bool play(int sound) override {
+        const PlayResult result = player_.play(sound_path(sound));
+        // Said once on the terminal; the window shows the end message instead each time.
+        if (result == PlayResult::NoDevice && !told_no_device_) {
+            told_no_device_ = true;
+            std::fprintf(stderr, "wbtimer: no sound device; the end message is shown instead\n");
+        }
+        return result == PlayResult::Playing;
+    }
     void stop() override { player_.stop(); }
 
 private:
     SoundPlayer& player_;
+    bool told_no_device_ = false;
 };
 
 // The session's lock, asked for only once something wants it: until then, nothing talks to

@@ -143,6 +143,30 @@ TEST(Program, AnswersWhileTheEndSoundPlaysAndTheLogIsStoredBeforeIt) {
 
 // Started on something that is no file in place of config.ini, it neither hangs nor ends: the
 // window and one message come up, and the thing is left as it was.
+// Without a sound device, each end shows the message instead; the terminal hears of it once, in
+// the program's own words, and nothing of the sound library's complaints.
+TEST(Program, NoSoundDeviceIsSaidOnceAndQuietly) {
+    WorkDir dir(config_with({{"button/btn1_time", "0"}, {"timer/end_type", "1"}}));
+    // ALSA's default device on a card that is not there, whatever this machine has.
+    Program timer({"--start", "1"}, {{"SDL_AUDIODRIVER", "alsa"}, {"ALSA_CARD", "99"}});
+    const auto logged = [&] {
+        IniFile disk;
+        disk.load(dir.file("config.ini"));
+        return disk.log_entries().size();
+    };
+    ASSERT_TRUE(wait_until([&] { return logged() == 1; }, 10s, 50ms));
+    EXPECT_EQ(Program({"--start", "1"}).exit_code(), 0);
+    ASSERT_TRUE(wait_until([&] { return logged() == 2; }, 10s, 50ms));
+    ASSERT_TRUE(wait_until([] { return visible_program_windows().size() == 3; }))
+        << "the main window and an end message for each end";
+    timer.stop();
+    const std::string said = timer.errors();
+    EXPECT_EQ(said.find("ALSA"), std::string::npos) << said;
+    const std::string told = "wbtimer: no sound device; the end message is shown instead\n";
+    ASSERT_NE(said.find(told), std::string::npos) << said;
+    EXPECT_EQ(said.find(told, said.find(told) + 1), std::string::npos) << "told twice: " << said;
+}
+
 TEST(Program, StartsBesideAFolderOrAPipeInPlaceOfTheConfig) {
     for (const bool pipe : {false, true}) {
         WorkDir dir(nullptr);

@@ -76,12 +76,21 @@ TEST(CommandLine, ShowsAWrongArgumentShortAndHarmless) {
     };
     for (const auto& [argument, shown] : cases) EXPECT_EQ(shown_argument(argument), shown);
 
+    // The error in both languages of the source text, the argument as it is shown.
     const ParsedCommand unknown = parse_command_line({"\x1b[2J" + std::string(1000, 'z')});
-    EXPECT_EQ(unknown.error, "unknown argument '\\x1B[2J" + std::string(36, 'z') + "…'");
+    EXPECT_EQ(error_line(unknown),
+              "不明な引数です / unknown argument: '\\x1B[2J" + std::string(36, 'z') + "…'");
     const ParsedCommand preset = parse_command_line({"--start", "\x1b[2J"});
-    EXPECT_EQ(preset.error, "--start takes 1, 2 or 3, not '\\x1B[2J'");
+    EXPECT_EQ(error_line(preset),
+              "--start に指定できるのは 1、2、3 です / --start takes 1, 2 or 3: '\\x1B[2J'");
     const ParsedCommand kind = parse_command_line({"--export", "\x1b[2J"});
-    EXPECT_EQ(kind.error, "--export takes runs or days, not '\\x1B[2J'");
+    EXPECT_EQ(error_line(kind),
+              "--export に指定できるのは runs か days です / --export takes runs or days: "
+              "'\\x1B[2J'");
+    EXPECT_EQ(error_line(parse_command_line({"--start", ""})),
+              "--start に指定できるのは 1、2、3 です / --start takes 1, 2 or 3: ''");
+    EXPECT_EQ(error_line(parse_command_line({"--help", "--help"})),
+              "コマンドは一度に一つだけ指定してください / give one command at a time");
 }
 
 }  // namespace
