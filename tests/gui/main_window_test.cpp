@@ -157,6 +157,18 @@ TEST_F(MainWindowTest, ToggleBeforeAnyStartDoesNothing) {
     EXPECT_TRUE(shows_image(w, "img/pause.png"));
 }
 
+// Minutes more than a countdown holds: the click says so, and nothing starts.
+TEST_F(MainWindowTest, APresetTooLongToCountIsToldNotStarted) {
+    use_folder(config_with({{"button/btn1_time", "99999999"}}));
+    DialogRecorder dialogs;
+    MainWindow* w = open_main();
+    click(preset(w, 1));
+    ASSERT_TRUE(wait_until([&] { return dialogs.shown.size() == 1; }));
+    EXPECT_EQ(dialogs.shown[0].message,
+              "作業時間（99999999分）は長すぎるため開始できません。71582788分以下にしてください。");
+    EXPECT_EQ(countdown().state(), CountdownState::Idle);
+}
+
 // An xdg-open of the test's own: it records its arguments and ends with the given status.
 void stub_xdg_open(const WorkDir& dir, int status) {
     const std::string stub_dir = dir.file("stub");
