@@ -74,3 +74,6 @@ private:
     bool told_log_write_failure_ = false;
     bool told_history_failure_ = false;
 };
+
+// A table one short still compiles, with a null where the last name should be.
+static_assert(MainWindow::kPresetNames[kPresetCount - 1] != nullptr, "a name for every preset");

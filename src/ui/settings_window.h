@@ -100,3 +100,8 @@ private:
     wxButton* cancel_button_ = nullptr;
     wxButton* save_button_ = nullptr;
 };
+
+// A table one short still compiles, with a null where the last name should be.
+static_assert(SettingsWindow::kMinutesLabelNames[kPresetCount - 1] != nullptr &&
+                  SettingsWindow::kMinutesFieldNames[kPresetCount - 1] != nullptr,
+              "names for every preset's row");
