@@ -6,6 +6,7 @@
 #include <wx/stattext.h>
 
 #include "ui_text.h"
+#include "window_keys.h"
 
 EndPopup::EndPopup(wxWindow* owner, const wxString& message)
     : wxFrame(owner, wxID_ANY, tr("タイマー終了"), wxPoint(0, 0), wxSize(200, 100),
@@ -27,6 +28,7 @@ EndPopup::EndPopup(wxWindow* owner, const wxString& message)
     sizer->Fit(this);
 
     ok->Bind(wxEVT_BUTTON, &EndPopup::on_ok_clicked, this);
+    close_on_escape(this, [this] { Close(); });
 }
 
 void EndPopup::on_ok_clicked(wxCommandEvent&) { Close(); }

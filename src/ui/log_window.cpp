@@ -12,6 +12,7 @@
 #include "history_notices.h"
 #include "statistics_window.h"
 #include "ui_text.h"
+#include "window_keys.h"
 #include "wx_text.h"
 
 namespace {
@@ -59,6 +60,7 @@ LogWindow::LogWindow(RunHistory* history) {
     sizer->Add(text, 1, wxEXPAND);
     sizer->Add(statistics, 0, wxALIGN_RIGHT | wxALL, kBorder);
     panel->SetSizer(sizer);
+    close_on_escape(this, [this] { Close(); });
     // The button's row comes on top of the room the log always had.
     SetClientSize(
         wxSize(GetClientSize().x, text_height + statistics->GetBestSize().y + 2 * kBorder));

@@ -105,11 +105,11 @@ void MainWindow::build_controls() {
                                                wxFONTWEIGHT_NORMAL, false, wxString()),
                                         kRemainingName);
     remaining_label_->SetBackgroundColour(*wxWHITE);
-    // Created in this order, which is also the keyboard focus order.
+    // Created in the order they stand in, which is also the order Tab goes through them.
     minimise_button_ = new PictureButton(panel_, kMinimisePicture, tr("最小化"), kMinimiseName);
     log_button_ = new PictureButton(panel_, kLogPicture, tr("ログを表示"), kLogName);
-    help_button_ = new PictureButton(panel_, kHelpPicture, tr("ヘルプ"), kHelpName);
     settings_button_ = new PictureButton(panel_, kSettingsPicture, tr("設定"), kSettingsName);
+    help_button_ = new PictureButton(panel_, kHelpPicture, tr("ヘルプ"), kHelpName);
 }
 
 void MainWindow::build_layout() {
@@ -187,8 +187,11 @@ void MainWindow::presets_changed(const std::array<std::string, kPresetCount>& la
 
 void MainWindow::period_ended(const PeriodEnd& end) {
     if (end.sound_plays) return;
-    // The window's own end notice when no sound plays: an end is never silent.
-    (new EndPopup(this, from_utf8(end.message)))->Show();
+    // The window's own end notice when no sound plays: an end is never silent. In front of the
+    // timer's other windows, or it may go unseen behind the statistics.
+    auto* popup = new EndPopup(this, from_utf8(end.message));
+    popup->Show();
+    popup->Raise();
 }
 
 void MainWindow::start_refused(Preset preset) {

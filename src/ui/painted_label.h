@@ -20,6 +20,8 @@ public:
     void SetLabel(const wxString& text) override;
     bool SetFont(const wxFont& font) override;
     wxString GetLabel() const override { return text_; }
+    // Read, not used: Tab passes it by, as it passes a GTK label.
+    bool AcceptsFocus() const override { return false; }
 
 protected:
     wxSize DoGetBestSize() const override;

@@ -18,6 +18,7 @@
 #include "end_notice.h"
 #include "interface_language.h"
 #include "ui_text.h"
+#include "window_keys.h"
 #include "wx_text.h"
 
 namespace {
@@ -65,6 +66,10 @@ SettingsWindow::SettingsWindow(wxWindow* owner, IniFile& settings, SoundPlayer& 
     save_button_->Bind(wxEVT_BUTTON, &SettingsWindow::on_save_clicked, this);
     cancel_button_->Bind(wxEVT_BUTTON, &SettingsWindow::on_cancel_clicked, this);
     Bind(wxEVT_CLOSE_WINDOW, &SettingsWindow::on_close, this);
+    close_on_escape(this, [this] { Destroy(); });
+    // Enter saves, as the default button; a focused button takes Enter for itself.
+    save_button_->SetDefault();
+    Bind(wxEVT_CHAR_HOOK, &SettingsWindow::on_key, this);
 }
 
 void SettingsWindow::build_controls(const wxString& keys_note) {
@@ -308,6 +313,17 @@ void SettingsWindow::on_save_clicked(wxCommandEvent&) {
 }
 
 void SettingsWindow::on_cancel_clicked(wxCommandEvent&) { Destroy(); }
+
+void SettingsWindow::on_key(wxKeyEvent& event) {
+    const bool enter = event.GetKeyCode() == WXK_RETURN || event.GetKeyCode() == WXK_NUMPAD_ENTER;
+    if (!enter || event.HasAnyModifiers() || dynamic_cast<wxButton*>(FindFocus()) != nullptr) {
+        event.Skip();
+        return;
+    }
+    wxCommandEvent save(wxEVT_BUTTON, save_button_->GetId());
+    save.SetEventObject(save_button_);
+    save_button_->ProcessWindowEvent(save);
+}
 
 void SettingsWindow::on_close(wxCloseEvent& event) {
     // The window closes through its buttons only; the owner's closing destroys it directly.

@@ -82,6 +82,7 @@ private:
     void on_sound_changed(wxCommandEvent& event);
     void on_save_clicked(wxCommandEvent& event);
     void on_cancel_clicked(wxCommandEvent& event);
+    void on_key(wxKeyEvent& event);
     void on_close(wxCloseEvent& event);
 
     IniFile& settings_;

@@ -57,7 +57,7 @@ TEST_F(MainWindowTest, LooksAsSpecifiedBeforeAnyCountdown) {
         EXPECT_TRUE(image.x <= room.x && image.y <= room.y) << name << ": the image is cut off";
     }
 
-    // Creation order is the focus order: help before settings.
+    // Created in the order they stand in: the bottom row left to right.
     const wxWindowList& children = preset(w, 1)->GetParent()->GetChildren();
     std::vector<wxWindow*> order(children.begin(), children.end());
     const std::vector<wxWindow*> expected = {
@@ -68,8 +68,8 @@ TEST_F(MainWindowTest, LooksAsSpecifiedBeforeAnyCountdown) {
         remaining(w),
         small_button(w, MainWindow::kMinimiseName),
         small_button(w, MainWindow::kLogName),
-        small_button(w, MainWindow::kHelpName),
         small_button(w, MainWindow::kSettingsName),
+        small_button(w, MainWindow::kHelpName),
     };
     EXPECT_EQ(order, expected);
 
