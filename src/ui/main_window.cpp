@@ -24,6 +24,7 @@
 #include "startup_notices.h"
 #include "timer_hot_keys.h"
 #include "ui_text.h"
+#include "window_colours.h"
 #include "wx_text.h"
 
 namespace {
@@ -91,6 +92,8 @@ void MainWindow::build_controls() {
             new wxButton(panel_, wxID_ANY, wxString(), wxDefaultPosition, kPresetSize,
                          wxBORDER_NONE, wxDefaultValidator, kPresetNames[preset_index(preset)]);
         button->SetBackgroundColour(*wxWHITE);
+        // White by design, so its text is dark whatever the theme.
+        button->SetForegroundColour(readable_on(*wxWHITE, button->GetForegroundColour()));
         button->SetFont(preset_font);
         button->SetToolTip(tr(facts_of(preset).button_tip));
         preset_buttons_[preset_index(preset)] = button;
@@ -105,6 +108,8 @@ void MainWindow::build_controls() {
                                                wxFONTWEIGHT_NORMAL, false, wxString()),
                                         kRemainingName);
     remaining_label_->SetBackgroundColour(*wxWHITE);
+    remaining_label_->SetForegroundColour(
+        readable_on(*wxWHITE, remaining_label_->GetForegroundColour()));
     // Created in the order they stand in, which is also the order Tab goes through them.
     minimise_button_ = new PictureButton(panel_, kMinimisePicture, tr("最小化"), kMinimiseName);
     log_button_ = new PictureButton(panel_, kLogPicture, tr("ログを表示"), kLogName);

@@ -6,6 +6,7 @@
 
 #include "images.h"
 #include "ui_text.h"
+#include "window_colours.h"
 
 namespace {
 
@@ -35,6 +36,8 @@ PictureButton::PictureButton(wxWindow* parent, const Picture& picture, const wxS
       // Small enough for a word of three characters to fit the button.
       word_font_(GetFont().Smaller().Smaller()) {
     SetToolTip(tip);
+    // Its words are drawn on white whatever the theme: a dark theme's light text would vanish.
+    SetForegroundColour(readable_on(*wxWHITE, GetForegroundColour()));
     show(picture);
 }
 
