@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "descriptor.h"
+#include "ini_file.h"
 #include "link_target.h"
 
 namespace {
@@ -61,6 +63,19 @@ HistoryFile inspect_history_file(const std::string& folder) {
         file.state = HistoryFileState::Usable;
     }
     return file;
+}
+
+bool create_history_file(const std::string& target, const std::string& folder) {
+    mode_t mode = 0600;
+    struct stat settings {};
+    if (::stat((folder + "/" + kConfigFileName).c_str(), &settings) == 0 &&
+        S_ISREG(settings.st_mode)) {
+        mode = settings.st_mode & 0666;
+    }
+    const Descriptor fd(::open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode));
+    if (fd.get() < 0) return errno == EEXIST;
+    // The umask took bits the settings file has.
+    return ::fchmod(fd.get(), mode) == 0;
 }
 
 std::optional<std::string> set_history_aside(const std::string& target, const std::string& stamp) {

@@ -25,6 +25,12 @@ struct HistoryFile {
 
 HistoryFile inspect_history_file(const std::string& folder);
 
+// Makes an empty history at target, for SQLite to begin, readable by those who may read the
+// folder's config.ini and no one else (owner only where there is none): a history says as much
+// about its user as the settings do, and SQLite gives its side files the mode of the file. A file
+// someone else made meanwhile is left as it is. false with errno set when it could not be made.
+bool create_history_file(const std::string& target, const std::string& folder);
+
 // Moves target to target.broken-<stamp> (-2, -3, ... when taken) and its side files to the same
 // name with their suffixes, so that SQLite pairs them again should anyone open the copy. The new
 // name, or nothing when the file could not be moved.

@@ -55,6 +55,9 @@ std::optional<std::int64_t> version_of(SqliteDb& db) {
     SqliteStatement version(db, "SELECT max(version), count(*) FROM schema_version");
     version.step();
     if (version.integer(1) != 1 || version.is_null(0)) return std::nullopt;
+    // The first step makes the table and leaves it at 1 in one transaction: a lower number was
+    // never written by a timer, and no step starts below the first.
+    if (version.integer(0) < 1) return std::nullopt;
     return version.integer(0);
 }
 

@@ -55,6 +55,14 @@ HistoryError error_from(const SqliteError& e, const std::string& path) {
     return {HistoryError::Kind::Failed, path, detail};
 }
 
+// history.db could not be made (errno).
+HistoryError creation_error(const std::string& path) {
+    const int error = errno;
+    const bool denied = error == EACCES || error == EPERM || error == EROFS;
+    return {denied ? HistoryError::Kind::ReadOnly : HistoryError::Kind::Failed, path,
+            std::string("could not be made: ") + std::strerror(error)};
+}
+
 }  // namespace
 
 struct HistoryStore::Impl {
@@ -124,6 +132,7 @@ HistoryStatus HistoryStore::Impl::connect(bool known_damaged) {
         std::string damage;
         try {
             if (!known_damaged || attempt > 0) {
+                if (!create_history_file(file.target, folder)) return creation_error(file.path);
                 db = open_checked();
                 return std::nullopt;
             }

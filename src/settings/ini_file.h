@@ -22,6 +22,7 @@ enum class LoadStatus {
 };
 
 // The settings file of the folder the timer runs in.
+inline constexpr const char* kConfigFileName = "config.ini";
 inline constexpr const char* kConfigPath = "./config.ini";
 
 class IniFile {

@@ -113,6 +113,23 @@ INSTANTIATE_TEST_SUITE_P(
                    const SqliteApi api;
                    SqliteDb db(api, "history.db");
                    db.exec("CREATE TABLE notes (text TEXT); INSERT INTO notes VALUES ('mine')");
+               }},
+        // No step leads from a version below the first: read as a damaged history, never as an
+        // index before the steps.
+        Damage{"negative_version",
+               [] {
+                   const SqliteApi api;
+                   SqliteDb db(api, "history.db");
+                   db.exec(
+                       "CREATE TABLE schema_version(version INTEGER NOT NULL);"
+                       "INSERT INTO schema_version VALUES(-1)");
+               }},
+        Damage{"negative_version_of_a_history",
+               [] {
+                   make_history(5);
+                   const SqliteApi api;
+                   SqliteDb(api, "history.db")
+                       .exec("UPDATE schema_version SET version = -9223372036854775808");
                }}),
     [](const auto& info) { return info.param.name; });
 
@@ -310,6 +327,62 @@ INSTANTIATE_TEST_SUITE_P(
                  },
                  HistoryError::Kind::Broken, Privileges::Drop}),
     [](const auto& info) { return info.param.name; });
+
+struct NewFileMode {
+    const char* name;
+    int settings_mode;  // -1: no config.ini
+    bool broken_first;  // a damaged history stood there and was set aside
+    mode_t expected;
+};
+
+void PrintTo(const NewFileMode& c, std::ostream* os) { *os << c.name; }
+
+class NewHistoryMode : public ::testing::TestWithParam<NewFileMode> {};
+
+mode_t mode_of(const char* path) {
+    struct stat st {};
+    return ::stat(path, &st) == 0 ? st.st_mode & 07777 : 0;
+}
+
+// A history is as private as the settings, whatever the umask: the file and the side files
+// SQLite makes beside it.
+TEST_P(NewHistoryMode, FollowsTheSettings) {
+    const NewFileMode& c = GetParam();
+    TestDir dir;
+    const mode_t umask_before = ::umask(022);
+    if (c.settings_mode >= 0) {
+        write_file("config.ini", "[button]\n");
+        ::chmod("config.ini", static_cast<mode_t>(c.settings_mode));
+    }
+    if (c.broken_first) write_file("history.db", "not a database");
+    {
+        auto store = HistoryStore::open(".", "s");
+        ASSERT_TRUE(store.ok()) << store.error().detail;
+        ASSERT_EQ(store->import_ring(ring_of(2), kPresets)->added, 2);
+        EXPECT_EQ(mode_of("history.db"), c.expected);
+        EXPECT_EQ(mode_of("history.db-wal"), c.expected);
+        EXPECT_EQ(mode_of("history.db-shm"), c.expected);
+    }
+    ::umask(umask_before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, NewHistoryMode,
+                         ::testing::Values(NewFileMode{"private_settings", 0600, false, 0600},
+                                           NewFileMode{"group_readable", 0640, false, 0640},
+                                           NewFileMode{"no_settings_yet", -1, false, 0600},
+                                           NewFileMode{"after_setting_aside", 0600, true, 0600}),
+                         [](const auto& info) { return info.param.name; });
+
+// An existing history keeps the mode its user gave it.
+TEST(NewHistoryMode, AnExistingHistoryKeepsItsMode) {
+    TestDir dir;
+    make_history(1);
+    ::chmod("history.db", 0644);
+    write_file("config.ini", "[button]\n");
+    ::chmod("config.ini", 0600);
+    ASSERT_TRUE(HistoryStore::open(".", "s").ok());
+    EXPECT_EQ(mode_of("history.db"), 0644u);
+}
 
 // A link to a file elsewhere is written through; SQLite's side files sit beside that file, so
 // the link's own folder gets none and stays as it was.
