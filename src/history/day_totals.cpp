@@ -85,6 +85,29 @@ std::vector<DayTotals> totals_by_day(const std::vector<FinishedRun>& runs, Date 
     return days;
 }
 
+std::vector<DayTotals> every_day(const std::vector<FinishedRun>& runs, Date today,
+                                 const LocalZone& zone) {
+    if (runs.empty()) return {};
+    constexpr int kDaysPast = 100 * 366;
+    constexpr int kDaysAhead = 366;
+    std::int64_t earliest = runs.front().start.local();
+    std::int64_t latest = earliest;
+    for (const FinishedRun& run : runs) {
+        earliest = std::min(earliest, run.start.local());
+        latest = std::max({latest, run.start.local(), run.end.local()});
+    }
+    const Date first = std::max(Date::of_local_seconds(earliest), today.plus_days(-kDaysPast));
+    const Date last =
+        std::clamp(Date::of_local_seconds(latest), today, today.plus_days(kDaysAhead));
+    return totals_by_day(runs, std::min(first, today), last, zone);
+}
+
+void sort_by_start(std::vector<FinishedRun>& runs) {
+    std::stable_sort(runs.begin(), runs.end(), [](const FinishedRun& a, const FinishedRun& b) {
+        return a.start.utc < b.start.utc;
+    });
+}
+
 std::vector<MonthTotals> totals_by_month(const std::vector<DayTotals>& days) {
     std::vector<MonthTotals> months;
     for (const DayTotals& d : days) {

@@ -59,6 +59,15 @@ std::vector<std::pair<Date, long>> minutes_by_day(const FinishedRun& run, const 
 std::vector<DayTotals> totals_by_day(const std::vector<FinishedRun>& runs, Date first, Date last,
                                      const LocalZone& zone);
 
+// Every day from the first the runs reach to today (or to the last day holding minutes, when a
+// clock set ahead recorded runs after today); none without runs. Days more than 100 years before
+// or a year after today (a clock far off) are left out: never millions of rows.
+std::vector<DayTotals> every_day(const std::vector<FinishedRun>& runs, Date today,
+                                 const LocalZone& zone);
+
+// Oldest first by start, runs that started together in the order they came.
+void sort_by_start(std::vector<FinishedRun>& runs);
+
 // The days grouped by calendar month, oldest first.
 std::vector<MonthTotals> totals_by_month(const std::vector<DayTotals>& days);
 

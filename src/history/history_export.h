@@ -9,6 +9,7 @@
 #include "history_error.h"
 
 // Every run, oldest first, or every day from the first recorded one to the day of now (days
-// without runs as zeros). A Missing error when the folder has no history.
+// without runs as zeros): the runs of history.db and those of config.ini's log it has not taken
+// over yet. A Missing error when the folder has neither.
 Result<std::string> export_history(const std::string& folder, ExportKind kind,
                                    std::chrono::system_clock::time_point now);

@@ -13,7 +13,6 @@
 #include "history_rows.h"
 #include "history_schema.h"
 #include "local_zone.h"
-#include "ring_entry.h"
 #include "sqlite_api.h"
 
 namespace {
@@ -24,10 +23,6 @@ namespace {
 constexpr int kBusyTimeoutMs = 5000;
 // Offsets lie within a day of UTC: local and UTC seconds differ by less than this.
 constexpr std::int64_t kOffsetSlack = 2 * Date::kSecondsPerDay;
-// The days export reaches at most this far from today: a clock far off must not make it
-// millions of rows.
-constexpr std::int64_t kDaysExportPast = 100 * 366;
-constexpr std::int64_t kDaysExportAhead = 366;
 // Keeps what SQLite holds in memory small; the queries touch a few hundred pages.
 constexpr const char* kSettings = "PRAGMA synchronous = FULL; PRAGMA cache_size = -512;";
 
@@ -80,6 +75,9 @@ struct HistoryStore::Impl {
     std::unique_ptr<SqliteDb> open_checked();
     void check_and_migrate(SqliteDb& d);
     std::vector<FinishedRun> runs_touching(Date first, Date last);
+    // The log's runs the history lacks: as many of each as the log has beyond those it holds.
+    std::vector<FinishedRun> not_held(const LogRuns& wanted);
+    std::vector<FinishedRun> every_run();
     std::vector<DayTotals> days_between(Date first, Date last) {
         return totals_by_day(runs_touching(first, last), first, last, zone);
     }
@@ -287,39 +285,36 @@ Result<std::int64_t> HistoryStore::record(const FinishedRun& run) {
     });
 }
 
+std::vector<FinishedRun> HistoryStore::Impl::not_held(const LogRuns& wanted) {
+    // Kept and removed runs alike: a run the user removed must not come back from the log.
+    SqliteStatement held(*db,
+                         "SELECT (SELECT count(*) FROM runs WHERE start_utc + start_offset = ?1"
+                         " AND end_utc + end_offset = ?2) + (SELECT count(*) FROM removed_runs"
+                         " WHERE start_local = ?1 AND end_local = ?2)");
+    std::vector<FinishedRun> missing;
+    for (const auto& [times, runs] : wanted) {
+        held.bind(1, times.first).bind(2, times.second);
+        held.step();
+        const std::int64_t known = held.integer(0);
+        held.reset();
+        for (std::size_t i = static_cast<std::size_t>(known); i < runs.size(); ++i)
+            missing.push_back(runs[i]);
+    }
+    return missing;
+}
+
 Result<ImportReport> HistoryStore::import_ring(const std::vector<std::string>& entries,
                                                const PresetMinutes& presets) {
-    ImportReport report;
-    // By local start and end, as the log shows them: that is what names a run in both.
-    std::map<std::pair<std::int64_t, std::int64_t>, std::vector<FinishedRun>> wanted;
-    for (const std::string& text : entries) {
-        const auto entry = parse_ring_entry(text);
-        if (!entry) {
-            ++report.unreadable;
-            continue;
-        }
-        wanted[{entry->start_local, entry->end_local}].push_back(
-            run_from_ring_entry(*entry, presets, impl_->zone));
-    }
+    const ReadLog log = read_log(entries, presets, impl_->zone);
     return impl_->guarded([&]() -> Result<ImportReport> {
-        ImportReport done = report;
+        ImportReport done;
+        done.unreadable = log.unreadable;
         SqliteDb& db = *impl_->db;
         SqliteTransaction transaction(db);
-        // Kept and removed runs alike: a run the user removed must not come back from the log.
-        SqliteStatement held(db,
-                             "SELECT (SELECT count(*) FROM runs WHERE start_utc + start_offset = ?1"
-                             " AND end_utc + end_offset = ?2) + (SELECT count(*) FROM removed_runs"
-                             " WHERE start_local = ?1 AND end_local = ?2)");
         SqliteStatement insert(db, kInsertRun);
-        for (const auto& [times, runs] : wanted) {
-            held.bind(1, times.first).bind(2, times.second);
-            held.step();
-            const std::int64_t known = held.integer(0);
-            held.reset();
-            for (std::size_t i = static_cast<std::size_t>(known); i < runs.size(); ++i) {
-                insert_run(insert, runs[i]);
-                ++done.added;
-            }
+        for (const FinishedRun& run : impl_->not_held(log.runs)) {
+            insert_run(insert, run);
+            ++done.added;
         }
         transaction.commit();
         return done;
@@ -406,32 +401,35 @@ Result<std::vector<FinishedRun>> HistoryStore::runs_on(Date day) {
     });
 }
 
-Result<std::vector<FinishedRun>> HistoryStore::all_runs() {
-    return impl_->guarded([&]() -> Result<std::vector<FinishedRun>> {
-        SqliteStatement s(*impl_->db, (std::string(kSelectRun) + "ORDER BY start_utc, id").c_str());
-        return read_runs(s);
-    });
+std::vector<FinishedRun> HistoryStore::Impl::every_run() {
+    SqliteStatement s(*db, (std::string(kSelectRun) + "ORDER BY start_utc, id").c_str());
+    return read_runs(s);
 }
 
-Result<std::vector<DayTotals>> HistoryStore::all_days(Date today) {
-    return impl_->guarded([&]() -> Result<std::vector<DayTotals>> {
+Result<std::vector<FinishedRun>> HistoryStore::all_runs() {
+    return impl_->guarded([&]() -> Result<std::vector<FinishedRun>> { return impl_->every_run(); });
+}
+
+Result<std::vector<FinishedRun>> HistoryStore::all_runs_with(const LogRuns& log) {
+    return impl_->guarded([&]() -> Result<std::vector<FinishedRun>> {
         SqliteDb& db = *impl_->db;
-        // One read transaction: the runs and their range are of the same moment.
+        // One read transaction: a timer taking the log over meanwhile must not make a run show
+        // twice or not at all.
         db.exec("BEGIN");
         struct EndRead {
             SqliteDb& db;
             ~EndRead() { db.api().exec(db.handle(), "COMMIT", nullptr, nullptr, nullptr); }
         } end_read{db};
-        SqliteStatement range(db,
-                              "SELECT min(start_utc + start_offset), max(max(start_utc +"
-                              " start_offset, end_utc + end_offset)) FROM runs");
-        range.step();
-        if (range.is_null(0)) return std::vector<DayTotals>{};
-        const Date first =
-            std::max(Date::of_local_seconds(range.integer(0)), today.plus_days(-kDaysExportPast));
-        const Date last = std::clamp(Date::of_local_seconds(range.integer(1)), today,
-                                     today.plus_days(kDaysExportAhead));
-        SqliteStatement s(db, (std::string(kSelectRun) + "ORDER BY start_utc, id").c_str());
-        return totals_by_day(read_runs(s), std::min(first, today), last, impl_->zone);
+        std::vector<FinishedRun> runs = impl_->every_run();
+        const std::vector<FinishedRun> missing = impl_->not_held(log);
+        runs.insert(runs.end(), missing.begin(), missing.end());
+        sort_by_start(runs);
+        return runs;
+    });
+}
+
+Result<std::vector<DayTotals>> HistoryStore::all_days(Date today) {
+    return impl_->guarded([&]() -> Result<std::vector<DayTotals>> {
+        return every_day(impl_->every_run(), today, impl_->zone);
     });
 }

@@ -21,6 +21,7 @@
 #include "day_totals.h"
 #include "finished_run.h"
 #include "history_error.h"
+#include "ring_entry.h"
 
 struct ImportReport {
     int added = 0;       // entries the history lacked
@@ -71,9 +72,10 @@ public:
     Result<std::vector<FinishedRun>> runs_on(Date day);
     // Every run, oldest first.
     Result<std::vector<FinishedRun>> all_runs();
-    // Every day from the first recorded one to today (or to the last day holding minutes, when
-    // a clock set ahead recorded runs after today); none when the history is empty. Days more
-    // than 100 years before or a year after today (a clock far off) are left out.
+    // Every run, and the log's runs the history lacks (as import_ring would add them, without
+    // writing anything), oldest first: what the history will hold once the timer opens it.
+    Result<std::vector<FinishedRun>> all_runs_with(const LogRuns& log);
+    // every_day of all runs.
     Result<std::vector<DayTotals>> all_days(Date today);
 
 private:

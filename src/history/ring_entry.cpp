@@ -87,3 +87,25 @@ FinishedRun run_from_ring_entry(const RingEntry& entry, const PresetMinutes& pre
     run.started_by = StartedBy::Unknown;
     return run;
 }
+
+PresetMinutes preset_minutes_of(const IniFile& settings) {
+    PresetMinutes presets;
+    for (const Preset preset : kPresets)
+        presets[preset_index(preset)] = preset_minutes(settings, preset);
+    return presets;
+}
+
+ReadLog read_log(const std::vector<std::string>& entries, const PresetMinutes& presets,
+                 const LocalZone& zone) {
+    ReadLog log;
+    for (const std::string& text : entries) {
+        const auto entry = parse_ring_entry(text);
+        if (!entry) {
+            ++log.unreadable;
+            continue;
+        }
+        log.runs[{entry->start_local, entry->end_local}].push_back(
+            run_from_ring_entry(*entry, presets, zone));
+    }
+    return log;
+}

@@ -3,10 +3,15 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <optional>
+#include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "finished_run.h"
+#include "ini_file.h"
 #include "local_zone.h"
 
 struct RingEntry {
@@ -27,3 +32,16 @@ std::optional<Preset> preset_for_minutes(long minutes, const PresetMinutes& pres
 // never read as before the start when another reading allows).
 FinishedRun run_from_ring_entry(const RingEntry& entry, const PresetMinutes& presets,
                                 const LocalZone& zone);
+
+// The minutes each preset of these settings is set to.
+PresetMinutes preset_minutes_of(const IniFile& settings);
+
+// The log's runs by their local start and end, as the log shows them: what names a run in both
+// the log and the history. Equal entries (clocks set back) stay apart, in the log's order.
+using LogRuns = std::map<std::pair<std::int64_t, std::int64_t>, std::vector<FinishedRun>>;
+struct ReadLog {
+    LogRuns runs;
+    int unreadable = 0;  // entries not in the form the timer writes, left out
+};
+ReadLog read_log(const std::vector<std::string>& entries, const PresetMinutes& presets,
+                 const LocalZone& zone);

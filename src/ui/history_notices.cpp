@@ -10,6 +10,7 @@
 
 #include "config_repair.h"
 #include "preset.h"
+#include "ring_entry.h"
 #include "time_text.h"
 #include "ui_text.h"
 #include "wx_text.h"
@@ -81,10 +82,7 @@ wxString history_write_notice(const std::string& path) {
 
 void open_history_once(RunHistory& history, const IniFile& settings, wxWindow* parent) {
     if (history.opened()) return;
-    PresetMinutes presets;
-    for (const Preset preset : kPresets)
-        presets[preset_index(preset)] = preset_minutes(settings, preset);
-    const HistoryOpening opening = history.open(settings.log_entries(), presets,
+    const HistoryOpening opening = history.open(settings.log_entries(), preset_minutes_of(settings),
                                                 local_time_stamp(std::chrono::system_clock::now()));
     const wxString text = history_opening_notice(opening);
     if (text.empty()) return;

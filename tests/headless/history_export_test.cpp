@@ -167,4 +167,81 @@ TEST(HistoryExportBesideTheTimer, SeesRunsTheTimerHasNotFoldedIn) {
     EXPECT_EQ(snapshot(dir.path()).size(), before.size());
 }
 
+// The timer takes the log over only when it first needs its history; until then the export
+// reads the log's runs the history lacks, and still changes nothing.
+struct LogCase {
+    const char* name;
+    std::function<void()> make_history;  // nothing: no history.db
+    std::vector<std::string> log;
+    std::string runs_csv;
+};
+
+void PrintTo(const LogCase& c, std::ostream* os) { *os << c.name; }
+
+class ExportBeforeTheHistoryOpens : public ::testing::TestWithParam<LogCase> {
+protected:
+    TestDir dir;
+    FixedZone zone{kTokyo};
+};
+
+const std::string kLogA = "25分,2026/12/13 09:00:00,2026/12/13 09:25:01";
+const std::string kLogB = "5分,2026/12/13 09:30:00,2026/12/13 09:35:01";
+const std::string kLogC = "25分,2026/12/15 23:50:00,2026/12/16 00:15:01";
+const std::string kCsvA = "2026-12-13T09:00:00+09:00,2026-12-13T09:25:01+09:00,25,1\r\n";
+const std::string kCsvC = "2026-12-15T23:50:00+09:00,2026-12-16T00:15:01+09:00,25,1\r\n";
+const std::string kHeader = "start,end,minutes,preset\r\n";
+
+void history_of(const std::vector<FinishedRun>& runs, bool remove_last = false) {
+    auto store = HistoryStore::open(".", "made");
+    ASSERT_TRUE(store);
+    std::int64_t last = 0;
+    for (const FinishedRun& r : runs) last = *store->record(r);
+    if (remove_last) {
+        ASSERT_FALSE(store->remove(last));
+    }
+}
+
+TEST_P(ExportBeforeTheHistoryOpens, HoldsTheLogsRunsOnce) {
+    const LogCase& c = GetParam();
+    std::string config = "[button]\nbtn1_time = 25\nbtn2_time = 5\nbtn3_time = 15\n[timer_log]\n";
+    for (std::size_t i = 0; i < c.log.size(); ++i)
+        config += "log" + std::to_string(i + 1) + " = " + c.log[i] + "\n";
+    write_file("config.ini", config);
+    if (c.make_history) c.make_history();
+    const auto before = snapshot(dir.path());
+    const auto runs = export_history(dir.path(), ExportKind::Runs, kNow);
+    ASSERT_TRUE(runs.ok()) << runs.error().detail;
+    EXPECT_EQ(*runs, kHeader + c.runs_csv);
+    const auto days = export_history(dir.path(), ExportKind::Days, kNow);
+    ASSERT_TRUE(days.ok()) << days.error().detail;
+    EXPECT_NE(days->find("\r\n2026-12-13,"), std::string::npos) << *days;
+    EXPECT_EQ(snapshot(dir.path()), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ExportBeforeTheHistoryOpens,
+    ::testing::Values(
+        LogCase{"log_alone", nullptr, {kLogC, kLogA}, kCsvA + kCsvC},
+        LogCase{"history_and_log",
+                [] { history_of({run(tokyo(2026, 12, 13, 9, 0), 25, Preset::Work)}); },
+                {kLogA, kLogC},
+                kCsvA + kCsvC},
+        LogCase{"a_removed_run_stays_removed",
+                [] {
+                    history_of({run(tokyo(2026, 12, 13, 9, 0), 25, Preset::Work),
+                                run(tokyo(2026, 12, 13, 9, 30), 5, Preset::ShortBreak)},
+                               true);
+                },
+                {kLogA, kLogB, kLogC},
+                kCsvA + kCsvC},
+        LogCase{"an_entry_the_log_has_twice",
+                [] { history_of({run(tokyo(2026, 12, 13, 9, 0), 25, Preset::Work)}); },
+                {kLogA, kLogA, kLogC},
+                kCsvA + kCsvA + kCsvC},
+        LogCase{"a_history_file_made_but_never_begun",
+                [] { write_file("history.db", ""); },
+                {kLogA},
+                kCsvA}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace
