@@ -147,9 +147,9 @@ std::string usage_text() {
         "このフォルダーのタイマーを操作します。--toggle と --status "
         "は、タイマーが動いていなければ\n"
         "1 で終了します。--start、--next、--show、--stats はタイマーを起動します。--export は\n"
-        "タイマーや画面なしでこのフォルダーの history.db を読み、なければ 1 で終了します。\n"
+        "タイマーや画面なしでこのフォルダーの history.db とログを読み、記録がなければ 1 で終了します。\n"
         "The timer of the current folder is controlled. --toggle and --status exit with 1 when\n"
         "none runs there; --start, --next, --show and --stats start it. --export reads\n"
-        "history.db in the current folder without a timer or a display, and exits with 1 when\n"
-        "there is none.\n");
+        "history.db and the log in the current folder without a timer or a display, and exits\n"
+        "with 1 when neither holds a run.\n");
 }

@@ -10,6 +10,7 @@ struct HistoryError {
     enum class Kind {
         Missing,       // no history.db (reading only: nothing is made)
         NotAFile,      // a directory, FIFO, device, socket or link loop at history.db: left alone
+        DanglingLink,  // history.db links to a place whose folder does not exist: left alone
         ReadOnly,      // the file or its folder may not be written: no history for this run
         NewerVersion,  // written by a newer version of the timer: left alone
         Broken,        // not a history or damaged, and it could not be set aside: left alone

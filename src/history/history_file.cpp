@@ -45,12 +45,21 @@ HistoryFile inspect_history_file(const std::string& folder) {
     file.target = *target;
     struct stat st {};
     if (::stat(file.target.c_str(), &st) != 0) {
-        if (errno == ENOENT) {
+        const int error = errno;
+        struct stat folder {};
+        if (error == ENOENT && ::stat(directory_of(file.target).c_str(), &folder) != 0 &&
+            errno == ENOENT) {
+            // Not a question of permissions: the place the link names is not there.
+            file.state = HistoryFileState::DanglingLink;
+            file.problem = file.target;
+        } else if (error == ENOENT) {
             file.state = may_write_folder(directory_of(file.target)) ? HistoryFileState::Missing
                                                                      : HistoryFileState::ReadOnly;
+        } else if (error == ELOOP) {
+            file.state = HistoryFileState::NotAFile;
         } else {
-            file.state =
-                errno == ELOOP ? HistoryFileState::NotAFile : HistoryFileState::Unreachable;
+            file.state = HistoryFileState::Unreachable;
+            file.problem = std::strerror(error);
         }
         return file;
     }

@@ -8,11 +8,12 @@
 inline constexpr const char* kHistoryFileName = "history.db";
 
 enum class HistoryFileState {
-    Missing,      // nothing there yet (or a link to a file not made yet)
-    Usable,       // a regular file this process may write, in a folder it may write
-    NotAFile,     // a directory, FIFO, device, socket or link loop: left alone
-    ReadOnly,     // the file or its folder may not be written
-    Unreachable,  // the folder cannot be looked into
+    Missing,       // nothing there yet (or a link to a file not made yet)
+    Usable,        // a regular file this process may write, in a folder it may write
+    NotAFile,      // a directory, FIFO, device, socket or link loop: left alone
+    ReadOnly,      // the file or its folder may not be written
+    Unreachable,   // the folder cannot be looked into
+    DanglingLink,  // a link to a place whose folder does not exist
 };
 
 struct HistoryFile {
@@ -20,7 +21,8 @@ struct HistoryFile {
     std::string target;  // the file a symbolic link there leads to, else path: SQLite keeps its
                          // side files beside this one
     HistoryFileState state = HistoryFileState::Missing;
-    std::string problem;  // the system's words when the folder could not be looked into
+    std::string problem;  // the system's words when the folder could not be looked into, or
+                          // what a dangling link points at
 };
 
 HistoryFile inspect_history_file(const std::string& folder);

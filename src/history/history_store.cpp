@@ -118,6 +118,8 @@ HistoryStatus HistoryStore::Impl::connect(bool known_damaged) {
             return HistoryError{HistoryError::Kind::ReadOnly, file.path, "may not be written"};
         case HistoryFileState::Unreachable:
             return HistoryError{HistoryError::Kind::Failed, file.path, file.problem};
+        case HistoryFileState::DanglingLink:
+            return HistoryError{HistoryError::Kind::DanglingLink, file.path, file.problem};
         case HistoryFileState::Missing:
         case HistoryFileState::Usable:
             break;
@@ -234,6 +236,10 @@ Result<HistoryStore> HistoryStore::open_for_reading(const std::string& folder) {
             return HistoryError{HistoryError::Kind::NotAFile, file.path, "not a regular file"};
         case HistoryFileState::Unreachable:
             return HistoryError{HistoryError::Kind::Failed, file.path, file.problem};
+        case HistoryFileState::DanglingLink:
+            // Nothing there to read: as no history, saying where the link leads.
+            return HistoryError{HistoryError::Kind::Missing, file.path,
+                                "a link to " + file.problem + ", which does not exist"};
         case HistoryFileState::ReadOnly:
         case HistoryFileState::Usable:
             break;

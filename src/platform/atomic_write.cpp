@@ -158,6 +158,15 @@ bool write_file_atomically(const std::string& path, std::string_view contents) {
     return true;
 }
 
+bool may_write_file(const std::string& path) {
+    const auto target = final_link_target(path);
+    if (!target) return false;
+    struct stat st {};
+    if (::lstat(target->c_str(), &st) == 0) return may_replace(*target, st);
+    return errno == ENOENT &&
+           ::faccessat(AT_FDCWD, directory_of(*target).c_str(), W_OK | X_OK, AT_EACCESS) == 0;
+}
+
 void remove_stale_temporaries(const std::string& path) {
     remove_temporaries_beside(path);
     const auto target = final_link_target(path);

@@ -18,6 +18,11 @@
 // On failure returns false, removes the temporary file and leaves path as it was.
 bool write_file_atomically(const std::string& path, std::string_view contents);
 
+// Whether write_file_atomically would be let write path now: the file (through a link, the file
+// it points at) may be written, or, where there is none yet, its folder. A full disk or a failing
+// device can still make the write fail.
+bool may_write_file(const std::string& path);
+
 // Removes temporary files that a write killed before its rename left beside path (and beside
 // the file it links to). Only safe while no other process writes path: the program runs one copy
 // per folder.

@@ -8,6 +8,7 @@
 
 #include <chrono>
 
+#include "atomic_write.h"
 #include "config_repair.h"
 #include "preset.h"
 #include "ring_entry.h"
@@ -19,14 +20,17 @@ namespace {
 
 wxString absolute(const std::string& path) { return wxFileName(from_utf8(path)).GetAbsolutePath(); }
 
-// What the timer does without a history, after the reason.
+// What the timer does without a history, after the reason: whether the log keeps the runs
+// depends on whether config.ini may be written, which is told apart.
 constexpr const char* kWithoutHistory =
     N_("タイマーはこのまま使えます。実行の記録はログ（config.ini）には残りますが、"
        "履歴と統計には残りません。");
+constexpr const char* kWithoutHistoryNorLog =
+    N_("タイマーはこのまま使えます。実行の記録は履歴と統計には残りません。");
 
 }  // namespace
 
-wxString history_opening_notice(const HistoryOpening& opening) {
+wxString history_opening_notice(const HistoryOpening& opening, bool log_kept) {
     if (opening.set_aside) {
         return wxString::Format(
             tr("履歴ファイル %s を読み込めなかったため、%s として保存し、新しい履歴を始めました。"
@@ -42,6 +46,11 @@ wxString history_opening_notice(const HistoryOpening& opening) {
         case HistoryError::Kind::NotAFile:
             why = wxString::Format(tr("履歴ファイル %s は通常のファイルではないため使えません。"),
                                    file);
+            break;
+        case HistoryError::Kind::DanglingLink:
+            why = wxString::Format(
+                tr("履歴ファイル %s は、存在しない場所（%s）へのリンクのため使えません。"), file,
+                from_utf8(error.detail));
             break;
         case HistoryError::Kind::ReadOnly:
             why = wxString::Format(
@@ -69,7 +78,7 @@ wxString history_opening_notice(const HistoryOpening& opening) {
                                    from_utf8(error.detail));
             break;
     }
-    return why + tr(kWithoutHistory);
+    return why + tr(log_kept ? kWithoutHistory : kWithoutHistoryNorLog);
 }
 
 wxString history_write_notice(const std::string& path) {
@@ -84,7 +93,7 @@ void open_history_once(RunHistory& history, const IniFile& settings, wxWindow* p
     if (history.opened()) return;
     const HistoryOpening opening = history.open(settings.log_entries(), preset_minutes_of(settings),
                                                 local_time_stamp(std::chrono::system_clock::now()));
-    const wxString text = history_opening_notice(opening);
+    const wxString text = history_opening_notice(opening, may_write_file(kConfigPath));
     if (text.empty()) return;
     // After what asked for the history has shown itself, so the box stands in front of it.
     const wxWeakRef<wxWindow> owner(parent);

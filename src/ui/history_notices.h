@@ -16,8 +16,9 @@ void open_history_once(RunHistory& history, const IniFile& settings, wxWindow* p
 // The same with config.ini as it is on disk now, for a window without the timer's settings.
 void open_history_once(RunHistory& history, wxWindow* parent);
 
-// Empty when opening found nothing to tell.
-wxString history_opening_notice(const HistoryOpening& opening);
+// Empty when opening found nothing to tell. log_kept: whether config.ini may be written, so
+// that the runs stay in its log.
+wxString history_opening_notice(const HistoryOpening& opening, bool log_kept);
 
 // A run that could not be recorded in the history at path (or the log that could not be taken
 // over).

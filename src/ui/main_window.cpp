@@ -69,9 +69,9 @@ MainWindow::MainWindow(RunningTimer& timer, const ConfigStartup& startup)
     timer_.session().add_observer(this);
     hot_keys_->bind(timer_.settings());
 
-    // Told here that nothing will be stored, the user need not hear it again at the first
-    // completion.
-    told_log_write_failure_ = startup.left_alone();
+    // Told here that nothing will be stored, or that config.ini could not be written: the user
+    // need not hear it again at the first completion.
+    told_log_write_failure_ = startup.left_alone() || startup.write_failed;
     tell_later(config_startup_notice(startup));
     tell_later(missing_pictures_notice(
         {pause_button_, minimise_button_, log_button_, settings_button_, help_button_}));

@@ -5,6 +5,7 @@
 #include <signal.h>
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <csignal>
 #include <filesystem>
 
@@ -191,7 +192,68 @@ INSTANTIATE_TEST_SUITE_P(
                      }
                      fs::permissions(path, fs::perms::owner_read | fs::perms::group_read);
                  },
-                 "書き込めません"}),
+                 "書き込めません"},
+        // Not a question of permissions: said as what it is.
+        InTheWay{"a_link_to_nowhere",
+                 [](const std::string& path) {
+                     fs::create_symlink("/nonexistent-folder/history.db", path);
+                 },
+                 "存在しない場所（/nonexistent-folder/history.db）へのリンク"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Neither config.ini nor the history may be written (as in a read-only folder): each is told
+// once, and the history's notice does not promise that the log keeps the runs.
+struct NeitherWritable {
+    const char* name;
+    bool needs_repair;  // start-up writes config.ini, and says so at once
+    std::vector<std::string> said;
+};
+
+void PrintTo(const NeitherWritable& c, std::ostream* os) { *os << c.name; }
+
+class NeitherFileWritable : public MainWindowHistory,
+                            public ::testing::WithParamInterface<NeitherWritable> {};
+
+TEST_P(NeitherFileWritable, EachIsToldOnceAndTruly) {
+    const NeitherWritable& c = GetParam();
+    WorkDir dir(c.needs_repair ? "[button]\nbtn1_time = 0\n[timer]\nend_type = 2\n" : kFinished);
+    {
+        auto made = HistoryStore::open(dir.path(), "made");
+        ASSERT_TRUE(made);
+    }
+    fs::permissions(dir.file("history.db"), fs::perms::owner_read);
+    // No write may replace it, even as root.
+    fs::permissions(dir.file("config.ini"), fs::perms::owner_read);
+    RunHistory history(dir.path());
+    DialogRecorder dialogs;
+    TestTimer timer(&history);
+    MainWindow* window = timer.open_window();
+    finish(window, 1);
+    ASSERT_TRUE(wait_until([&] { return dialogs.shown.size() >= 2; }));
+    finish(window, 1);
+    wait_for(300ms);
+    ASSERT_EQ(dialogs.shown.size(), c.said.size());
+    for (const std::string& said : c.said) {
+        EXPECT_EQ(std::count_if(
+                      dialogs.shown.begin(), dialogs.shown.end(),
+                      [&](const auto& box) { return box.message.find(said) != std::string::npos; }),
+                  1)
+            << said;
+    }
+    for (const auto& box : dialogs.shown)
+        EXPECT_EQ(box.message.find("ログ（config.ini）には残ります"), std::string::npos)
+            << box.message;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, NeitherFileWritable,
+    ::testing::Values(
+        NeitherWritable{"told_at_the_first_run",
+                        false,
+                        {"ログを config.ini に保存できませんでした", "履歴と統計には残りません"}},
+        NeitherWritable{"told_at_start",
+                        true,
+                        {"書き込めるようになったときに保存されます", "履歴と統計には残りません"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -119,6 +119,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         Case{"nothing_there", [] {}, HistoryError::Kind::Missing},
         Case{"a_folder", [] { fs::create_directory("history.db"); }, HistoryError::Kind::NotAFile},
+        // Nothing there to read: no history, not a question of permissions.
+        Case{"a_link_to_nowhere",
+             [] { fs::create_symlink("/nonexistent-folder/history.db", "history.db"); },
+             HistoryError::Kind::Missing},
         Case{"an_empty_file", [] { write_file("history.db", ""); }, HistoryError::Kind::Missing},
         Case{"not_a_database", [] { write_file("history.db", std::string(8192, 'x')); },
              HistoryError::Kind::Broken},

@@ -302,6 +302,9 @@ INSTANTIATE_TEST_SUITE_P(
                      ::symlink("history.db", "other.db");
                  },
                  HistoryError::Kind::NotAFile},
+        InTheWay{"link_into_a_missing_folder",
+                 [] { ::symlink("/nonexistent-folder/kept.db", "history.db"); },
+                 HistoryError::Kind::DanglingLink},
         InTheWay{"read_only_folder_no_history_yet", [] { ::chmod(".", 0555); },
                  HistoryError::Kind::ReadOnly, Privileges::Drop},
         InTheWay{"read_only_folder", [] { users_history(0644, 0555); },
@@ -382,6 +385,21 @@ TEST(NewHistoryMode, AnExistingHistoryKeepsItsMode) {
     ::chmod("config.ini", 0600);
     ASSERT_TRUE(HistoryStore::open(".", "s").ok());
     EXPECT_EQ(mode_of("history.db"), 0644u);
+}
+
+// A link to a file not made yet, in a folder that is there: the history begins in that file, as
+// config.ini's link would be written through.
+TEST(HistoryThroughALink, ADanglingLinkGetsItsFile) {
+    TestDir dir;
+    ::mkdir("elsewhere", 0755);
+    ASSERT_EQ(::symlink("elsewhere/kept.db", "history.db"), 0);
+    auto store = HistoryStore::open(".", "s");
+    ASSERT_TRUE(store.ok()) << store.error().detail;
+    EXPECT_EQ(store->import_ring(ring_of(1), kPresets)->added, 1);
+    struct stat st {};
+    EXPECT_EQ(::lstat("elsewhere/kept.db", &st), 0);
+    ASSERT_EQ(::lstat("history.db", &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
 }
 
 // A link to a file elsewhere is written through; SQLite's side files sit beside that file, so
