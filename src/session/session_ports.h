@@ -1,5 +1,5 @@
 // What the session reaches outside itself besides its clock: the rolling log, the history, the
-// end sound and the screen lock. Each is an interface the program fills with the real thing and
+// end sound, the screen lock, and whether the user is at the desk or busy. Each is an interface the program fills with the real thing and
 // the tests with a recording stand-in.
 #pragma once
 
@@ -69,5 +69,38 @@ public:
     // As the desktop said last; false while nothing is followed or it has not answered.
     virtual bool locked() const = 0;
     // Whether anything here tells the lock: nothing until the desktop has answered.
+    virtual std::optional<bool> detectable() const = 0;
+};
+
+// Whether the user is at the desk: the time since the last input (keyboard, pointer), as the
+// desktop counts it for its own screen saver.
+class IdleWatch {
+public:
+    using Duration = std::chrono::milliseconds;
+    virtual ~IdleWatch() = default;
+    // Begins asking the desktop, telling changed once it is known whether anything here tells
+    // the time since the last input; later calls do nothing.
+    virtual void watch(std::function<void()> changed) = 0;
+    // Nothing until the desktop has answered.
+    virtual std::optional<bool> detectable() const = 0;
+    // Calls away once, when no input has come for `after`, with the time since the last input
+    // then. Counted from the last input, not from this call: it may come at once.
+    virtual void when_idle(Duration after, std::function<void(Duration idle)> away) = 0;
+    // Calls back once, at the next input.
+    virtual void when_active(std::function<void()> back) = 0;
+    // Drops what when_idle and when_active asked for.
+    virtual void cancel() = 0;
+};
+
+// Whether the user is busy: the desktop's do-not-disturb is on, or the active window is full
+// screen (a presentation, a video, a game).
+class BusyWatch {
+public:
+    virtual ~BusyWatch() = default;
+    // Begins following the desktop, telling changed of every change; later calls do nothing.
+    virtual void watch(std::function<void()> changed) = 0;
+    // As the desktop said last; false while nothing is followed or it has not answered.
+    virtual bool busy() const = 0;
+    // Whether anything here tells it: nothing until the desktop has answered.
     virtual std::optional<bool> detectable() const = 0;
 };
