@@ -30,6 +30,13 @@ ToggleResult Countdown::toggle() {
     return ToggleResult::Ignored;
 }
 
+void Countdown::give_back(long seconds) {
+    if (seconds <= 0) return;
+    if (state_ != CountdownState::Running && state_ != CountdownState::Paused) return;
+    counter_ = std::min(length_, counter_ + std::min(seconds, length_));
+    shown_time_ = remaining_text(seconds_left());
+}
+
 std::optional<TickResult> Countdown::tick() {
     if (state_ != CountdownState::Running) return std::nullopt;
     TickResult result{remaining_text(counter_), counter_ == 0};

@@ -38,6 +38,10 @@ public:
 
     ToggleResult toggle();
 
+    // Adds seconds back to a countdown that runs or is paused, never beyond its length: time
+    // that was counted while nobody was there. The label shows the time left as it was then.
+    void give_back(long seconds);
+
     // One tick: the label for the remaining time, then either one second less or completion.
     // Nothing when no countdown is running.
     std::optional<TickResult> tick();

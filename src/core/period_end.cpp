@@ -6,12 +6,14 @@ constexpr const char* kActionPrefix = "start-";
 
 }  // namespace
 
-FollowUp follow_up_for(const CycleSettings& settings, Preset next, bool session_locked) {
+FollowUp follow_up_for(const CycleSettings& settings, Preset next, bool session_locked,
+                       bool wait_for_input) {
     const bool automatic =
         next == Preset::Work ? settings.auto_start_work : settings.auto_start_breaks;
     if (!automatic) return FollowUp::None;
     // An empty desk must not run up work periods, nor a break nobody takes.
     if (settings.pause_on_lock && session_locked) return FollowUp::AfterUnlock;
+    if (wait_for_input && next == Preset::Work) return FollowUp::AtInput;
     return FollowUp::StartsNow;
 }
 
@@ -44,6 +46,9 @@ NotificationText notification_text(const PeriodEnd& end, const Translator& texts
             fill(texts.text(N_("%s（%s分）を開始しました。")), {name(end.next), end.next_minutes});
     } else if (end.follow_up == FollowUp::AfterUnlock) {
         follow = fill(texts.text(N_("画面のロックを解除すると%s（%s分）を開始します。")),
+                      {name(end.next), end.next_minutes});
+    } else if (end.follow_up == FollowUp::AtInput) {
+        follow = fill(texts.text(N_("キーボードかマウスを操作すると%s（%s分）を開始します。")),
                       {name(end.next), end.next_minutes});
     }
     if (!follow.empty()) text.body += (text.body.empty() ? "" : "\n") + follow;

@@ -17,11 +17,14 @@ enum class FollowUp {
     None,         // the user starts the next period
     StartsNow,    // it was started automatically
     AfterUnlock,  // it starts automatically once the session is unlocked
+    AtInput,      // it starts automatically at the user's first input
 };
 
 // Whether next starts by itself when a period ends: the settings' switch for breaks or for work,
-// held back while the session is locked when the settings pause for the lock.
-FollowUp follow_up_for(const CycleSettings& settings, Preset next, bool session_locked);
+// held back while the session is locked when the settings pause for the lock, and work held back
+// until the user's first input when wait_for_input (the settings want it and input is followed).
+FollowUp follow_up_for(const CycleSettings& settings, Preset next, bool session_locked,
+                       bool wait_for_input = false);
 
 // Whether a running period pauses while the session is locked: work does, when the settings say
 // so; a break runs on, since being away is its point.
@@ -36,6 +39,7 @@ struct PeriodEnd {
     FollowUp follow_up = FollowUp::None;
     bool notify = true;        // the settings want a desktop notification
     bool sound_plays = false;  // the timer plays its own sound for this end
+    bool notice_held = false;  // the sound or message waits until the desktop is no longer busy
 };
 
 // The program's name as the desktop shows it beside its notifications.

@@ -28,8 +28,8 @@ public:
     // A countdown of preset was started. automatic: the cycle started it when the one before
     // ended (or when the session was unlocked after that); otherwise the user did.
     virtual void period_started(Preset /*preset*/, bool /*automatic*/) {}
-    // A countdown completed: after the log, the history and the timer's own sound, before the
-    // next period starts by itself, if it does. Without a sound, the end message is to be shown.
+    // A countdown completed: after the log, the history and the timer's own sound (or the end
+    // message, end_message_due), before the next period starts by itself, if it does.
     virtual void period_ended(const PeriodEnd& /*end*/) {}
     // Which period comes next: when told first, at every start and end, after a settings save
     // and after an hour's rest.
@@ -41,4 +41,10 @@ public:
     virtual void run_not_stored(RunStore /*where*/) {}
     // The screen lock's state, or whether it can be followed at all, changed.
     virtual void lock_changed() {}
+    // Whether input or the user's being busy can be followed, or whether the user is busy,
+    // changed.
+    virtual void presence_changed() {}
+    // The end message is to be shown now: at the end when no sound plays, or, when the notice
+    // waited while the user was busy, once the desktop is free again.
+    virtual void end_message_due(const std::string& /*message*/) {}
 };

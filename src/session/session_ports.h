@@ -1,6 +1,6 @@
 // What the session reaches outside itself besides its clock: the rolling log, the history, the
-// end sound, the screen lock, and whether the user is at the desk or busy. Each is an interface the program fills with the real thing and
-// the tests with a recording stand-in.
+// end sound, the screen lock, and whether the user is at the desk or busy. Each is an interface the
+// program fills with the real thing and the tests with a recording stand-in.
 #pragma once
 
 #include <chrono>

@@ -12,25 +12,19 @@ TimerSession::TimerSession(const IniFile& settings, Ports ports, const Translato
       recorder_(ports.recorder),
       sound_(ports.sound),
       lock_(ports.lock),
+      idle_(ports.idle),
+      busy_(ports.busy),
       texts_(texts),
       cycle_(cycle_settings(settings).long_break_every) {
     watch_lock_if_wanted();
+    watch_presence_if_wanted();
     next_period_may_have_changed();
 }
 
 TimerSession::~TimerSession() {
     clock_.stop_ticks();
     clock_.wake_at(std::nullopt, {});
-}
-
-template <typename Call>
-void TimerSession::tell(Call call) {
-    // An observer may go (a window closing) while the others are told.
-    const std::vector<SessionObserver*> told = observers_;
-    for (SessionObserver* observer : told) {
-        if (std::find(observers_.begin(), observers_.end(), observer) != observers_.end())
-            call(*observer);
-    }
+    idle_.cancel();
 }
 
 void TimerSession::add_observer(SessionObserver* observer) {
@@ -73,25 +67,51 @@ void TimerSession::start(Preset preset, StartedBy by) {
     count_from(now);
     tell([&](SessionObserver& o) { o.countdown_changed(countdown_, ends_at_); });
     cycle_.started(preset, now);
-    // Whatever was held back for the unlock, the user has chosen now.
+    // Whatever was held back for the unlock or for input, the user has chosen now; an end
+    // notice held while busy is stale once the user starts a period.
     start_after_unlock_.reset();
+    start_at_input_.reset();
+    if (by != StartedBy::Automatic) held_notice_.reset();
     paused_by_lock_ = false;
+    paused_by_idle_ = false;
+    resumed_by_input_at_.reset();
     recorder_.prepare();
     tell([&](SessionObserver& o) { o.period_started(preset, by == StartedBy::Automatic); });
     next_period_may_have_changed();
+    follow_presence();
 }
 
 void TimerSession::start_next(StartedBy by) { start(next_period(), by); }
 
 void TimerSession::count_from(WallClock::time_point now) {
     clock_.start_ticks([this] { tick(); });
+    counter_when_counting_began_ = countdown_.counter();
     // The first tick comes a second from now and shows the counter; the one that shows 00:00
     // completes.
     ends_at_ = now + std::chrono::seconds(countdown_.counter() + 1);
 }
 
 void TimerSession::toggle() {
-    if (pause_or_resume() != ToggleResult::Ignored) paused_by_lock_ = false;
+    // The click or key that brought the user back has resumed the countdown already: the same
+    // press on the pause button must not pause it again.
+    if (countdown_.state() == CountdownState::Running && resumed_by_input_at_ &&
+        clock_.steady_now() - *resumed_by_input_at_ < kSameInput) {
+        resumed_by_input_at_.reset();
+        return;
+    }
+    resumed_by_input_at_.reset();
+    if (pause_or_resume() != ToggleResult::Ignored) {
+        paused_by_lock_ = false;
+        paused_by_idle_ = false;
+    }
+    follow_presence();
+}
+
+TimerSession::PauseReason TimerSession::pause_reason() const {
+    if (countdown_.state() != CountdownState::Paused) return PauseReason::None;
+    if (paused_by_idle_) return PauseReason::Idle;
+    if (paused_by_lock_) return PauseReason::Lock;
+    return PauseReason::User;
 }
 
 ToggleResult TimerSession::pause_or_resume() {
@@ -152,19 +172,31 @@ void TimerSession::complete() {
         tell([](SessionObserver& o) { o.run_not_stored(RunStore::Log); });
     if (recorder_.record(completed) == RunRecorder::Result::Failed)
         tell([](SessionObserver& o) { o.run_not_stored(RunStore::History); });
-    const bool sound_plays = give_end_notice();
+    const std::string message =
+        end_message_text(stored_text(settings_, setting::kEndMessage), texts_);
+    const bool sound_plays = give_end_notice(message);
     const PeriodEnd end = period_end(run, ended, sound_plays);
     // Told before the next period starts, so that this end's notification is the one the start
     // finds.
     tell([&](SessionObserver& o) { o.period_ended(end); });
     next_period_may_have_changed();
     follow(end);
+    follow_presence();
 }
 
-bool TimerSession::give_end_notice() {
-    // Without a device or a playable file, the end message stands in: an end is never silent.
+bool TimerSession::give_end_notice(const std::string& message) {
     const EndNotice notice = end_notice_for(settings_);
-    return notice.action == EndAction::PlaySound && sound_.play(notice.sound);
+    if (hold_end_notice()) {
+        // Only the latest end is worth telling once the user is free again.
+        held_notice_ = notice;
+        held_message_ = message;
+        return false;
+    }
+    held_notice_.reset();
+    if (notice.action == EndAction::PlaySound && sound_.play(notice.sound)) return true;
+    // Without a device or a playable file, the end message stands in: an end is never silent.
+    tell([&](SessionObserver& o) { o.end_message_due(message); });
+    return false;
 }
 
 PeriodEnd TimerSession::period_end(const RunStart& run, WallClock::time_point ended,
@@ -176,9 +208,12 @@ PeriodEnd TimerSession::period_end(const RunStart& run, WallClock::time_point en
     end.message = end_message_text(stored_text(settings_, setting::kEndMessage), texts_);
     end.next = cycle_.next(ended);
     end.next_minutes = preset_minutes_text(settings_, end.next);
-    end.follow_up = follow_up_for(cycle, end.next, lock_.locked());
+    const bool wait_for_input =
+        presence_settings(settings_).start_work_on_activity && idle_.detectable() == true;
+    end.follow_up = follow_up_for(cycle, end.next, lock_.locked(), wait_for_input);
     end.notify = cycle.notify;
     end.sound_plays = sound_plays;
+    end.notice_held = held_notice_.has_value();
     return end;
 }
 
@@ -187,6 +222,8 @@ void TimerSession::follow(const PeriodEnd& end) {
         start(end.next, StartedBy::Automatic);
     } else if (end.follow_up == FollowUp::AfterUnlock) {
         start_after_unlock_ = end.next;
+    } else if (end.follow_up == FollowUp::AtInput) {
+        start_at_input_ = end.next;
     }
 }
 
@@ -205,7 +242,11 @@ void TimerSession::settings_changed() {
     tell([&](SessionObserver& o) { o.presets_changed(labels); });
     cycle_.set_long_break_every(cycle_settings(settings_).long_break_every);
     watch_lock_if_wanted();
+    watch_presence_if_wanted();
     next_period_may_have_changed();
+    // A notice held for a busy desktop that need not wait any more is given now.
+    if (held_notice_ && !hold_end_notice()) give_held_notice();
+    follow_presence();
 }
 
 void TimerSession::watch_lock_if_wanted() {
@@ -230,6 +271,7 @@ void TimerSession::lock_changed() {
     if (paused_by_lock_ && countdown_.state() == CountdownState::Paused) pause_or_resume();
     paused_by_lock_ = false;
     if (const auto held = start_after_unlock_) start(*held, StartedBy::Automatic);
+    follow_presence();
 }
 
 void TimerSession::end_with_window() {
@@ -242,6 +284,10 @@ void TimerSession::end_with_window() {
     cycle_ = Cycle(cycle_settings(settings_).long_break_every);
     paused_by_lock_ = false;
     start_after_unlock_.reset();
+    paused_by_idle_ = false;
+    start_at_input_.reset();
+    held_notice_.reset();
+    idle_.cancel();
     tell([&](SessionObserver& o) { o.countdown_changed(countdown_, ends_at_); });
     next_period_may_have_changed();
 }

@@ -1,11 +1,13 @@
 // The running timer: one countdown at a time in the cycle of work and breaks. It owns the
 // countdown, the cycle, the run that was started (recorded once, when it starts), the instant the
-// countdown ends, the pause for a locked screen and the automatic starts, and completes a period
-// in one place. It reaches the outside only through its clock and its ports (session_ports.h),
-// and tells its observers what changed: the windows, the session bus, the panel and the
-// notifications all show it. No toolkit: it runs headless on a clock moved by hand.
+// countdown ends, the pauses for a locked screen and for a user away from the desk, the automatic
+// starts and an end notice held while the user is busy, and completes a period in one place. It
+// reaches the outside only through its clock and its ports (session_ports.h), and tells its
+// observers what changed: the windows, the session bus, the panel and the notifications all show
+// it. No toolkit: it runs headless on a clock moved by hand.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <optional>
@@ -14,6 +16,7 @@
 
 #include "countdown.h"
 #include "cycle.h"
+#include "end_notice.h"
 #include "ini_file.h"
 #include "period_end.h"
 #include "preset.h"
@@ -33,7 +36,12 @@ public:
         RunRecorder& recorder;
         EndSound& sound;
         LockWatch& lock;
+        IdleWatch& idle;
+        BusyWatch& busy;
     };
+
+    // Why a paused countdown is paused.
+    enum class PauseReason { None, User, Lock, Idle };
 
     // settings, the ports and texts must outlive the session. settings is read when it is needed
     // (a start reads the preset's minutes then); after a save, call settings_changed. texts
@@ -59,6 +67,9 @@ public:
     void settings_changed();
     // Begins following the screen lock, for the settings window to know whether it can be.
     void watch_lock();
+    // Begins following input and whether the user is busy, for the settings window to know
+    // whether they can be.
+    void watch_presence();
     // The timer's window is gone: whatever runs or is paused ends with it, unlogged, a sound that
     // plays stops, and the cycle starts afresh, as in a new window.
     void end_with_window();
@@ -69,6 +80,10 @@ public:
     Preset next_period() const;
     bool locked() const { return lock_.locked(); }
     std::optional<bool> lock_detectable() const { return lock_.detectable(); }
+    std::optional<bool> idle_detectable() const { return idle_.detectable(); }
+    std::optional<bool> busy_detectable() const { return busy_.detectable(); }
+    // None unless the countdown is paused.
+    PauseReason pause_reason() const;
     std::array<std::string, kPresetCount> preset_labels() const;
 
     // An observer is told the presets, the countdown and the next period at once, then every
@@ -91,12 +106,21 @@ private:
     void count_from(WallClock::time_point now);
     void follow_the_wall_clock(bool completed);
     void complete();
-    bool give_end_notice();
+    bool give_end_notice(const std::string& message);
     PeriodEnd period_end(const RunStart& run, WallClock::time_point ended, bool sound_plays) const;
     void follow(const PeriodEnd& end);
     void lock_changed();
     void watch_lock_if_wanted();
     void next_period_may_have_changed();
+
+    // Away from the desk and busy (timer_session_presence.cpp).
+    void watch_presence_if_wanted();
+    void follow_presence();
+    void user_away(IdleWatch::Duration idle);
+    void user_back();
+    void busy_changed();
+    bool hold_end_notice() const;
+    void give_held_notice();
 
     template <typename Call>
     void tell(Call call);
@@ -107,6 +131,8 @@ private:
     RunRecorder& recorder_;
     EndSound& sound_;
     LockWatch& lock_;
+    IdleWatch& idle_;
+    BusyWatch& busy_;
     const Translator& texts_;
     std::vector<SessionObserver*> observers_;
 
@@ -116,4 +142,22 @@ private:
     Cycle cycle_;
     bool paused_by_lock_ = false;               // the lock paused the countdown, not the user
     std::optional<Preset> start_after_unlock_;  // an automatic start held back by the lock
+    bool paused_by_idle_ = false;               // the user's absence paused it: input resumes it
+    // When input last resumed it; a toggle this soon after is the same press.
+    std::optional<SessionClock::SteadyClock::time_point> resumed_by_input_at_;
+    static constexpr std::chrono::seconds kSameInput{2};
+    long counter_when_counting_began_ = 0;  // since then, every tick was counted
+    std::optional<Preset> start_at_input_;  // an automatic start held until the first input
+    std::optional<EndNotice> held_notice_;  // the end's sound or message, held while busy
+    std::string held_message_;
 };
+
+template <typename Call>
+void TimerSession::tell(Call call) {
+    // An observer may go (a window closing) while the others are told.
+    const std::vector<SessionObserver*> told = observers_;
+    for (SessionObserver* observer : told) {
+        if (std::find(observers_.begin(), observers_.end(), observer) != observers_.end())
+            call(*observer);
+    }
+}

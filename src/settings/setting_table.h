@@ -127,6 +127,17 @@ inline constexpr Setting kPauseOnLock = flag_setting("cycle", "pause_on_lock", "
 // A desktop notification at every end.
 inline constexpr Setting kNotify = flag_setting("cycle", "notify", "True");
 
+// Away from the desk and busy, each off to begin with: work pauses after this many minutes
+// without input (0 never), work that would start by itself after a break waits for the first
+// input, and the end's sound and message wait while the desktop is busy.
+inline constexpr Setting kIdlePauseMinutes = number_setting(
+    "presence", "idle_pause_minutes", "0", 0, 60,
+    N_("離席とみなすまでの時間は数字を入力してください"),
+    N_("離席とみなすまでの時間は0～60の数字を入力してください"));
+inline constexpr Setting kStartWorkOnActivity =
+    flag_setting("presence", "start_work_on_activity", "False");
+inline constexpr Setting kQuietWhenBusy = flag_setting("presence", "quiet_when_busy", "False");
+
 // Applied at the next start.
 inline constexpr Setting kLanguage{"ui", "language", SettingType::Language, "auto"};
 
@@ -149,6 +160,9 @@ inline constexpr const Setting* kAll[] = {
     &kAutoStartWork,
     &kPauseOnLock,
     &kNotify,
+    &kIdlePauseMinutes,
+    &kStartWorkOnActivity,
+    &kQuietWhenBusy,
     &kLanguage,
 };
 

@@ -119,14 +119,21 @@ bool store_form(IniFile& ini, const SettingsForm& form) {
         if (s->type == SettingType::Language && !is_language_setting(value)) value = s->fallback;
         values.emplace_back(s, std::move(value));
     }
-    // A file from before the interface had a language lacks [ui]; its values are plain words,
-    // always storable.
+    // A file from before the interface had a language, or before the presence options, lacks
+    // [ui] or [presence]: made as its values are stored.
     const auto new_section = [&ini](const Setting& s) {
-        return std::string(s.section) == "ui" && !ini.has_section(s.section);
+        const std::string section = s.section;
+        return (section == "ui" || section == "presence") && !ini.has_section(section);
+    };
+    const auto storable = [&](const Setting& s, const std::string& value) {
+        if (!new_section(s)) return ini.storable(s.section, s.key, value);
+        IniFile fresh;
+        fresh.add_section(s.section);
+        return fresh.storable(s.section, s.key, value);
     };
     // Half a save would mix old and new settings; check everything before changing anything.
     for (const auto& [s, value] : values) {
-        if (!new_section(*s) && !ini.storable(s->section, s->key, value)) return false;
+        if (!storable(*s, value)) return false;
     }
     for (const auto& [s, value] : values) {
         if (new_section(*s)) ini.add_section(s->section);

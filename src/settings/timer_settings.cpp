@@ -36,6 +36,16 @@ CycleSettings cycle_settings(const IniFile& ini) {
     return read;
 }
 
+PresenceSettings presence_settings(const IniFile& ini) {
+    PresenceSettings read;
+    const long minutes = read_number(ini, setting::kIdlePauseMinutes);
+    const Setting& row = setting::kIdlePauseMinutes;
+    read.idle_pause_minutes = minutes >= row.min && minutes <= row.max ? minutes : 0;
+    read.start_work_on_activity = read_flag(ini, setting::kStartWorkOnActivity);
+    read.quiet_when_busy = read_flag(ini, setting::kQuietWhenBusy);
+    return read;
+}
+
 std::string end_message_text(const std::string& stored, const Translator& texts) {
     return stored == kDefaultEndMessage ? texts.text(kDefaultEndMessage) : stored;
 }

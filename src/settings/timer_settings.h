@@ -57,6 +57,17 @@ struct CycleSettings {
 
 CycleSettings cycle_settings(const IniFile& ini);
 
+// The [presence] section: the user away from the desk, or busy. Read by presence_settings.
+struct PresenceSettings {
+    long idle_pause_minutes = 0;  // work pauses after this many minutes without input; 0 never
+    bool start_work_on_activity = false;  // work that would start by itself waits for input
+    bool quiet_when_busy = false;         // the end's sound and message wait while busy
+};
+
+// Minutes outside the row's range (a hand-edited file) read as never: a pause that comes after
+// days, or a number of minutes too large to count, is nobody's wish.
+PresenceSettings presence_settings(const IniFile& ini);
+
 // The end message as it is shown: a fresh file's default in the user's language, any other as
 // the user typed it.
 std::string end_message_text(const std::string& stored, const Translator& texts);

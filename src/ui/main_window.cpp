@@ -190,11 +190,10 @@ void MainWindow::presets_changed(const std::array<std::string, kPresetCount>& la
     }
 }
 
-void MainWindow::period_ended(const PeriodEnd& end) {
-    if (end.sound_plays) return;
+void MainWindow::end_message_due(const std::string& message) {
     // The window's own end notice when no sound plays: an end is never silent. In front of the
     // timer's other windows, or it may go unseen behind the statistics.
-    auto* popup = new EndPopup(this, from_utf8(end.message));
+    auto* popup = new EndPopup(this, from_utf8(message));
     popup->Show();
     popup->Raise();
 }

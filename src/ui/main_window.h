@@ -48,7 +48,7 @@ private:
     void countdown_changed(const Countdown& countdown,
                            std::optional<std::chrono::system_clock::time_point> ends_at) override;
     void presets_changed(const std::array<std::string, kPresetCount>& labels) override;
-    void period_ended(const PeriodEnd& end) override;
+    void end_message_due(const std::string& message) override;
     void start_refused(Preset preset) override;
     void run_not_stored(RunStore where) override;
     void lock_changed() override;

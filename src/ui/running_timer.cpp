@@ -54,15 +54,55 @@ private:
     std::unique_ptr<ScreenLock> lock_;
 };
 
+// Until the desktop's sources are in place: nothing here tells input or being busy.
+class RunningTimer::NoIdleWatch : public IdleWatch {
+public:
+    void watch(std::function<void()> changed) override {
+        if (!answered_) {
+            answered_ = true;
+            changed();
+        }
+    }
+    std::optional<bool> detectable() const override {
+        return answered_ ? std::optional<bool>(false) : std::nullopt;
+    }
+    void when_idle(Duration, std::function<void(Duration)>) override {}
+    void when_active(std::function<void()>) override {}
+    void cancel() override {}
+
+private:
+    bool answered_ = false;
+};
+
+class RunningTimer::NoBusyWatch : public BusyWatch {
+public:
+    void watch(std::function<void()> changed) override {
+        if (!answered_) {
+            answered_ = true;
+            changed();
+        }
+    }
+    bool busy() const override { return false; }
+    std::optional<bool> detectable() const override {
+        return answered_ ? std::optional<bool>(false) : std::nullopt;
+    }
+
+private:
+    bool answered_ = false;
+};
+
 RunningTimer::RunningTimer(RunHistory& history)
     : history_(history),
       log_(std::make_unique<SettingsLog>(settings_)),
       recorder_(history, settings_),
       end_sound_(std::make_unique<PlayedEndSound>(sounds_)),
-      lock_(std::make_unique<ScreenLockWatch>()) {
+      lock_(std::make_unique<ScreenLockWatch>()),
+      idle_(std::make_unique<NoIdleWatch>()),
+      busy_(std::make_unique<NoBusyWatch>()) {
     repair_settings(settings_);
     session_ = std::make_unique<TimerSession>(
-        settings_, TimerSession::Ports{clock_, *log_, recorder_, *end_sound_, *lock_},
+        settings_,
+        TimerSession::Ports{clock_, *log_, recorder_, *end_sound_, *lock_, *idle_, *busy_},
         interface_texts());
 }
 

@@ -38,6 +38,8 @@ private:
     class SettingsLog;
     class PlayedEndSound;
     class ScreenLockWatch;
+    class NoIdleWatch;
+    class NoBusyWatch;
 
     IniFile settings_;
     SoundPlayer sounds_;
@@ -47,6 +49,8 @@ private:
     HistoryRecorder recorder_;
     std::unique_ptr<PlayedEndSound> end_sound_;
     std::unique_ptr<ScreenLockWatch> lock_;
+    std::unique_ptr<IdleWatch> idle_;
+    std::unique_ptr<BusyWatch> busy_;
     // Last: it uses everything above, and goes first.
     std::unique_ptr<TimerSession> session_;
 };

@@ -19,6 +19,7 @@ const char* const kComplete =
     "[timer_log]\nmax = 3\ncurrent = 2\nlog1 = a\n\n"
     "[cycle]\nlong_break_every = 0\nauto_start_breaks = on\nauto_start_work = False\n"
     "pause_on_lock = False\nnotify = no\n\n"
+    "[presence]\nidle_pause_minutes = 5\nstart_work_on_activity = no\nquiet_when_busy = True\n\n"
     "[ui]\nlanguage = en\n\n"
     "[mine]\nx = y\n\n";
 
@@ -69,6 +70,11 @@ TEST(Repair, ValueCases) {
         {"cycle", "auto_start_work", "", "False"},
         {"cycle", "pause_on_lock", "yes", "yes"},
         {"cycle", "notify", "?", "True"},
+        {"presence", "idle_pause_minutes", "", "0"},
+        {"presence", "idle_pause_minutes", "-1", "0"},
+        {"presence", "idle_pause_minutes", "９０", "９０"},  // out of range stays, for the window
+        {"presence", "start_work_on_activity", "later", "False"},
+        {"presence", "quiet_when_busy", "ON", "ON"},
         {"ui", "language", "ja", "ja"},
         {"ui", "language", "auto", "auto"},
         {"ui", "language", "", "auto"},
@@ -90,12 +96,13 @@ TEST(Repair, MissingKeysAndSectionsAreAddedAtTheEnd) {
     IniFile ini = parsed("[timer]\nsound = 2\n[mine]\nx = y\n");
     EXPECT_TRUE(repair_settings(ini));
     EXPECT_EQ(ini.get("timer", "sound"), "2");
-    ASSERT_EQ(ini.sections().size(), 6u);
+    ASSERT_EQ(ini.sections().size(), 7u);
     EXPECT_EQ(ini.sections()[0].name, "timer");
     EXPECT_EQ(ini.sections()[1].name, "mine");
     EXPECT_EQ(ini.sections()[2].name, "button");
     EXPECT_EQ(ini.sections()[4].name, "cycle");
-    EXPECT_EQ(ini.sections()[5].name, "ui");
+    EXPECT_EQ(ini.sections()[5].name, "presence");
+    EXPECT_EQ(ini.sections()[6].name, "ui");
     EXPECT_EQ(ini.sections()[0].entries[0].first, "sound");
 }
 

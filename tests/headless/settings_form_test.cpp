@@ -72,6 +72,13 @@ TEST(Validation, Cases) {
          "長い休憩までの回数は数字を入力してください\n"},
         {"count with a sign", [](SettingsForm& f) { f.set_text(kLongBreakEvery, "-1"); },
          "長い休憩までの回数は数字を入力してください\n"},
+        // Minutes without input before work pauses: 0 (never) to 60.
+        {"away 0", [](SettingsForm& f) { f.set_text(kIdlePauseMinutes, "0"); }, ""},
+        {"away 60", [](SettingsForm& f) { f.set_text(kIdlePauseMinutes, "６０"); }, ""},
+        {"away 61", [](SettingsForm& f) { f.set_text(kIdlePauseMinutes, "61"); },
+         "離席とみなすまでの時間は0～60の数字を入力してください\n"},
+        {"away empty", [](SettingsForm& f) { f.set_text(kIdlePauseMinutes, ""); },
+         "離席とみなすまでの時間は数字を入力してください\n"},
         {"every field",
          [](SettingsForm& f) {
              f.set_text(kWorkMinutes, "x");
@@ -79,11 +86,13 @@ TEST(Validation, Cases) {
              f.set_text(kLongBreakMinutes, "");
              f.set_text(kLogSize, "201");
              f.set_text(kLongBreakEvery, "x");
+             f.set_text(kIdlePauseMinutes, "-");
              f.set_text(kEndMessage, std::string(51, 'a'));
          },
          "作業時間は数字を入力してください\n短い休憩は1～60の数字を入力してください\n"
          "長い休憩は数字を入力してください\nログの最大保存数は1～200の数字を入力してください\n"
          "長い休憩までの回数は数字を入力してください\n"
+         "離席とみなすまでの時間は数字を入力してください\n"
          "終了メッセージは50文字以内で入力してください\n"},
     };
     for (const auto& c : cases) {
@@ -117,7 +126,8 @@ TEST(SettingsForm, ReadsAndStoresEveryValue) {
         "[timer]\nend_type = 2\nsound = 3\nshort_alt = yes\nshort_ctrl = 0\nshort_shift = off\n"
         "short_windows = On\nend_message = m%\n[timer_log]\nmax = 7\ncurrent = 1\n"
         "[cycle]\nlong_break_every = \uFF13\nauto_start_breaks = yes\nauto_start_work = no\n"
-        "pause_on_lock = 1\nnotify = off\n");
+        "pause_on_lock = 1\nnotify = off\n"
+        "[presence]\nidle_pause_minutes = 07\nstart_work_on_activity = on\nquiet_when_busy = 0\n");
     SettingsForm form = read_form(ini);
     EXPECT_EQ(form.text(kWorkMinutes), "\uFF12\uFF15");
     EXPECT_EQ(form.choice(kEndAction), 2);
@@ -132,8 +142,12 @@ TEST(SettingsForm, ReadsAndStoresEveryValue) {
     EXPECT_FALSE(form.flag(kAutoStartWork));
     EXPECT_TRUE(form.flag(kPauseOnLock));
     EXPECT_FALSE(form.flag(kNotify));
+    EXPECT_EQ(form.text(kIdlePauseMinutes), "07");
+    EXPECT_TRUE(form.flag(kStartWorkOnActivity));
+    EXPECT_FALSE(form.flag(kQuietWhenBusy));
 
     form.set_flag(kAlt, false);
+    form.set_flag(kQuietWhenBusy, true);
     form.set_flag(kShift, true);
     form.set_text(kLongBreakEvery, "0");
     form.set_flag(kAutoStartBreaks, false);
@@ -154,6 +168,9 @@ TEST(SettingsForm, ReadsAndStoresEveryValue) {
     EXPECT_EQ(ini.get("cycle", "auto_start_work"), "True");
     EXPECT_EQ(ini.get("cycle", "pause_on_lock"), "True");
     EXPECT_EQ(ini.get("cycle", "notify"), "True");
+    EXPECT_EQ(ini.get("presence", "idle_pause_minutes"), "07");
+    EXPECT_EQ(ini.get("presence", "start_work_on_activity"), "True");
+    EXPECT_EQ(ini.get("presence", "quiet_when_busy"), "True");
 }
 
 // Flags outside the flag rule (hand edits not yet repaired) read as their defaults.

@@ -20,6 +20,17 @@ void HandClock::advance(std::chrono::seconds by) {
     for (;;) {
         const bool tick_due = next_tick_ && *next_tick_ <= steady_until;
         const bool wake_due = wake_time_ && *wake_time_ <= until;
+        const bool call_due = call_time_ && *call_time_ <= steady_until &&
+                              (!tick_due || *call_time_ < *next_tick_) &&
+                              (!wake_due || as_wall(*call_time_) < *wake_time_);
+        if (call_due) {
+            now_ = as_wall(*call_time_);
+            steady_ = *call_time_;
+            call_time_.reset();
+            const auto call = call_;
+            call();
+            continue;
+        }
         if (!tick_due && !wake_due) break;
         if (tick_due && (!wake_due || as_wall(*next_tick_) <= *wake_time_)) {
             now_ = as_wall(*next_tick_);
@@ -41,6 +52,77 @@ void HandClock::advance(std::chrono::seconds by) {
 }
 
 void HandClock::set_wall_clock_by(std::chrono::seconds by) { now_ += by; }
+
+void HandClock::call_at(std::optional<SteadyClock::time_point> at, std::function<void()> call) {
+    call_time_ = at;
+    call_ = std::move(call);
+}
+
+void HandIdle::watch(std::function<void()> changed) {
+    if (!changed_) changed_ = std::move(changed);
+}
+
+void HandIdle::answer(bool detectable) {
+    detectable_ = detectable;
+    if (changed_) changed_();
+}
+
+IdleWatch::Duration HandIdle::idle() const {
+    return std::chrono::duration_cast<Duration>(clock_.steady_now() - last_input_);
+}
+
+void HandIdle::when_idle(Duration after, std::function<void(Duration idle)> away) {
+    away_ = std::move(away);
+    after_ = after;
+    const auto due = last_input_ + after;
+    // Counted from the last input: a threshold already passed fires at once.
+    if (due <= clock_.steady_now()) {
+        clock_.call_at(std::nullopt, {});
+        fire_away();
+        return;
+    }
+    clock_.call_at(due, [this] { fire_away(); });
+}
+
+void HandIdle::fire_away() {
+    if (!away_) return;
+    const auto away = std::move(away_);
+    away_ = {};
+    journal_.push_back("away");
+    away(idle());
+}
+
+void HandIdle::cancel() {
+    away_ = {};
+    back_ = {};
+    clock_.call_at(std::nullopt, {});
+}
+
+void HandIdle::input() {
+    last_input_ = clock_.steady_now();
+    journal_.push_back("input");
+    // A watch for idleness counts anew from this input.
+    if (away_) clock_.call_at(last_input_ + after_, [this] { fire_away(); });
+    if (back_) {
+        const auto back = std::move(back_);
+        back_ = {};
+        back();
+    }
+}
+
+void HandBusy::watch(std::function<void()> changed) {
+    if (!changed_) changed_ = std::move(changed);
+}
+
+void HandBusy::set(bool busy) {
+    busy_ = busy;
+    if (changed_) changed_();
+}
+
+void HandBusy::answer(bool detectable) {
+    detectable_ = detectable;
+    if (changed_) changed_();
+}
 
 bool KeptLog::append(const std::string& entry) {
     journal_.push_back("log " + entry);
@@ -102,6 +184,11 @@ void ToldSession::period_ended(const PeriodEnd& end) {
     ended.push_back(end);
 }
 
+void ToldSession::end_message_due(const std::string& message) {
+    journal_.push_back("message " + message);
+    messages.push_back(message);
+}
+
 void ToldSession::run_not_stored(RunStore where) {
     journal_.push_back(where == RunStore::Log ? "told: not logged" : "told: not recorded");
     not_stored.push_back(where);
@@ -123,7 +210,7 @@ IniFile settings_with(const std::map<std::string, std::string>& values) {
 
 SessionRig::SessionRig(const std::map<std::string, std::string>& values)
     : settings(settings_with(values)),
-      session(settings, TimerSession::Ports{clock, log, history, sound, lock}) {
+      session(settings, TimerSession::Ports{clock, log, history, sound, lock, idle, busy}) {
     session.add_observer(&told);
 }
 

@@ -1,8 +1,8 @@
 // The session's clock and ports as the tests play them: a clock moved by hand, a log, a history,
-// an end sound and a screen lock that keep what they were given, each in one journal shared with
-// the others, so that a test can see in which order the outside was reached. And a session
-// wired to them all, on settings of the test's choosing, with an observer that keeps what it was
-// told.
+// an end sound, a screen lock, the user's input and being busy, that keep what they were given,
+// each in one journal shared with the others, so that a test can see in which order the outside was
+// reached. And a session wired to them all, on settings of the test's choosing, with an observer
+// that keeps what it was told.
 #pragma once
 
 #include <chrono>
@@ -32,6 +32,9 @@ public:
     void advance(std::chrono::seconds by);
     // Sets the wall clock by this much, as a user or a time server does: nothing else moves.
     void set_wall_clock_by(std::chrono::seconds by);
+    // One more call at an instant of the monotonic clock, for the stand-ins that count time
+    // (HandIdle); nothing drops it.
+    void call_at(std::optional<SteadyClock::time_point> at, std::function<void()> call);
     bool ticking() const { return next_tick_.has_value(); }
     std::optional<WallClock::time_point> wake_time() const { return wake_time_; }
 
@@ -42,6 +45,8 @@ private:
     std::function<void()> tick_;
     std::optional<WallClock::time_point> wake_time_;
     std::function<void()> wake_;
+    std::optional<SteadyClock::time_point> call_time_;
+    std::function<void()> call_;
 };
 
 class KeptLog : public RunLog {
@@ -97,6 +102,53 @@ private:
     std::optional<bool> detectable_;
 };
 
+// The user's input as the tests play it: idle time runs on the hand clock from the last input().
+class HandIdle : public IdleWatch {
+public:
+    HandIdle(HandClock& clock, Journal& journal) : clock_(clock), journal_(journal) {}
+    void watch(std::function<void()> changed) override;
+    std::optional<bool> detectable() const override { return detectable_; }
+    void when_idle(Duration after, std::function<void(Duration idle)> away) override;
+    void when_active(std::function<void()> back) override { back_ = std::move(back); }
+    void cancel() override;
+    // As the desktop tells it.
+    void answer(bool detectable);
+    // A key or the pointer, now.
+    void input();
+    Duration idle() const;
+    bool watched() const { return static_cast<bool>(changed_); }
+    bool waits_for_idle() const { return static_cast<bool>(away_); }
+    bool waits_for_input() const { return static_cast<bool>(back_); }
+
+private:
+    void fire_away();
+
+    HandClock& clock_;
+    Journal& journal_;
+    std::function<void()> changed_;
+    std::optional<bool> detectable_;
+    SessionClock::SteadyClock::time_point last_input_{};
+    std::function<void(Duration)> away_;
+    Duration after_{};
+    std::function<void()> back_;
+};
+
+// Whether the user is busy, as the tests play it.
+class HandBusy : public BusyWatch {
+public:
+    void watch(std::function<void()> changed) override;
+    bool busy() const override { return busy_; }
+    std::optional<bool> detectable() const override { return detectable_; }
+    void set(bool busy);
+    void answer(bool detectable);
+    bool watched() const { return static_cast<bool>(changed_); }
+
+private:
+    std::function<void()> changed_;
+    bool busy_ = false;
+    std::optional<bool> detectable_;
+};
+
 // What the session told, as it told it.
 class ToldSession : public SessionObserver {
 public:
@@ -109,7 +161,9 @@ public:
     std::optional<std::chrono::system_clock::time_point> ends_at;
     std::vector<RunStore> not_stored;
     std::vector<Preset> refused;
+    std::vector<std::string> messages;  // end messages to be shown
     int lock_changes = 0;
+    int presence_changes = 0;
 
     void countdown_changed(const Countdown& countdown,
                            std::optional<std::chrono::system_clock::time_point> ends_at) override;
@@ -120,6 +174,8 @@ public:
     void run_not_stored(RunStore where) override;
     void start_refused(Preset preset) override { refused.push_back(preset); }
     void lock_changed() override { ++lock_changes; }
+    void presence_changed() override { ++presence_changes; }
+    void end_message_due(const std::string& message) override;
 
 private:
     Journal& journal_;
@@ -143,6 +199,8 @@ public:
     KeptHistory history{journal};
     KeptSound sound{journal};
     HandLock lock;
+    HandIdle idle{clock, journal};
+    HandBusy busy;
     TimerSession session;
     ToldSession told{journal};
 

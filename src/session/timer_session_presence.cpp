@@ -1,0 +1,90 @@
+// The session and the user's presence: work pauses while nobody is at the desk, and the time
+// counted since the last input is given back; work that would start by itself after a break
+// waits for the first input; the end's own notice waits while the user is busy.
+#include <algorithm>
+
+#include "timer_session.h"
+
+void TimerSession::watch_presence_if_wanted() {
+    const PresenceSettings presence = presence_settings(settings_);
+    if (presence.idle_pause_minutes > 0 || presence.start_work_on_activity) {
+        idle_.watch([this] {
+            tell([](SessionObserver& o) { o.presence_changed(); });
+            follow_presence();
+        });
+    }
+    if (presence.quiet_when_busy) busy_.watch([this] { busy_changed(); });
+}
+
+void TimerSession::watch_presence() {
+    idle_.watch([this] {
+        tell([](SessionObserver& o) { o.presence_changed(); });
+        follow_presence();
+    });
+    busy_.watch([this] { busy_changed(); });
+}
+
+void TimerSession::follow_presence() {
+    // One question to the desktop at a time: what the state now waits for.
+    idle_.cancel();
+    if (idle_.detectable() != true) return;
+    if (start_at_input_) {
+        idle_.when_active([this] {
+            const Preset held = *start_at_input_;
+            start_at_input_.reset();
+            start(held, StartedBy::Automatic);
+        });
+        return;
+    }
+    if (paused_by_idle_) {
+        idle_.when_active([this] { user_back(); });
+        return;
+    }
+    const long minutes = presence_settings(settings_).idle_pause_minutes;
+    // A break runs on: being away is its point.
+    if (minutes > 0 && countdown_.state() == CountdownState::Running && run_ &&
+        run_->preset == Preset::Work) {
+        idle_.when_idle(std::chrono::minutes(minutes),
+                        [this](IdleWatch::Duration idle) { user_away(idle); });
+    }
+}
+
+void TimerSession::user_away(IdleWatch::Duration idle) {
+    if (countdown_.state() != CountdownState::Running || !run_ || run_->preset != Preset::Work)
+        return;
+    // Back to what was left at the last input; never more than was counted since the countdown
+    // last began counting (a resume from a script is no input).
+    const long idle_seconds = std::chrono::duration_cast<std::chrono::seconds>(idle).count();
+    const long counted = counter_when_counting_began_ - countdown_.counter();
+    countdown_.give_back(std::min(idle_seconds, counted));
+    // Before the pause is told: whoever shows it asks why.
+    paused_by_idle_ = true;
+    pause_or_resume();
+    follow_presence();
+}
+
+void TimerSession::user_back() {
+    const bool resume = paused_by_idle_ && countdown_.state() == CountdownState::Paused;
+    paused_by_idle_ = false;
+    if (resume) {
+        resumed_by_input_at_ = clock_.steady_now();
+        pause_or_resume();
+    }
+    follow_presence();
+}
+
+void TimerSession::busy_changed() {
+    tell([](SessionObserver& o) { o.presence_changed(); });
+    if (held_notice_ && !hold_end_notice()) give_held_notice();
+}
+
+bool TimerSession::hold_end_notice() const {
+    return presence_settings(settings_).quiet_when_busy && busy_.busy();
+}
+
+void TimerSession::give_held_notice() {
+    const EndNotice notice = *held_notice_;
+    held_notice_.reset();
+    if (notice.action == EndAction::PlaySound && sound_.play(notice.sound)) return;
+    tell([this](SessionObserver& o) { o.end_message_due(held_message_); });
+}
