@@ -17,6 +17,8 @@ inline constexpr const char* kInterface = "org.wbtimer.timer.Control";
 // Start(u preset), Next(), Toggle(), Show(), ShowStatistics(), Status() -> (s state, s time), and
 // the properties:
 // - State: idle, running, paused or finished; announced with PropertiesChanged.
+// - PauseReason: why a paused countdown is paused: user (the toggle), lock (the screen lock) or
+//   idle (no input for the minutes the settings give); "" unless paused. Announced with State.
 // - NextPeriod: the period Next() starts: work, short-break or long-break; announced when it
 //   changes.
 // - EndsAt: while a countdown runs, the instant it completes, in microseconds since 1970 (UTC);
@@ -41,6 +43,7 @@ inline constexpr const char* kIntrospection = R"(<node>
       <arg name="time" type="s" direction="out"/>
     </method>
     <property name="State" type="s" access="read"/>
+    <property name="PauseReason" type="s" access="read"/>
     <property name="EndsAt" type="x" access="read"/>
     <property name="NextPeriod" type="s" access="read"/>
     <property name="Remaining" type="u" access="read">

@@ -131,6 +131,7 @@ struct ControlService::Impl {
         const std::string name = property;
         const ControlStatus& status = self->status;
         if (name == "State") return g_variant_new_string(status.state.c_str());
+        if (name == "PauseReason") return g_variant_new_string(status.pause_reason.c_str());
         if (name == "EndsAt") return g_variant_new_int64(status.ends_at);
         if (name == "NextPeriod") return g_variant_new_string(status.next_period.c_str());
         if (name == "Remaining") return g_variant_new_uint32(status.remaining);
@@ -167,6 +168,8 @@ struct ControlService::Impl {
         if (state) {
             g_variant_builder_add(&changed, "{sv}", "State",
                                   g_variant_new_string(status.state.c_str()));
+            g_variant_builder_add(&changed, "{sv}", "PauseReason",
+                                  g_variant_new_string(status.pause_reason.c_str()));
         }
         if (end) {
             g_variant_builder_add(&changed, "{sv}", "EndsAt", g_variant_new_int64(status.ends_at));
@@ -199,7 +202,9 @@ ControlService::~ControlService() = default;
 
 void ControlService::publish(const ControlStatus& status) {
     Impl& impl = *impl_;
-    const bool state_changed = status.state != impl.status.state;
+    // The reason goes with the state: a pause the lock made may become the user's.
+    const bool state_changed =
+        status.state != impl.status.state || status.pause_reason != impl.status.pause_reason;
     const bool end_changed = status.ends_at != impl.status.ends_at;
     const bool next_changed = status.next_period != impl.status.next_period;
     impl.status = status;

@@ -15,6 +15,8 @@ struct ControlStatus {
     std::uint32_t remaining = 0;  // seconds
     // The period Next() starts: work, short-break or long-break.
     std::string next_period = "work";
+    // Why a paused countdown is paused: user, lock or idle; "" unless paused.
+    std::string pause_reason;
 };
 
 class ControlService {

@@ -22,6 +22,20 @@ PanelActions panel_actions(TimerControl& control, std::function<void()> quit) {
     return actions;
 }
 
+const char* pause_reason_word(TimerSession::PauseReason reason) {
+    switch (reason) {
+        case TimerSession::PauseReason::User:
+            return "user";
+        case TimerSession::PauseReason::Lock:
+            return "lock";
+        case TimerSession::PauseReason::Idle:
+            return "idle";
+        case TimerSession::PauseReason::None:
+            break;
+    }
+    return "";
+}
+
 }  // namespace
 
 DesktopPresence::DesktopPresence(TimerSession& session, TimerControl& control,
@@ -41,6 +55,7 @@ DesktopPresence::~DesktopPresence() { session_.remove_observer(this); }
 void DesktopPresence::countdown_changed(
     const Countdown& countdown, std::optional<std::chrono::system_clock::time_point> ends_at) {
     status_.state = state_word(countdown.state());
+    status_.pause_reason = pause_reason_word(session_.pause_reason());
     status_.time = countdown.shown_time();
     status_.ends_at =
         ends_at ? std::chrono::duration_cast<std::chrono::microseconds>(ends_at->time_since_epoch())

@@ -219,16 +219,21 @@ void MainWindow::run_not_stored(RunStore where) {
 
 void MainWindow::lock_changed() {
     for (wxWindow* window : wxTopLevelWindows) {
-        if (window->GetParent() == this) show_lock_detectable_in(window);
+        if (window->GetParent() == this) show_detectable_in(window);
     }
 }
 
-void MainWindow::show_lock_detectable_in(wxWindow* window) {
+void MainWindow::show_detectable_in(wxWindow* window) {
     auto* settings = dynamic_cast<SettingsWindow*>(window);
     // Until the desktop has answered, the option stays open.
-    if (settings != nullptr)
-        settings->show_lock_detectable(timer_.session().lock_detectable().value_or(true));
+    if (settings == nullptr) return;
+    const TimerSession& session = timer_.session();
+    settings->show_lock_detectable(session.lock_detectable().value_or(true));
+    settings->show_presence_detectable(session.idle_detectable().value_or(true),
+                                       session.busy_detectable().value_or(true));
 }
+
+void MainWindow::presence_changed() { lock_changed(); }
 
 // --- the small buttons ---
 
@@ -243,9 +248,11 @@ void MainWindow::on_settings_clicked(wxCommandEvent&) {
     // Owned by this window, so it never outlives the settings it edits.
     auto* window = new SettingsWindow(this, timer_.settings(), timer_.sounds(), hot_keys_->note(),
                                       [this] { apply_saved_settings(); });
-    // Whether the lock can be followed here decides whether its option can be chosen.
+    // Whether the lock, input and being busy can be followed here decides whether their options
+    // can be chosen.
     timer_.session().watch_lock();
-    show_lock_detectable_in(window);
+    timer_.session().watch_presence();
+    show_detectable_in(window);
     window->Show();
 }
 

@@ -42,7 +42,7 @@ private:
     void bind_events();
     void tell_later(const wxString& text);
     void apply_saved_settings();
-    void show_lock_detectable_in(wxWindow* settings_window);
+    void show_detectable_in(wxWindow* settings_window);
 
     // What the session tells.
     void countdown_changed(const Countdown& countdown,
@@ -52,6 +52,7 @@ private:
     void start_refused(Preset preset) override;
     void run_not_stored(RunStore where) override;
     void lock_changed() override;
+    void presence_changed() override;
 
     void on_minimise_clicked(wxCommandEvent& event);
     void on_log_clicked(wxCommandEvent& event);

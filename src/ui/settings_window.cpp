@@ -59,6 +59,8 @@ SettingsWindow::SettingsWindow(wxWindow* owner, IniFile& settings, SoundPlayer& 
       on_saved_(std::move(on_saved)) {
     build_controls(keys_note);
     show_form(read_form(settings_));
+    // The first field, as the window always began: not the first one the toolkit finds.
+    FindWindowByName(kMinutesFieldNames[0], this)->SetFocus();
     enable_for_end_action();
 
     end_action_choice_->Bind(wxEVT_RADIOBOX, &SettingsWindow::on_end_action_changed, this);
@@ -136,11 +138,13 @@ void SettingsWindow::build_controls(const wxString& keys_note) {
     if (!keys_note.empty()) {
         add(label(panel, keys_note, kKeysNoteName), row++, 0, 4, 5);
     }
-    // Below everything that was there before, so that none of it moves.
-    grid->Add(build_cycle_group(panel), wxGBPosition(row++, 0), wxGBSpan(1, 4), wxALL | wxEXPAND,
-              5);
-    grid->Add(build_language_group(panel), wxGBPosition(row++, 0), wxGBSpan(1, 4), wxALL | wxEXPAND,
-              5);
+    // Beside everything that was there before, down to the buttons' row, so that none of it
+    // moves and the window stays low enough for a small screen.
+    auto* later = new wxBoxSizer(wxVERTICAL);
+    later->Add(build_cycle_group(panel), 0, wxBOTTOM | wxEXPAND, 5);
+    later->Add(build_presence_group(panel), 0, wxBOTTOM | wxEXPAND, 5);
+    later->Add(build_language_group(panel), 0, wxEXPAND);
+    grid->Add(later, wxGBPosition(0, 4), wxGBSpan(row + 1, 1), wxALL, 5);
     cancel_button_ = new wxButton(panel, wxID_ANY, tr("キャンセル"), wxDefaultPosition,
                                   wxDefaultSize, 0, wxDefaultValidator, kCancelName);
     add(cancel_button_, row, 0, 1, 5);

@@ -1,7 +1,7 @@
 // The settings window: presets, log size, end notice, sound, message, hot-key modifiers, the
-// cycle of work and breaks, and the interface's language (applied at the next start). It edits the
-// settings it is given and reports a successful save; what depends on the settings (button labels,
-// hot keys, the cycle) is the owner's business.
+// cycle of work and breaks, the user away or busy, and the interface's language (applied at the
+// next start). It edits the settings it is given and reports a successful save; what depends on the
+// settings (button labels, hot keys, the cycle) is the owner's business.
 #pragma once
 
 #include <wx/frame.h>
@@ -47,6 +47,13 @@ public:
     static constexpr const char* kPauseOnLockName = "pause_on_lock";
     static constexpr const char* kLockNoteName = "lock_note";
     static constexpr const char* kNotifyName = "notify";
+    static constexpr const char* kPresenceBoxName = "presence";
+    static constexpr const char* kIdleMinutesLabelName = "idle_pause_minutes_label";
+    static constexpr const char* kIdleMinutesFieldName = "idle_pause_minutes";
+    static constexpr const char* kStartWorkOnActivityName = "start_work_on_activity";
+    static constexpr const char* kIdleNoteName = "idle_note";
+    static constexpr const char* kQuietWhenBusyName = "quiet_when_busy";
+    static constexpr const char* kBusyNoteName = "busy_note";
     static constexpr const char* kLanguageBoxName = "language_box";
     static constexpr const char* kLanguageName = "language";
     static constexpr const char* kLanguageNoteName = "language_note";
@@ -64,10 +71,14 @@ public:
     // Whether this desktop tells when the session is locked. Where it does not, the option to
     // pause for the lock is greyed, with a note that says why; until it is known, it is open.
     void show_lock_detectable(bool detectable);
+    // Likewise whether it tells the time since the last input (idle), and whether the user is
+    // busy (busy).
+    void show_presence_detectable(bool idle, bool busy);
 
 private:
     void build_controls(const wxString& keys_note);
     wxSizer* build_cycle_group(wxWindow* panel);
+    wxSizer* build_presence_group(wxWindow* panel);  // settings_presence_group.cpp
     wxSizer* build_language_group(wxWindow* panel);
     // A field for a number setting, and a check box for a flag, each shown from and read into
     // the form through its row.
@@ -97,6 +108,11 @@ private:
     wxTextCtrl* end_message_field_ = nullptr;
     wxCheckBox* pause_on_lock_box_ = nullptr;
     wxStaticText* lock_note_ = nullptr;
+    wxTextCtrl* idle_minutes_field_ = nullptr;
+    wxCheckBox* start_on_input_box_ = nullptr;
+    wxStaticText* idle_note_ = nullptr;
+    wxCheckBox* quiet_box_ = nullptr;
+    wxStaticText* busy_note_ = nullptr;
     wxChoice* language_choice_ = nullptr;
     wxButton* cancel_button_ = nullptr;
     wxButton* save_button_ = nullptr;

@@ -206,6 +206,7 @@ TEST(CommandLine, TimersInTwoFoldersStayApart) {
 struct Announcement {
     std::vector<std::string> names;
     std::string state;
+    std::string pause_reason = "-";  // "-": not in the signal
     std::int64_t ends_at = -1;
     std::uint32_t remaining = 0;
     std::int64_t heard_at = 0;  // microseconds since 1970
@@ -238,6 +239,8 @@ TEST(ControlBus, AnnouncesTheStateAndTheEndNotTheTicks) {
         while (g_variant_iter_loop(&iter, "{&sv}", &key, &value)) a.names.push_back(key);
         const gchar* state = nullptr;
         if (g_variant_lookup(changed, "State", "&s", &state)) a.state = state;
+        const gchar* reason = nullptr;
+        if (g_variant_lookup(changed, "PauseReason", "&s", &reason)) a.pause_reason = reason;
         g_variant_lookup(changed, "EndsAt", "x", &a.ends_at);
         g_variant_lookup(changed, "Remaining", "u", &a.remaining);
         g_variant_unref(changed);
@@ -272,6 +275,8 @@ TEST(ControlBus, AnnouncesTheStateAndTheEndNotTheTicks) {
     EXPECT_EQ(Program({"--toggle"}).exit_code(), 0);
     ASSERT_TRUE(wait_until([&] { return heard.size() == 2; }));
     EXPECT_EQ(heard[1].state, "paused");
+    EXPECT_EQ(heard[1].pause_reason, "user");
+    EXPECT_NE(property("PauseReason").find("'user'"), std::string::npos);
     EXPECT_EQ(heard[1].ends_at, 0);
     EXPECT_GE(heard[1].remaining, 50u);
     EXPECT_LE(heard[1].remaining, 59u);
@@ -279,6 +284,7 @@ TEST(ControlBus, AnnouncesTheStateAndTheEndNotTheTicks) {
     EXPECT_EQ(Program({"--toggle"}).exit_code(), 0);
     ASSERT_TRUE(wait_until([&] { return heard.size() == 3; }));
     EXPECT_EQ(heard[2].state, "running");
+    EXPECT_EQ(heard[2].pause_reason, "");
     // Resumed: the rest of the time from now, and the second before the next tick.
     EXPECT_LE(heard[2].ends_at, heard[2].heard_at + (heard[1].remaining + 1) * 1'000'000LL);
     EXPECT_GE(heard[2].ends_at, heard[2].heard_at + (heard[1].remaining - 1) * 1'000'000LL);

@@ -7,10 +7,13 @@
 #include <wx/checkbox.h>
 #include <wx/panel.h>
 #include <wx/radiobox.h>
+#include <wx/sizer.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <limits>
 
 #include "gui_test_support.h"
 #include "main_window.h"
@@ -322,45 +325,55 @@ TEST_F(Settings, FailedWriteIsReportedAndTheNewValuesStillApply) {
 
 // The cycle's group came below the rows that were there, and the language's below it: with the
 // cycle's gone, not one of the rows above moves.
-TEST_F(Settings, TheCycleGroupLeavesEveryRowAboveWhereItWas) {
+// The groups that came later (the cycle, the user away or busy, the language) stand beside the
+// rows that were there before, one above the other, and move none of them.
+TEST_F(Settings, TheLaterGroupsStandBesideEveryRowAndMoveNone) {
     open_main();
     SettingsWindow* f = open_settings();
     wxWindow* panel = save(f)->GetParent();
-    wxWindow* box = named<wxWindow>(f, W::kCycleBoxName);
-    std::vector<wxWindow*> group{box};
+    const std::vector<const char*> boxes{W::kCycleBoxName, W::kPresenceBoxName,
+                                         W::kLanguageBoxName};
+    std::vector<wxWindow*> later;
     for (const char* name :
-         {W::kLongBreakEveryLabelName, W::kLongBreakEveryFieldName, W::kAutoStartBreaksName,
-          W::kAutoStartWorkName, W::kPauseOnLockName, W::kLockNoteName, W::kNotifyName}) {
-        group.push_back(named<wxWindow>(f, name));
+         {W::kCycleBoxName, W::kLongBreakEveryLabelName, W::kLongBreakEveryFieldName,
+          W::kAutoStartBreaksName, W::kAutoStartWorkName, W::kPauseOnLockName, W::kLockNoteName,
+          W::kNotifyName, W::kPresenceBoxName, W::kIdleMinutesLabelName, W::kIdleMinutesFieldName,
+          W::kStartWorkOnActivityName, W::kIdleNoteName, W::kQuietWhenBusyName, W::kBusyNoteName,
+          W::kLanguageBoxName, W::kLanguageName, W::kLanguageNoteName}) {
+        later.push_back(named<wxWindow>(f, name));
     }
-    const auto in_group = [&](wxWindow* w) {
-        return std::find(group.begin(), group.end(), w) != group.end();
+    const auto is_later = [&](wxWindow* w) {
+        return std::find(later.begin(), later.end(), w) != later.end();
     };
-    std::vector<wxWindow*> below{save(f), cancel(f)};
-    for (const char* name : {W::kLanguageBoxName, W::kLanguageName, W::kLanguageNoteName})
-        below.push_back(named<wxWindow>(f, name));
+    int left_of_later = std::numeric_limits<int>::max();
+    for (wxWindow* w : later) {
+        if (w->IsShown()) left_of_later = std::min(left_of_later, w->GetRect().GetLeft());
+    }
     std::vector<std::pair<wxWindow*, wxRect>> rows;
     for (wxWindow* child : panel->GetChildren()) {
-        if (in_group(child) || std::find(below.begin(), below.end(), child) != below.end())
-            continue;
+        if (is_later(child)) continue;
         rows.emplace_back(child, child->GetRect());
-        EXPECT_LE(child->GetRect().GetBottom(), box->GetRect().GetTop()) << child->GetName();
+        EXPECT_LT(child->GetRect().GetRight(), left_of_later) << child->GetName();
     }
-    EXPECT_GE(rows.size(), 14u);
-    for (wxWindow* w : below) EXPECT_GE(w->GetRect().GetTop(), box->GetRect().GetBottom());
+    EXPECT_GE(rows.size(), 16u);
+    for (std::size_t i = 1; i < boxes.size(); ++i) {
+        EXPECT_LE(named<wxWindow>(f, boxes[i - 1])->GetRect().GetBottom(),
+                  named<wxWindow>(f, boxes[i])->GetRect().GetTop())
+            << boxes[i];
+    }
     const wxRect client(wxPoint(0, 0), f->GetClientSize());
-    for (wxWindow* w : group) {
+    for (wxWindow* w : later) {
         if (w->IsShown()) {
             EXPECT_TRUE(client.Contains(w->GetRect())) << w->GetName();
         }
     }
     wait_for(300ms);  // drawn before the picture
-    screenshot("settings_window_cycle");
+    screenshot("settings_window_later_groups");
 
-    const int save_top = save(f)->GetRect().GetTop();
-    for (wxWindow* w : group) w->Hide();
+    const int width = panel->GetSizer()->GetMinSize().x;
+    for (wxWindow* w : later) w->Hide();
     panel->Layout();
-    EXPECT_LT(save(f)->GetRect().GetTop(), save_top) << "the group took room";
+    EXPECT_LT(panel->GetSizer()->GetMinSize().x, width) << "the groups took room";
     for (const auto& [child, rect] : rows) EXPECT_EQ(child->GetRect(), rect) << child->GetName();
 }
 

@@ -1,0 +1,75 @@
+// The settings window's group for the user away from the desk or busy: the minutes without input
+// before work pauses, work that waits for the first input after a break, and the end's notice
+// held while busy. Where the desktop tells neither, its options are greyed with a note.
+#include <wx/checkbox.h>
+#include <wx/sizer.h>
+#include <wx/statbox.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+
+#include "settings_window.h"
+#include "ui_text.h"
+
+namespace {
+
+wxStaticText* note(wxWindow* panel, const wxString& text, const char* name) {
+    auto* shown =
+        new wxStaticText(panel, wxID_ANY, text, wxDefaultPosition, wxDefaultSize, 0, name);
+    shown->Hide();
+    return shown;
+}
+
+}  // namespace
+
+wxSizer* SettingsWindow::build_presence_group(wxWindow* panel) {
+    auto* group =
+        new wxStaticBoxSizer(new wxStaticBox(panel, wxID_ANY, tr("離席と取り込み中"),
+                                             wxDefaultPosition, wxDefaultSize, 0, kPresenceBoxName),
+                             wxVERTICAL);
+    auto* away_row = new wxBoxSizer(wxHORIZONTAL);
+    auto* away_label = new wxStaticText(panel, wxID_ANY, tr("離席とみなすまでの時間（0～60分）："),
+                                        wxDefaultPosition, wxDefaultSize, 0, kIdleMinutesLabelName);
+    idle_minutes_field_ = number_field(panel, setting::kIdlePauseMinutes, kIdleMinutesFieldName);
+    const wxString away_tip =
+        tr("作業時間中にこの時間キーボードやマウスの操作がないと作業時間を一時停止し、最後の操作"
+           "からの時間を戻します。操作すると続きから再開します。0にすると一時停止しません。");
+    away_label->SetToolTip(away_tip);
+    idle_minutes_field_->SetToolTip(away_tip);
+    away_row->Add(away_label, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 5);
+    away_row->Add(idle_minutes_field_, 0, wxALIGN_CENTER_VERTICAL);
+    group->Add(away_row, 0, wxALL, 3);
+
+    start_on_input_box_ =
+        flag_box(panel, setting::kStartWorkOnActivity, tr("休憩のあと、最初の操作で作業を開始する"),
+                 kStartWorkOnActivityName);
+    start_on_input_box_->SetToolTip(
+        tr("「作業を自動で開始する」がオンのとき、休憩が終わってもすぐには始めず、キーボードか"
+           "マウスを操作したときに作業時間を開始します。"));
+    group->Add(start_on_input_box_, 0, wxALL, 3);
+    idle_note_ = note(panel, tr("このデスクトップでは操作の有無を検出できません。"), kIdleNoteName);
+    group->Add(idle_note_, 0, wxLEFT, 26);
+
+    quiet_box_ = flag_box(panel, setting::kQuietWhenBusy,
+                          tr("取り込み中は終了時の効果音とメッセージを待つ"), kQuietWhenBusyName);
+    quiet_box_->SetToolTip(
+        tr("通知を停止しているときや全画面表示の間は、終了時の効果音とメッセージを出さずに待ち、"
+           "終わってから出します。ログ、履歴、通知はいつも通りです。"));
+    group->Add(quiet_box_, 0, wxALL, 3);
+    busy_note_ =
+        note(panel, tr("このデスクトップでは取り込み中かどうかを検出できません。"), kBusyNoteName);
+    group->Add(busy_note_, 0, wxLEFT, 26);
+    return group;
+}
+
+void SettingsWindow::show_presence_detectable(bool idle, bool busy) {
+    FindWindowByName(kIdleMinutesLabelName, this)->Enable(idle);
+    idle_minutes_field_->Enable(idle);
+    start_on_input_box_->Enable(idle);
+    quiet_box_->Enable(busy);
+    if (idle_note_->IsShown() == !idle && busy_note_->IsShown() == !busy) return;
+    idle_note_->Show(!idle);
+    busy_note_->Show(!busy);
+    auto* panel = idle_note_->GetParent();
+    panel->Layout();
+    SetClientSize(panel->GetSizer()->GetMinSize());
+}
