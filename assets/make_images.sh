@@ -11,6 +11,9 @@ for name in pause play mini log help setting; do
     rsvg-convert -w 25 -h 25 "$here/img/$name.svg" -o "$work/$name.png"
     # Strip time stamps so that a re-run gives the same bytes.
     convert "$work/$name.png" -strip "PNG32:$out/$name.png"
+    # Twice the size, for screens that draw two pixels for one.
+    rsvg-convert -w 50 -h 50 "$here/img/$name.svg" -o "$work/$name@2x.png"
+    convert "$work/$name@2x.png" -strip "PNG32:$out/$name@2x.png"
 done
 for s in 16 32 48; do
     rsvg-convert -w "$s" -h "$s" "$here/img/timer.svg" -o "$work/timer-$s.png"

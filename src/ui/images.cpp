@@ -4,6 +4,8 @@
 #include <wx/log.h>
 #include <wx/mstream.h>
 
+#include <string>
+
 #include "file_reader.h"
 
 // Read through the same reader as the settings: a FIFO, a device or a folder in a picture's place
@@ -28,6 +30,20 @@ wxImage load_image(const char* path, wxBitmapType type) {
 wxBitmap load_png(const char* path) {
     const wxImage image = load_image(path, wxBITMAP_TYPE_PNG);
     return image.IsOk() ? wxBitmap(image) : wxBitmap();
+}
+
+wxBitmapBundle load_picture(const char* path) {
+    const wxBitmap picture = load_png(path);
+    if (!picture.IsOk()) return wxBitmapBundle();
+    std::string larger = path;
+    const std::size_t extension = larger.rfind(".png");
+    if (extension == std::string::npos) return wxBitmapBundle::FromBitmap(picture);
+    larger.insert(extension, "@2x");
+    const wxBitmap twice = load_png(larger.c_str());
+    // A larger picture of any other size would be drawn out of shape.
+    if (!twice.IsOk() || twice.GetSize() != 2 * picture.GetSize())
+        return wxBitmapBundle::FromBitmap(picture);
+    return wxBitmapBundle::FromBitmaps(picture, twice);
 }
 
 wxIconBundle load_icons(const char* path) {

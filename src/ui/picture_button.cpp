@@ -43,7 +43,7 @@ PictureButton::PictureButton(wxWindow* parent, const Picture& picture, const wxS
 
 bool PictureButton::show(const Picture& picture) {
     path_ = picture.path;
-    const wxBitmap bitmap = load_png(picture.path);
+    const wxBitmapBundle bitmap = load_picture(picture.path);
     shows_picture_ = bitmap.IsOk();
     if (shows_picture_) {
         SetLabel(wxString());
@@ -56,8 +56,9 @@ bool PictureButton::show(const Picture& picture) {
         SetBitmap(word_bitmap(word));
     }
     SetBackgroundColour(*wxWHITE);
-    // A word wider than the button widens it, rather than be cut off.
-    const wxSize shown = GetBitmap().GetSize();
+    // A word wider than the button widens it, rather than be cut off. In the window's own units:
+    // a picture for twice the pixels takes the room of the one it stands for.
+    const wxSize shown = GetBitmap().GetLogicalSize();
     SetMinSize(wxSize(std::max(kButtonSize.x, shown.x), std::max(kButtonSize.y, shown.y)));
     return shows_picture_;
 }

@@ -16,6 +16,7 @@
 #include <algorithm>
 
 #include "end_notice.h"
+#include "field_width.h"
 #include "interface_language.h"
 #include "ui_text.h"
 #include "window_keys.h"
@@ -120,6 +121,9 @@ void SettingsWindow::build_controls(const wxString& keys_note) {
     auto* message_box = new wxStaticBoxSizer(
         new wxStaticBox(panel, wxID_ANY, tr("終了メッセージ(50文字まで)")), wxHORIZONTAL);
     end_message_field_ = field(panel, 250, kEndMessageName);
+    // The message a fresh file holds, whole at any font.
+    end_message_field_->SetInitialSize(
+        wxSize(field_width(end_message_field_, tr(kDefaultEndMessage), 250), -1));
     message_box->Add(end_message_field_, 0, 0, 0);
     add(message_box, row++, 0, 4, 5);
 
@@ -202,6 +206,8 @@ wxSizer* SettingsWindow::build_cycle_group(wxWindow* panel) {
 wxTextCtrl* SettingsWindow::number_field(wxWindow* panel, const Setting& setting,
                                          const char* name) {
     wxTextCtrl* created = field(panel, 50, name);
+    // The largest number it takes, whole at any font.
+    created->SetInitialSize(wxSize(field_width(created, std::to_string(setting.max), 50), -1));
     number_fields_.emplace_back(created, &setting);
     return created;
 }

@@ -57,6 +57,27 @@ void append_label_texts(GtkWidget* widget, std::string& text) {
 
 }  // namespace
 
+bool shows_whole(wxWindow* field) {
+    GtkEntry* entry = GTK_ENTRY(field->GetHandle());
+    int width = 0;
+    pango_layout_get_pixel_size(gtk_entry_get_layout(entry), &width, nullptr);
+    GdkRectangle area{};
+    gtk_entry_get_text_area(entry, &area);
+    return width > 0 && width <= area.width;
+}
+
+bool draws_whole(wxWindow* field) {
+    GtkEntry* entry = GTK_ENTRY(field->GetHandle());
+    PangoRectangle ink{};
+    pango_layout_get_pixel_extents(gtk_entry_get_layout(entry), &ink, nullptr);
+    int scrolled = 0;
+    g_object_get(entry, "scroll-offset", &scrolled, nullptr);
+    GdkRectangle area{};
+    gtk_entry_get_text_area(entry, &area);
+    // Nothing scrolled out at the start, and the drawing's end within the text area.
+    return ink.width > 0 && scrolled == 0 && ink.x + ink.width <= area.width;
+}
+
 std::string shown_tooltip() {
     std::string text;
     GList* windows = gtk_window_list_toplevels();

@@ -36,6 +36,12 @@ void click(wxWindow* window);
 // Returns once the toolkit has read and handled every event the X server sent it so far.
 void settle_input();
 
+// Whether a one-line field's text fits in its text area, with nothing scrolled out of sight.
+bool shows_whole(wxWindow* field);
+// Whether all that a one-line field draws of its text is in sight, from its start: the blank a last
+// glyph such as a full-width 。 leaves beside it may fall outside.
+bool draws_whole(wxWindow* field);
+
 // The text of the tooltip on the screen now; "" when none is shown.
 std::string shown_tooltip();
 

@@ -421,6 +421,11 @@ void expect_nothing_cut_off(wxWindow* window, const std::string& where) {
                           dynamic_cast<wxChoice*>(child) != nullptr ||
                           dynamic_cast<wxRadioBox*>(child) != nullptr ||
                           dynamic_cast<wxStaticBox*>(child) != nullptr;
+        if (auto* field = dynamic_cast<wxTextCtrl*>(child);
+            field != nullptr && !field->IsMultiLine() && !field->IsEmpty()) {
+            EXPECT_TRUE(draws_whole(field)) << where << ": the field " << utf8(field->GetName())
+                                            << " cuts \"" << utf8(field->GetValue()) << "\"";
+        }
         if (!text || !child->IsShown()) continue;
         const wxSize best = needed_size(child);
         const wxSize size = child->GetSize();

@@ -55,16 +55,6 @@ wxButton* preset(MainWindow* w, int n) {
     return named<wxButton>(w, MainWindow::kPresetNames[n - 1]);
 }
 
-// Whether the field's text fits in its text area, with nothing scrolled out of sight.
-bool shows_whole(wxTextCtrl* field) {
-    GtkEntry* entry = GTK_ENTRY(field->GetHandle());
-    int width = 0;
-    pango_layout_get_pixel_size(gtk_entry_get_layout(entry), &width, nullptr);
-    GdkRectangle area{};
-    gtk_entry_get_text_area(entry, &area);
-    return width > 0 && width <= area.width;
-}
-
 class Settings : public ::testing::Test {
 protected:
     void TearDown() override { timer_.reset(); }
