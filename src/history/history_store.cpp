@@ -396,13 +396,13 @@ Result<std::vector<MonthTotals>> HistoryStore::monthly(Date today, int months) {
     });
 }
 
-Result<std::vector<FinishedRun>> HistoryStore::runs_on(Date day) {
+Result<std::vector<FinishedRun>> HistoryStore::runs_from(Date first, Date after) {
     return impl_->guarded([&]() -> Result<std::vector<FinishedRun>> {
         SqliteStatement s(*impl_->db, (std::string(kSelectRun) +
                                        "WHERE start_utc + start_offset >= ?1 AND start_utc +"
                                        " start_offset < ?2 ORDER BY start_utc, id")
                                           .c_str());
-        s.bind(1, day.local_midnight()).bind(2, day.plus_days(1).local_midnight());
+        s.bind(1, first.local_midnight()).bind(2, after.local_midnight());
         return read_runs(s);
     });
 }

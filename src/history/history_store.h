@@ -69,7 +69,9 @@ public:
     // The last months calendar months up to today's, oldest first; today's month up to today.
     Result<std::vector<MonthTotals>> monthly(Date today, int months);
     // The runs that started on day, in the order they started.
-    Result<std::vector<FinishedRun>> runs_on(Date day);
+    Result<std::vector<FinishedRun>> runs_on(Date day) { return runs_from(day, day.plus_days(1)); }
+    // The runs that started from first up to (not on) after, in the order they started.
+    Result<std::vector<FinishedRun>> runs_from(Date first, Date after);
     // Every run, oldest first.
     Result<std::vector<FinishedRun>> all_runs();
     // Every run, and the log's runs the history lacks (as import_ring would add them, without

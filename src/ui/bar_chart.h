@@ -1,5 +1,7 @@
 // Work minutes per day (or month) as bars, with the breaks beside them in a second colour, drawn
-// with the toolkit's own drawing. The exact figures of a bar are its tooltip; a click chooses it.
+// with the toolkit's own drawing in the theme's colours. The exact figures of a bar are its
+// tooltip; a click or the arrow keys choose it. A screen reader hears the chosen bar's figures as
+// the chart's name, and every bar's in its description.
 #pragma once
 
 #include <wx/window.h>
@@ -9,19 +11,22 @@
 
 struct ChartBar {
     wxString label;  // under the bar; left out where it would run into the one before
-    wxString tip;    // the exact figures
+    wxString tip;    // the exact figures, a line each
     long work = 0;   // minutes
     long breaks = 0;
+    bool current = false;  // today, or this month: marked apart from the chosen bar
 };
 
 class BarChart : public wxWindow {
 public:
-    BarChart(wxWindow* parent, const wxString& name);
+    // caption: what the chart shows, said before the chosen bar's figures.
+    BarChart(wxWindow* parent, const wxString& caption, const wxString& name);
 
     // selected: the bar drawn as chosen, or -1.
     void set_bars(std::vector<ChartBar> bars, int selected);
     const std::vector<ChartBar>& bars() const { return bars_; }
-    // Told the index of a bar the user clicked.
+    int selected() const { return selected_; }
+    // Told the index of a bar the user clicked or went to with the keys.
     void on_choose(std::function<void(int)> choose) { choose_ = std::move(choose); }
 
     // Where bar index stands (its work and break bars and the room around them), in the chart's
@@ -30,23 +35,35 @@ public:
     int bar_at(wxPoint point) const;
     // The tooltip's text now.
     wxString shown_tip() const { return tip_index_ >= 0 ? bars_[tip_index_].tip : wxString(); }
-
-    static const wxColour kWorkColour;
-    static const wxColour kBreakColour;
+    // Where each text stands (the axis, the bars' labels, the legend), and bar index's label
+    // (empty when it has none shown): in the chart's own coordinates.
+    std::vector<wxRect> text_rects() const;
+    wxRect label_rect(int index) const;
 
 protected:
     wxSize DoGetBestSize() const override;
 
 private:
-    // Where the bars go, inside the room for the axis labels and the legend.
+    // Where everything goes at the chart's present size.
+    struct Layout {
+        wxRect plot;                 // the bars, inside the room for the texts
+        std::vector<wxRect> axis;    // beside the gridlines, from 0 up
+        std::vector<wxRect> labels;  // one per bar, empty where none is shown
+        std::vector<wxRect> legend;  // box, name, box, name
+    };
+    Layout layout() const;
     wxRect plot_area() const;
     long largest() const;
     void on_paint(wxPaintEvent& event);
     void on_motion(wxMouseEvent& event);
     void on_leave(wxMouseEvent& event);
     void on_click(wxMouseEvent& event);
+    void on_key(wxKeyEvent& event);
     void show_tip_for(int index);
+    // Tells assistive technology what the chart shows now.
+    void describe();
 
+    wxString caption_;
     std::vector<ChartBar> bars_;
     int selected_ = -1;
     int tip_index_ = -1;

@@ -62,14 +62,29 @@ std::string day_heading(Date day, Date today) {
                 {std::to_string(day.year()), month, date, weekday_name(day)});
 }
 
-std::string clock_text(const Instant& at, Date day) {
-    const Date date = at.date();
-    const std::int64_t seconds = at.local() - date.local_midnight();
+std::string month_heading(Date first) {
+    return fill(text(N_("%s年%s")), {std::to_string(first.year()), month_name(first)});
+}
+
+namespace {
+
+std::string time_of_day(const Instant& at) {
+    const std::int64_t seconds = at.local() - at.date().local_midnight();
     char text[32];
     std::snprintf(text, sizeof text, "%d:%02d", static_cast<int>(seconds / 3600),
                   static_cast<int>(seconds / 60 % 60));
-    if (date == day) return text;
-    return std::to_string(date.month()) + "/" + std::to_string(date.day()) + " " + text;
+    return text;
+}
+
+}  // namespace
+
+std::string clock_text(const Instant& at, Date day) {
+    return at.date() == day ? time_of_day(at) : dated_clock_text(at);
+}
+
+std::string dated_clock_text(const Instant& at) {
+    const Date date = at.date();
+    return std::to_string(date.month()) + "/" + std::to_string(date.day()) + " " + time_of_day(at);
 }
 
 std::string preset_name(std::optional<Preset> preset) {

@@ -25,6 +25,9 @@ std::string totals_tip(const std::string& heading, const Totals& totals);
 // 12月15日（火）, with the year in front when it is not today's year.
 std::string day_heading(Date day, Date today);
 
+// The month with its year: 2026年12月.
+std::string month_heading(Date first);
+
 // The day of the week as one character: 月 .. 日.
 std::string weekday_name(Date day);
 
@@ -34,6 +37,8 @@ std::string month_name(Date day);
 // The local time of day a run started or ended, as it was recorded: 9:05; 12/16 0:10 when it
 // falls on another day than day.
 std::string clock_text(const Instant& at, Date day);
+// The same with the day always: 12/16 0:10.
+std::string dated_clock_text(const Instant& at);
 
 // 作業, 短い休憩, 長い休憩, 不明 for a run of no known preset.
 std::string preset_name(std::optional<Preset> preset);

@@ -3,7 +3,6 @@
 #include <wx/button.h>
 #include <wx/choice.h>
 #include <wx/filedlg.h>
-#include <wx/listctrl.h>
 #include <wx/msgdlg.h>
 #include <wx/panel.h>
 #include <wx/settings.h>
@@ -14,11 +13,15 @@
 #include <algorithm>
 #include <chrono>
 
+#include "accessible_names.h"
 #include "atomic_write.h"
 #include "bar_chart.h"
+#include "chart_bars.h"
 #include "history_csv.h"
+#include "runs_list.h"
 #include "statistics_text.h"
 #include "ui_text.h"
+#include "window_keys.h"
 #include "wx_text.h"
 
 namespace {
@@ -27,10 +30,6 @@ constexpr int kGap = 6;
 constexpr int kBarDays7 = 7;
 constexpr int kBarDays30 = 30;
 constexpr int kBarMonths = 12;
-// In the 30-day chart every fifth day, counted back from today, is labelled.
-constexpr int kLabelEvery = 5;
-
-enum Column { kStartColumn, kEndColumn, kMinutesColumn, kPresetColumn };
 
 std::string words(const char* source) { return tr(source).utf8_string(); }
 
@@ -96,45 +95,42 @@ void StatisticsWindow::build() {
     column->Add(summary, 0, wxEXPAND | wxALL, 2 * kGap);
 
     auto* span_row = new wxBoxSizer(wxHORIZONTAL);
-    span_row->Add(text(panel, tr("作業と休憩の時間")), 0, wxALIGN_CENTER_VERTICAL);
+    wxStaticText* chart_caption = text(panel, tr("作業と休憩の時間"));
+    span_row->Add(chart_caption, 0, wxALIGN_CENTER_VERTICAL);
     span_row->AddStretchSpacer();
     const wxString spans[] = {tr("7日間"), tr("30日間"), tr("12か月")};
     span_ = new wxChoice(panel, wxID_ANY, wxDefaultPosition, wxDefaultSize, 3, spans, 0,
                          wxDefaultValidator, kRangeName);
     span_->SetSelection(static_cast<int>(Span::Days7));
+    label_for_readers(chart_caption, span_);
     span_row->Add(span_, 0, wxALIGN_CENTER_VERTICAL);
     column->Add(span_row, 0, wxEXPAND | wxLEFT | wxRIGHT, 2 * kGap);
 
-    chart_ = new BarChart(panel, kChartName);
+    chart_ = new BarChart(panel, chart_caption->GetLabelText(), kChartName);
     column->Add(chart_, 1, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, kGap);
 
     auto* day_row = new wxBoxSizer(wxHORIZONTAL);
     earlier_ = new wxButton(panel, wxID_ANY, L"◀", wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT,
                             wxDefaultValidator, kEarlierName);
-    earlier_->SetToolTip(tr("前の日"));
     day_label_ = text(panel, wxString(), kDayName);
     later_ = new wxButton(panel, wxID_ANY, L"▶", wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT,
                           wxDefaultValidator, kLaterName);
-    later_->SetToolTip(tr("次の日"));
     day_row->Add(earlier_, 0, wxALIGN_CENTER_VERTICAL);
     day_row->Add(day_label_, 1, wxALIGN_CENTER_VERTICAL | wxLEFT | wxRIGHT, kGap);
     day_row->Add(later_, 0, wxALIGN_CENTER_VERTICAL);
     column->Add(day_row, 0, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, 2 * kGap);
 
-    runs_ = new wxListCtrl(panel, wxID_ANY, wxDefaultPosition, FromDIP(wxSize(-1, 130)),
-                           wxLC_REPORT | wxLC_SINGLE_SEL, wxDefaultValidator, kRunsName);
-    runs_->InsertColumn(kStartColumn, tr("開始"), wxLIST_FORMAT_LEFT, FromDIP(90));
-    runs_->InsertColumn(kEndColumn, tr_in("column", "終了"), wxLIST_FORMAT_LEFT, FromDIP(90));
-    runs_->InsertColumn(kMinutesColumn, tr("分"), wxLIST_FORMAT_RIGHT, FromDIP(50));
-    runs_->InsertColumn(kPresetColumn, tr("種類"), wxLIST_FORMAT_LEFT, FromDIP(130));
+    runs_ = new RunsList(panel, kRunsName);
     column->Add(runs_, 1, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, kGap);
 
     auto* fix_row = new wxBoxSizer(wxHORIZONTAL);
-    fix_row->Add(text(panel, tr("選んだ記録の種類：")), 0, wxALIGN_CENTER_VERTICAL);
+    wxStaticText* preset_label = text(panel, tr("選んだ記録の種類："));
+    fix_row->Add(preset_label, 0, wxALIGN_CENTER_VERTICAL);
     wxArrayString presets;
     for (const Preset preset : kPresets) presets.Add(tr(facts_of(preset).kind));
     preset_ = new wxChoice(panel, wxID_ANY, wxDefaultPosition, wxDefaultSize, presets, 0,
                            wxDefaultValidator, kPresetName);
+    label_for_readers(preset_label, preset_);
     fix_row->Add(preset_, 0, wxALIGN_CENTER_VERTICAL | wxLEFT, kGap);
     fix_row->AddStretchSpacer();
     delete_ = new wxButton(panel, wxID_ANY, tr("削除…"), wxDefaultPosition, wxDefaultSize, 0,
@@ -161,15 +157,14 @@ void StatisticsWindow::build() {
 
     span_->Bind(wxEVT_CHOICE, [this](wxCommandEvent&) { refresh(); });
     chart_->on_choose([this](int index) { on_chart_chosen(index); });
-    earlier_->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { choose_day(day_.plus_days(-1)); });
-    later_->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { choose_day(day_.plus_days(1)); });
-    runs_->Bind(wxEVT_LIST_ITEM_SELECTED, [this](wxListEvent& event) {
-        const long row = event.GetIndex();
-        if (row >= 0 && row < static_cast<long>(listed_.size())) selected_id_ = listed_[row].id;
-        show_selection();
-    });
-    runs_->Bind(wxEVT_LIST_ITEM_DESELECTED, [this](wxListEvent&) {
-        selected_id_.reset();
+    earlier_->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { step_listing(-1); });
+    later_->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { step_listing(1); });
+    runs_->on_choose([this](int row) {
+        if (row >= 0 && row < static_cast<int>(listed_.size())) {
+            selected_id_ = listed_[row].id;
+        } else {
+            selected_id_.reset();
+        }
         show_selection();
     });
     preset_->Bind(wxEVT_CHOICE, [this](wxCommandEvent&) { on_preset_chosen(); });
@@ -182,6 +177,7 @@ void StatisticsWindow::build() {
         if (event.IsShown()) fit_content();
         event.Skip();
     });
+    close_on_escape(this, [this] { Close(); });
     // The date may have turned since the window was last looked at.
     Bind(wxEVT_ACTIVATE, [this](wxActivateEvent& event) {
         if (event.GetActive() && today() != shown_today_) refresh();
@@ -192,8 +188,25 @@ void StatisticsWindow::build() {
 void StatisticsWindow::choose_day(Date day) {
     day_ = std::min(day, today());
     day_chosen_ = day_ != today();
+    month_listed_ = false;
     selected_id_.reset();
     refresh();
+}
+
+void StatisticsWindow::choose_month(Date first) {
+    day_ = std::min(first.month_start(), today().month_start());
+    day_chosen_ = true;
+    month_listed_ = true;
+    selected_id_.reset();
+    refresh();
+}
+
+void StatisticsWindow::step_listing(int by) {
+    if (month_listed_) {
+        choose_month(day_.plus_months(by));
+    } else {
+        choose_day(day_.plus_days(by));
+    }
 }
 
 void StatisticsWindow::refresh() {
@@ -219,7 +232,7 @@ void StatisticsWindow::show_problem(const wxString& problem) {
     chart_->set_bars({}, -1);
     bar_days_.clear();
     listed_.clear();
-    runs_->DeleteAllItems();
+    runs_->show({}, -1);
     day_label_->SetLabel(wxString());
     for (wxWindow* control : std::initializer_list<wxWindow*>{span_, earlier_, later_, preset_,
                                                               delete_, export_runs_, export_days_})
@@ -254,86 +267,60 @@ void StatisticsWindow::show_summary(HistoryStore& store) {
 void StatisticsWindow::show_chart(HistoryStore& store) {
     const Date now = today();
     const auto span = static_cast<Span>(span_->GetSelection());
-    std::vector<ChartBar> bars;
-    bar_days_.clear();
+    SpanBars shown = span == Span::Months12 ? month_bars(store, now, kBarMonths)
+                     : span == Span::Days7  ? day_bars(store, now, kBarDays7, DayLabels::Every)
+                                            : day_bars(store, now, kBarDays30, DayLabels::Fifth);
     int selected = -1;
-    if (span == Span::Months12) {
-        const auto months = store.monthly(now, kBarMonths);
-        if (months) {
-            for (const MonthTotals& month : *months) {
-                const Date first = month.first_day;
-                if (first == day_.month_start()) selected = static_cast<int>(bars.size());
-                const std::string heading =
-                    fill(words(N_("%s年%s")), {std::to_string(first.year()), month_name(first)});
-                bars.push_back({from_utf8(month_name(first)),
-                                from_utf8(totals_tip(heading, month.totals)),
-                                month.totals.work_minutes, month.totals.break_minutes});
-                // A month's bar lists its last day (today, in this month).
-                bar_days_.push_back(std::min(first.plus_months(1).plus_days(-1), now));
-            }
-        }
-    } else {
-        const int count = span == Span::Days7 ? kBarDays7 : kBarDays30;
-        const auto days = store.daily(now, count);
-        if (days) {
-            for (const DayTotals& day : *days) {
-                if (day.day == day_) selected = static_cast<int>(bars.size());
-                wxString label;
-                if (span == Span::Days7) {
-                    label = wxString::Format(L"%d(%s)", day.day.day(),
-                                             from_utf8(weekday_name(day.day)));
-                } else if ((now.days() - day.day.days()) % kLabelEvery == 0) {
-                    label = wxString::Format(L"%d/%d", day.day.month(), day.day.day());
-                }
-                bars.push_back({label, from_utf8(totals_tip(day_heading(day.day, now), day.totals)),
-                                day.totals.work_minutes, day.totals.break_minutes});
-                bar_days_.push_back(day.day);
-            }
-        }
+    for (std::size_t i = 0; i < shown.days.size(); ++i) {
+        // A month is chosen by any of its days; a listed month is no one day of the day bars.
+        const bool chosen = span == Span::Months12 ? shown.days[i] == day_.month_start()
+                                                   : shown.days[i] == day_ && !month_listed_;
+        if (chosen) selected = static_cast<int>(i);
     }
-    chart_->set_bars(std::move(bars), selected);
+    bar_days_ = std::move(shown.days);
+    chart_->set_bars(std::move(shown.bars), selected);
 }
 
 void StatisticsWindow::show_runs(HistoryStore& store) {
     const Date now = today();
-    day_label_->SetLabel(from_utf8(fill(words(N_("%sの記録")), {day_heading(day_, now)})));
-    later_->Enable(day_ < now);
+    const std::string heading = month_listed_ ? month_heading(day_) : day_heading(day_, now);
+    day_label_->SetLabel(from_utf8(fill(words(N_("%sの記録")), {heading})));
+    runs_->set_spoken_name(day_label_->GetLabelText());
+    // A day or a month at a time, as the list holds.
+    const bool earlier_months = month_listed_;
+    name_for_readers(earlier_, earlier_months ? tr("前の月") : tr("前の日"));
+    name_for_readers(later_, earlier_months ? tr("次の月") : tr("次の日"));
+    earlier_->SetToolTip(earlier_months ? tr("前の月") : tr("前の日"));
+    later_->SetToolTip(earlier_months ? tr("次の月") : tr("次の日"));
+    later_->Enable(month_listed_ ? day_ < now.month_start() : day_ < now);
     earlier_->Enable();
     span_->Enable();
     export_runs_->Enable();
     export_days_->Enable();
 
     listed_.clear();
-    if (const auto runs = store.runs_on(day_)) {
+    const Date after = month_listed_ ? day_.plus_months(1) : day_.plus_days(1);
+    if (const auto runs = store.runs_from(day_, after)) {
         // Runs of unknown preset go last, apart: they count neither as work nor as a break.
         listed_ = *runs;
         std::stable_partition(listed_.begin(), listed_.end(),
                               [](const FinishedRun& r) { return r.preset.has_value(); });
     }
-    runs_->Freeze();
-    runs_->DeleteAllItems();
-    const wxColour grey = wxSystemSettings::GetColour(wxSYS_COLOUR_GRAYTEXT);
-    long selected_row = -1;
-    for (std::size_t i = 0; i < listed_.size(); ++i) {
-        const FinishedRun& run = listed_[i];
-        const long row =
-            runs_->InsertItem(static_cast<long>(i), from_utf8(clock_text(run.start, day_)));
-        runs_->SetItem(row, kEndColumn, from_utf8(clock_text(run.end, day_)));
-        runs_->SetItem(row, kMinutesColumn, wxString::Format("%ld", run.minutes));
-        if (!run.preset) {
-            runs_->SetItem(row, kPresetColumn, tr("不明（集計外）"));
-            runs_->SetItemTextColour(row, grey);
-        } else {
-            runs_->SetItem(row, kPresetColumn, from_utf8(preset_name(run.preset)));
-        }
-        if (selected_id_ && run.id == *selected_id_) selected_row = row;
+    std::vector<RunsList::Row> rows;
+    int selected_row = -1;
+    for (const FinishedRun& run : listed_) {
+        // A month's runs say their day; a day's only where one ends on the next.
+        const std::string start =
+            month_listed_ ? dated_clock_text(run.start) : clock_text(run.start, day_);
+        RunsList::Row row{{from_utf8(start), from_utf8(clock_text(run.end, run.start.date())),
+                           wxString::Format("%ld", run.minutes),
+                           run.preset ? from_utf8(preset_name(run.preset)) : tr("不明（集計外）")},
+                          run.preset.has_value()};
+        if (selected_id_ && run.id == *selected_id_) selected_row = static_cast<int>(rows.size());
+        rows.push_back(std::move(row));
     }
-    if (selected_row >= 0) {
-        runs_->SetItemState(selected_row, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
-    } else {
-        selected_id_.reset();
-    }
-    runs_->Thaw();
+    if (selected_row < 0) selected_id_.reset();
+    runs_->show(std::move(rows), selected_row);
     show_selection();
 }
 
@@ -355,7 +342,12 @@ void StatisticsWindow::show_selection() {
 
 void StatisticsWindow::on_chart_chosen(int index) {
     if (index < 0 || index >= static_cast<int>(bar_days_.size())) return;
-    choose_day(bar_days_[index]);
+    // A month's bar lists the month's runs: its last day alone may have none.
+    if (static_cast<Span>(span_->GetSelection()) == Span::Months12) {
+        choose_month(bar_days_[index]);
+    } else {
+        choose_day(bar_days_[index]);
+    }
 }
 
 void StatisticsWindow::on_preset_chosen() {

@@ -14,10 +14,9 @@
 #include "run_history.h"
 
 class BarChart;
+class RunsList;
 class wxButton;
 class wxChoice;
-class wxListCtrl;
-class wxListEvent;
 class wxStaticText;
 
 class StatisticsWindow : public wxFrame, private HistoryObserver {
@@ -46,11 +45,15 @@ public:
     explicit StatisticsWindow(RunHistory& history);
     ~StatisticsWindow() override;
 
-    // The day whose runs are listed; today until another is chosen.
+    // The day whose runs are listed; today until another is chosen. While a month is listed, its
+    // first day.
     Date day() const { return day_; }
+    bool lists_month() const { return month_listed_; }
     void choose_day(Date day);
-    // The runs listed, top to bottom: the day's runs in the order they started, then those of
-    // unknown preset.
+    // Lists the runs of the month that starts on first.
+    void choose_month(Date first);
+    // The runs listed, top to bottom: the day's (or month's) runs in the order they started, then
+    // those of unknown preset.
     const std::vector<FinishedRun>& listed_runs() const { return listed_; }
 
 private:
@@ -64,6 +67,7 @@ private:
     void show_chart(HistoryStore& store);
     void show_runs(HistoryStore& store);
     void show_selection();
+    void step_listing(int by);
     Date today() const;
     std::optional<FinishedRun> selected_run() const;
 
@@ -76,8 +80,9 @@ private:
     RunHistory& history_;
     Date day_;
     bool day_chosen_ = false;     // by the user: kept when the date changes
+    bool month_listed_ = false;   // the whole month of day_ is listed
     Date shown_today_;            // the day the figures were counted up to
-    std::vector<Date> bar_days_;  // the day a click on each bar chooses
+    std::vector<Date> bar_days_;  // the day (or the month's first) a click on each bar chooses
     std::vector<FinishedRun> listed_;
     std::optional<std::int64_t> selected_id_;
 
@@ -90,7 +95,7 @@ private:
     wxButton* earlier_ = nullptr;
     wxStaticText* day_label_ = nullptr;
     wxButton* later_ = nullptr;
-    wxListCtrl* runs_ = nullptr;
+    RunsList* runs_ = nullptr;
     wxChoice* preset_ = nullptr;
     wxButton* delete_ = nullptr;
     wxButton* export_runs_ = nullptr;

@@ -5,20 +5,23 @@
 #include <gtest/gtest.h>
 #include <wx/button.h>
 #include <wx/choice.h>
-#include <wx/listctrl.h>
 #include <wx/stattext.h>
 #include <wx/uiaction.h>
 
 #include <filesystem>
 
 #include "bar_chart.h"
+#include "chart_colours.h"
 #include "end_popup.h"
 #include "gui_test_support.h"
 #include "history_fixture.h"
 #include "log_window.h"
 #include "main_window.h"
+#include "runs_list.h"
 #include "statistics_text.h"
 #include "test_timer.h"
+#include "window_colours.h"
+#include "window_pictures.h"
 
 namespace {
 
@@ -73,12 +76,12 @@ void choose_span(W* window, W::Span span) {
 
 // The rows of the runs' list as shown: start, end, minutes and preset, tab-separated.
 std::vector<std::string> rows(W* window) {
-    auto* list = named<wxListCtrl>(window, W::kRunsName);
+    auto* list = named<RunsList>(window, W::kRunsName);
     std::vector<std::string> shown;
-    for (long row = 0; row < list->GetItemCount(); ++row) {
+    for (int row = 0; row < list->row_count(); ++row) {
         std::string line;
-        for (int column = 0; column < 4; ++column) {
-            line += (column > 0 ? "\t" : "") + list->GetItemText(row, column).utf8_string();
+        for (int column = 0; column < RunsList::kColumns; ++column) {
+            line += (column > 0 ? "\t" : "") + list->cell(row, column).utf8_string();
         }
         shown.push_back(line);
     }
@@ -86,15 +89,15 @@ std::vector<std::string> rows(W* window) {
 }
 
 // A real click on a row of the runs' list.
-void click_row(W* window, long row) {
-    auto* list = named<wxListCtrl>(window, W::kRunsName);
-    wxRect rect;
-    ASSERT_TRUE(list->GetItemRect(row, rect));
+void click_row(W* window, int row) {
+    auto* list = named<RunsList>(window, W::kRunsName);
+    const wxRect rect = list->row_rect(row);
+    ASSERT_FALSE(rect.IsEmpty());
     const wxPoint at = list->ClientToScreen(rect.GetPosition() + wxPoint(20, rect.height / 2));
     wxUIActionSimulator().MouseMove(at);
     wait_for(30ms);
     wxUIActionSimulator().MouseClick();
-    wait_until([list, row] { return list->GetItemState(row, wxLIST_STATE_SELECTED) != 0; });
+    wait_until([list, row] { return list->selected_row() == row; });
 }
 
 // The pointer over bar index of the chart, through the X server.
@@ -234,6 +237,116 @@ TEST_F(StatisticsWindowTest, TheChartGivesTheExactFiguresAndAClickChoosesTheDay)
     EXPECT_EQ(chart->bars().back().tip.utf8_string(),
               std::to_string(today.year()) + "年" + std::to_string(today.month()) + "月\n作業 " +
                   exact + "・" + std::to_string(runs) + "回\n休憩 5分\n種類不明 25分（集計外）");
+}
+
+// A month's bar lists the month's runs, however its last day went; the buttons then go a month
+// at a time.
+TEST_F(StatisticsWindowTest, AChosenMonthListsItsRuns) {
+    const Date today = fixture.today();
+    const Date last_month = today.month_start().plus_months(-1);
+    fixture.record(last_month.plus_days(2), 10, 0, 25, Preset::Work);
+    fixture.record(last_month.plus_days(9), 11, 30, 5, Preset::ShortBreak);
+    fixture.record(today, 9, 0, 25, Preset::Work);
+    W* window = open_window();
+    choose_span(window, W::Span::Months12);
+    auto* chart = named<BarChart>(window, W::kChartName);
+    ASSERT_EQ(chart->bars().size(), 12u);
+
+    point_at_bar(window, 10);
+    wxUIActionSimulator().MouseClick();
+    ASSERT_TRUE(wait_until([&] { return window->day() == last_month; }));
+    EXPECT_TRUE(window->lists_month());
+    const auto on = [](Date day, const char* time) {
+        return std::to_string(day.month()) + "/" + std::to_string(day.day()) + " " + time;
+    };
+    EXPECT_EQ(rows(window), (std::vector<std::string>{
+                                on(last_month.plus_days(2), "10:00") + "\t10:25\t25\t作業",
+                                on(last_month.plus_days(9), "11:30") + "\t11:35\t5\t短い休憩",
+                            }));
+    EXPECT_EQ(label(window, W::kDayName), month_heading(last_month) + "の記録");
+    EXPECT_EQ(chart->selected(), 10);
+
+    click(named<wxButton>(window, W::kLaterName));
+    ASSERT_TRUE(wait_until([&] { return window->day() == today.month_start(); }));
+    EXPECT_EQ(rows(window), std::vector<std::string>{on(today, "9:00") + "\t9:25\t25\t作業"});
+    EXPECT_FALSE(named<wxButton>(window, W::kLaterName)->IsEnabled()) << "no month after this";
+    click(named<wxButton>(window, W::kEarlierName));
+    click(named<wxButton>(window, W::kEarlierName));
+    EXPECT_TRUE(wait_until([&] { return window->day() == last_month.plus_months(-1); }));
+    EXPECT_TRUE(rows(window).empty());
+}
+
+// The chart's picture, and where the chart stands in it.
+struct ChartPicture {
+    wxImage picture;
+    wxPoint origin;
+};
+ChartPicture chart_picture(W* window, const std::string& name) {
+    keep_pointer_away();
+    const wxImage picture(window_picture(window, name), wxBITMAP_TYPE_PNG);
+    const auto* chart = named<BarChart>(window, W::kChartName);
+    return {picture, window->ScreenToClient(chart->GetScreenPosition())};
+}
+
+// Today is marked whichever bar is chosen: its label as dark as the chosen one's, with a mark
+// under it, where the others are quieter.
+TEST_F(StatisticsWindowTest, TodayStaysMarkedWhenAnotherDayIsChosen) {
+    fill_days();
+    W* window = open_window();
+    auto* chart = named<BarChart>(window, W::kChartName);
+    point_at_bar(window, 3);
+    wxUIActionSimulator().MouseClick();
+    ASSERT_TRUE(wait_until([&] { return chart->selected() == 3; }));
+    const ChartPicture shot = chart_picture(window, "statistics_today_marked");
+    ASSERT_TRUE(shot.picture.IsOk());
+    const auto contrast_of = [&](int bar) {
+        const wxRect label = chart->label_rect(bar);
+        return text_contrast(shot.picture,
+                             wxRect(shot.origin + label.GetPosition(), label.GetSize()));
+    };
+    const double today = contrast_of(6);
+    EXPECT_GE(today, contrast_of(3) - 0.5) << "today's label is not as plain as the chosen one's";
+    EXPECT_GT(today, contrast_of(1) + 2) << "today's label is no plainer than any other";
+    // The mark: a line under the label, in the labels' strongest colour.
+    const ChartColours colours = chart_colours();
+    const wxRect label = chart->label_rect(6);
+    int marked = 0;
+    for (int x = label.x; x < label.GetRight(); ++x) {
+        const wxPoint at = shot.origin + wxPoint(x, label.GetBottom() + 2);
+        const wxColour seen(shot.picture.GetRed(at.x, at.y), shot.picture.GetGreen(at.x, at.y),
+                            shot.picture.GetBlue(at.x, at.y));
+        if (contrast_ratio(seen, colours.background) > 4.5) ++marked;
+    }
+    EXPECT_GE(marked, label.width - 2) << "no mark under today's label";
+}
+
+// Nothing the chart writes runs past the end of its gridlines towards the window's edge: the
+// legend and the last bar's label end where the bars do.
+TEST_F(StatisticsWindowTest, TheLegendAndTheLabelsEndWhereTheBarsDo) {
+    fill_days();
+    W* window = open_window();
+    auto* chart = named<BarChart>(window, W::kChartName);
+    const ChartColours colours = chart_colours();
+    for (const W::Span span : {W::Span::Days7, W::Span::Days30, W::Span::Months12}) {
+        choose_span(window, span);
+        const ChartPicture shot = chart_picture(window, "statistics_right_edge");
+        ASSERT_TRUE(shot.picture.IsOk());
+        const wxRect last = chart->slot(static_cast<int>(chart->bars().size()) - 1);
+        // The gridlines end a pixel after the last slot; right of them there is only the chart's
+        // own background, or the band of the chosen bar.
+        long written = 0;
+        for (int x = last.GetRight() + 2; x < chart->GetClientSize().x; ++x) {
+            for (int y = 0; y < chart->GetClientSize().y; ++y) {
+                const wxPoint at = shot.origin + wxPoint(x, y);
+                const wxColour seen(shot.picture.GetRed(at.x, at.y),
+                                    shot.picture.GetGreen(at.x, at.y),
+                                    shot.picture.GetBlue(at.x, at.y));
+                if (seen != colours.background && seen != colours.chosen) ++written;
+            }
+        }
+        EXPECT_EQ(written, 0) << "span " << static_cast<int>(span)
+                              << ": pixels written right of the bars";
+    }
 }
 
 // A dialog box answered with Cancel, as a person who changed their mind answers it.

@@ -1,35 +1,25 @@
 // What the windows draw reads in every theme: measured on the screen's own pixels, the text on
-// the white main window keeps at least 4.5:1 against it. CTest runs this under the desktop's
+// the white main window and every text of the statistics chart keep at least 4.5:1 against what
+// they stand on. CTest runs this under the desktop's
 // default theme and again under Adwaita's dark one (GTK_THEME).
 #include <gtest/gtest.h>
+#include <wx/choice.h>
 #include <wx/image.h>
 
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "bar_chart.h"
 #include "gui_test_support.h"
+#include "history_fixture.h"
 #include "main_window.h"
+#include "statistics_window.h"
 #include "test_timer.h"
 #include "window_colours.h"
 #include "window_pictures.h"
 
 namespace {
-
-// The most legible pair a control's rectangle shows: its background (the colour at its corner)
-// and the colour farthest from it, which is what its text is drawn in.
-double text_contrast(const wxImage& picture, const wxRect& rect) {
-    const wxColour background(picture.GetRed(rect.x, rect.y), picture.GetGreen(rect.x, rect.y),
-                              picture.GetBlue(rect.x, rect.y));
-    double most = 1;
-    for (int y = rect.y; y < rect.GetBottom(); ++y) {
-        for (int x = rect.x; x < rect.GetRight(); ++x) {
-            const wxColour c(picture.GetRed(x, y), picture.GetGreen(x, y), picture.GetBlue(x, y));
-            most = std::max(most, contrast_ratio(background, c));
-        }
-    }
-    return most;
-}
 
 TEST(Themes, TheMainWindowsTextReadsOnItsWhite) {
     WorkDir dir(config_with({}));
@@ -54,6 +44,37 @@ TEST(Themes, TheMainWindowsTextReadsOnItsWhite) {
         ASSERT_TRUE(wxRect(picture.GetSize()).Contains(rect)) << name;
         EXPECT_GE(text_contrast(picture, rect), 4.5) << name;
     }
+}
+
+TEST(Themes, TheChartsTextsReadOnItsBackground) {
+    WorkDir dir(config_with({}));
+    HistoryFixture history(dir.path());
+    history.fill_year();
+    keep_pointer_away();
+    show_statistics_window(history.history());
+    auto* window = open_windows<StatisticsWindow>().front();
+    ASSERT_TRUE(wait_until([window] { return window->IsShownOnScreen(); }));
+    auto* chart = named<BarChart>(window, StatisticsWindow::kChartName);
+    auto* span = named<wxChoice>(window, StatisticsWindow::kRangeName);
+    for (const int shown : {0, 1, 2}) {
+        span->SetSelection(shown);
+        wxCommandEvent chosen(wxEVT_CHOICE, span->GetId());
+        chosen.SetInt(shown);
+        span->ProcessWindowEvent(chosen);
+        const wxImage picture(window_picture(window, "theme_chart_" + std::to_string(shown)),
+                              wxBITMAP_TYPE_PNG);
+        ASSERT_TRUE(picture.IsOk());
+        const wxPoint origin = window->ScreenToClient(chart->GetScreenPosition());
+        const std::vector<wxRect> texts = chart->text_rects();
+        ASSERT_GT(texts.size(), 6u);
+        for (const wxRect& text : texts) {
+            const wxRect at(origin + text.GetPosition(), text.GetSize());
+            ASSERT_TRUE(wxRect(picture.GetSize()).Contains(at)) << shown;
+            EXPECT_GE(text_contrast(picture, at), 4.5)
+                << "span " << shown << ": the text at " << text.x << "," << text.y;
+        }
+    }
+    close_all_windows();
 }
 
 }  // namespace

@@ -3,9 +3,11 @@
 #include <gdk/gdkx.h>
 #include <gtk/gtk.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "gui_test_support.h"
+#include "window_colours.h"
 
 std::string window_picture(wxTopLevelWindow* window, const std::string& name) {
     std::filesystem::create_directories(SCREENSHOT_DIR);
@@ -33,6 +35,19 @@ long differing_pixels(const std::string& picture, const std::string& other) {
     } catch (const std::exception&) {
         return -1;
     }
+}
+
+double text_contrast(const wxImage& picture, const wxRect& rect) {
+    const wxColour background(picture.GetRed(rect.x, rect.y), picture.GetGreen(rect.x, rect.y),
+                              picture.GetBlue(rect.x, rect.y));
+    double most = 1;
+    for (int y = rect.y; y < rect.GetBottom(); ++y) {
+        for (int x = rect.x; x < rect.GetRight(); ++x) {
+            const wxColour c(picture.GetRed(x, y), picture.GetGreen(x, y), picture.GetBlue(x, y));
+            most = std::max(most, contrast_ratio(background, c));
+        }
+    }
+    return most;
 }
 
 void keep_pointer_away() { run("xdotool mousemove 4000 4000"); }
