@@ -5,8 +5,12 @@
 
 namespace {
 
+// What is read of a control: a scrolled one's content, not the frame that scrolls it.
 AtkObject* accessible_of(wxWindow* window) {
-    return gtk_widget_get_accessible(static_cast<GtkWidget*>(window->GetHandle()));
+    auto* widget = static_cast<GtkWidget*>(window->GetHandle());
+    if (GTK_IS_SCROLLED_WINDOW(widget) && gtk_bin_get_child(GTK_BIN(widget)) != nullptr)
+        widget = gtk_bin_get_child(GTK_BIN(widget));
+    return gtk_widget_get_accessible(widget);
 }
 
 }  // namespace

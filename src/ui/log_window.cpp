@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "accessible_names.h"
 #include "config_repair.h"
 #include "history_notices.h"
 #include "statistics_window.h"
@@ -44,6 +45,7 @@ LogWindow::LogWindow(RunHistory* history) {
     listing.replace(0, std::string_view(kLogHeader).size(), tr(kLogHeader).utf8_string());
     auto* text = new wxTextCtrl(panel, wxID_ANY, from_utf8(listing), wxDefaultPosition,
                                 wxDefaultSize, wxTE_MULTILINE, wxDefaultValidator, kTextName);
+    name_for_readers(text, GetTitle());
     auto* statistics = new wxButton(panel, wxID_ANY, tr("統計を表示"), wxDefaultPosition,
                                     wxDefaultSize, 0, wxDefaultValidator, kStatisticsName);
     if (history != nullptr) {

@@ -42,14 +42,14 @@ constexpr long kMainStyle = wxCAPTION | wxCLOSE_BOX | wxCLIP_CHILDREN;
 constexpr long kMainStyle = wxSIMPLE_BORDER | wxCAPTION | wxCLOSE_BOX | wxCLIP_CHILDREN;
 #endif
 
-// The small buttons' pictures, and the words that stand in for them when they cannot be loaded:
-// their tooltips' short forms.
-constexpr PictureButton::Picture kPausePicture{"img/pause.png", N_("停止")};
-constexpr PictureButton::Picture kPlayPicture{"img/play.png", N_("再開")};
-constexpr PictureButton::Picture kMinimisePicture{"img/mini.png", N_("最小化")};
-constexpr PictureButton::Picture kLogPicture{"img/log.png", N_("ログ")};
-constexpr PictureButton::Picture kHelpPicture{"img/help.png", N_("ヘルプ")};
-constexpr PictureButton::Picture kSettingsPicture{"img/setting.png", N_("設定")};
+// The small buttons' pictures, the words that stand in for them when they cannot be loaded (their
+// tooltips' short forms), and what a screen reader calls them.
+constexpr PictureButton::Picture kPausePicture{"img/pause.png", N_("停止"), N_("一時停止")};
+constexpr PictureButton::Picture kPlayPicture{"img/play.png", N_("再開"), N_("再開")};
+constexpr PictureButton::Picture kMinimisePicture{"img/mini.png", N_("最小化"), N_("最小化")};
+constexpr PictureButton::Picture kLogPicture{"img/log.png", N_("ログ"), N_("ログ")};
+constexpr PictureButton::Picture kHelpPicture{"img/help.png", N_("ヘルプ"), N_("ヘルプ")};
+constexpr PictureButton::Picture kSettingsPicture{"img/setting.png", N_("設定"), N_("設定")};
 
 }  // namespace
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "accessible_names.h"
 #include "images.h"
 #include "ui_text.h"
 #include "window_colours.h"
@@ -55,6 +56,9 @@ bool PictureButton::show(const Picture& picture) {
         SetLabel(word);
         SetBitmap(word_bitmap(word));
     }
+    // Its tooltip says more than what it is; a screen reader says the short word, whether the
+    // picture or the word shows.
+    name_for_readers(this, tr(picture.name));
     SetBackgroundColour(*wxWHITE);
     // A word wider than the button widens it, rather than be cut off. In the window's own units:
     // a picture for twice the pixels takes the room of the one it stands for.

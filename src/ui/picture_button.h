@@ -9,6 +9,7 @@ public:
     struct Picture {
         const char* path;  // relative to the working folder
         const char* word;  // the source text shown, translated, when it cannot be loaded
+        const char* name;  // the source text a screen reader says for it
     };
 
     PictureButton(wxWindow* parent, const Picture& picture, const wxString& tip, const char* name);

@@ -32,6 +32,8 @@ RunsList::RunsList(wxWindow* parent, const char* name)
                      wxDV_SINGLE | wxDV_ROW_LINES, wxDefaultValidator, name),
       model_(new Model) {
     AssociateModel(model_);
+    // The table takes the focus; the frame that scrolls it is no stop of its own.
+    gtk_widget_set_can_focus(static_cast<GtkWidget*>(GetHandle()), FALSE);
     const struct {
         wxString title;
         int width;

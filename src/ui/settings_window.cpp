@@ -15,6 +15,7 @@
 
 #include <algorithm>
 
+#include "accessible_names.h"
 #include "end_notice.h"
 #include "field_width.h"
 #include "interface_language.h"
@@ -95,12 +96,18 @@ void SettingsWindow::build_controls(const wxString& keys_note) {
     for (const Preset preset : kPresets) {
         const PresetFacts& facts = facts_of(preset);
         const std::size_t i = preset_index(preset);
-        add(label(panel, tr(facts.minutes_label), kMinutesLabelNames[i]), row, 0, 1, 10);
-        add(number_field(panel, facts.minutes, kMinutesFieldNames[i]), row++, 1, 1,
-            preset == Preset::LongBreak ? 3 : 5);
+        wxStaticText* minutes_label = label(panel, tr(facts.minutes_label), kMinutesLabelNames[i]);
+        wxTextCtrl* minutes = number_field(panel, facts.minutes, kMinutesFieldNames[i]);
+        label_for_readers(minutes_label, minutes);
+        add(minutes_label, row, 0, 1, 10);
+        add(minutes, row++, 1, 1, preset == Preset::LongBreak ? 3 : 5);
     }
-    add(label(panel, tr("ログの最大保存数（200まで）："), kLogSizeLabelName), row, 0, 1, 10);
-    add(number_field(panel, setting::kLogSize, kLogSizeFieldName), row++, 1, 1, 5);
+    wxStaticText* log_size_label =
+        label(panel, tr("ログの最大保存数（200まで）："), kLogSizeLabelName);
+    wxTextCtrl* log_size = number_field(panel, setting::kLogSize, kLogSizeFieldName);
+    label_for_readers(log_size_label, log_size);
+    add(log_size_label, row, 0, 1, 10);
+    add(log_size, row++, 1, 1, 5);
 
     const wxString end_actions[] = {tr("効果音を再生する"), tr("メッセージを表示する")};
     end_action_choice_ = new wxRadioBox(panel, wxID_ANY, tr("タイマー終了後の動作"),
@@ -118,9 +125,10 @@ void SettingsWindow::build_controls(const wxString& keys_note) {
     sound_row->Add(sound_choice_, 0, 0, 0);
     add(sound_row, row++, 0, 4, 5);
 
-    auto* message_box = new wxStaticBoxSizer(
-        new wxStaticBox(panel, wxID_ANY, tr("終了メッセージ(50文字まで)")), wxHORIZONTAL);
+    auto* message_frame = new wxStaticBox(panel, wxID_ANY, tr("終了メッセージ(50文字まで)"));
+    auto* message_box = new wxStaticBoxSizer(message_frame, wxHORIZONTAL);
     end_message_field_ = field(panel, 250, kEndMessageName);
+    name_for_readers(end_message_field_, message_frame->GetLabel());
     // The message a fresh file holds, whole at any font.
     end_message_field_->SetInitialSize(
         wxSize(field_width(end_message_field_, tr(kDefaultEndMessage), 250), -1));
@@ -171,6 +179,7 @@ wxSizer* SettingsWindow::build_cycle_group(wxWindow* panel) {
     const wxString every_tip =
         tr("作業時間をこの回数終えるごとに、短い休憩の代わりに長い休憩が来ます。"
            "0にすると長い休憩は来ません。");
+    label_for_readers(every_label, every_field);
     every_label->SetToolTip(every_tip);
     every_field->SetToolTip(every_tip);
     every_row->Add(every_label, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 5);
@@ -229,6 +238,7 @@ wxSizer* SettingsWindow::build_language_group(wxWindow* panel) {
     const wxString choices[] = {tr("自動"), L"日本語", "English"};
     language_choice_ = new wxChoice(panel, wxID_ANY, wxDefaultPosition, wxDefaultSize, 3, choices,
                                     0, wxDefaultValidator, kLanguageName);
+    name_for_readers(language_choice_, tr("表示言語"));
     group->Add(language_choice_, 0, wxALIGN_CENTER_VERTICAL | wxALL, 3);
     group->Add(label(panel, tr("次回の起動から反映されます"), kLanguageNoteName), 0,
                wxALIGN_CENTER_VERTICAL | wxLEFT | wxRIGHT, 8);

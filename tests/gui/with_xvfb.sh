@@ -24,7 +24,8 @@ if [ -z "$display" ]; then
     exit 1
 fi
 export DISPLAY=":$display"
-export NO_AT_BRIDGE=1 GDK_BACKEND=x11
+# No accessibility bus unless a test reads the windows through it (NO_AT_BRIDGE=0).
+export NO_AT_BRIDGE="${NO_AT_BRIDGE:-1}" GDK_BACKEND=x11
 unset WAYLAND_DISPLAY
 # In a process group of its own, so that everything it started can be ended with it.
 setsid dbus-run-session -- "$@" &

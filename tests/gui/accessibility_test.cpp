@@ -1,0 +1,203 @@
+// The windows as a screen reader reads them: their controls read back through the accessibility
+// bus (AT-SPI, at-spi2-core's bus on the test's own session bus) by a program of its own, as Orca
+// reads them, in both languages. CTest runs these with the toolkit's bridge to that bus on
+// (NO_AT_BRIDGE=0); the other window tests leave it off.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "end_popup.h"
+#include "gui_test_support.h"
+#include "history_fixture.h"
+#include "log_window.h"
+#include "main_window.h"
+#include "settings_window.h"
+#include "statistics_window.h"
+#include "test_timer.h"
+#include "ui_text.h"
+#include "window_pictures.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+struct Accessible {
+    int depth = 0;
+    std::string role, name, description;
+    bool focusable = false;
+    bool showing = false;
+};
+
+// Everything this process's windows tell a screen reader, in the order a reader walks them.
+std::vector<Accessible> read_by_screen_reader() {
+    ChildProcess reader({TEST_BIN_DIR "/accessible_tree", std::to_string(::getpid())});
+    // It asks this process, whose loop answers while the test waits.
+    EXPECT_TRUE(wait_until([&] { return !reader.running(); }, 30s));
+    EXPECT_EQ(reader.exit_code(), 0) << reader.errors();
+    std::vector<Accessible> tree;
+    std::istringstream lines(reader.output());
+    for (std::string line; std::getline(lines, line);) {
+        std::vector<std::string> fields;
+        std::istringstream parts(line);
+        for (std::string field; std::getline(parts, field, '\t');) fields.push_back(field);
+        fields.resize(6);
+        tree.push_back({std::atoi(fields[0].c_str()), fields[1], fields[2], fields[3],
+                        fields[4] == "focusable", fields[5] == "showing"});
+    }
+    return tree;
+}
+
+// What a user works with, and so must be named: what takes the focus, and every kind of control
+// whether it does now or not (a greyed button still is one).
+bool is_control(const Accessible& a) {
+    static const std::vector<std::string> kinds = {
+        "push button", "toggle button", "check box",  "radio button", "combo box", "text",  "entry",
+        "spin button", "table",         "tree table", "list",         "chart",     "slider"};
+    return a.focusable || std::find(kinds.begin(), kinds.end(), a.role) != kinds.end();
+}
+
+std::string shown(const std::vector<Accessible>& tree) {
+    std::string text;
+    for (const Accessible& a : tree)
+        text += std::string(a.depth * 2, ' ') + a.role + " \"" + a.name + "\"" +
+                (a.focusable ? " focusable" : "") + "\n";
+    return text;
+}
+
+const Accessible* find(const std::vector<Accessible>& tree, const std::string& role,
+                       const std::string& name) {
+    for (const Accessible& a : tree) {
+        if (a.role == role && a.name == name) return &a;
+    }
+    return nullptr;
+}
+
+class Speaking {
+public:
+    explicit Speaking(Language language) { use_language(language); }
+    ~Speaking() { use_language(Language::Japanese); }
+    Speaking(const Speaking&) = delete;
+    Speaking& operator=(const Speaking&) = delete;
+};
+
+template <typename T>
+T* shown_window(T* window) {
+    window->Show();
+    EXPECT_TRUE(wait_until([window] { return window->IsShownOnScreen(); }));
+    return window;
+}
+
+struct Names {
+    Language language;
+    std::vector<std::string> buttons;  // the main window's small buttons
+    std::string resume, work_field, message_field, language_choice, earlier, later, chart, log;
+};
+
+const Names kNames[] = {
+    {Language::Japanese,
+     {"25分", "0分", "15分", "一時停止", "最小化", "ログ", "設定", "ヘルプ"},
+     "再開",
+     "時間1　作業時間（1～60）：",
+     "終了メッセージ(50文字まで)",
+     "表示言語",
+     "前の日",
+     "次の日",
+     "作業と休憩の時間",
+     "タイムログ"},
+    {Language::English,
+     {"25 min", "0 min", "15 min", "Pause", "Minimise", "Log", "Settings", "Help"},
+     "Resume",
+     "Timer 1  Work (1–60):",
+     "End message (up to 50 characters)",
+     "Language",
+     "Previous day",
+     "Next day",
+     "Work and break time",
+     "Time Log"},
+};
+
+TEST(Accessibility, EveryControlOfEveryWindowHasAName) {
+    for (const Names& e : kNames) {
+        SCOPED_TRACE(language_code(e.language));
+        const Speaking speaking(e.language);
+        WorkDir dir(config_with({{"button/btn2_time", "0"}, {"timer/end_type", "2"}}));
+        HistoryFixture history(dir.path());
+        history.fill_year();
+        keep_pointer_away();
+        {
+            TestTimer timer(&history.history());
+            MainWindow* main = timer.open_window();
+            click(find_named(main, MainWindow::kSettingsName));
+            ASSERT_TRUE(wait_until([] { return open_windows<SettingsWindow>().size() == 1; }));
+            shown_window(new LogWindow(nullptr));
+            show_statistics_window(history.history());
+            shown_window(open_windows<StatisticsWindow>().front());
+            timer.session().start(Preset::ShortBreak, StartedBy::Button);
+            ASSERT_TRUE(wait_until([] { return !open_windows<EndPopup>().empty(); }));
+            shown_window(open_windows<EndPopup>().front());
+
+            const std::vector<Accessible> tree = read_by_screen_reader();
+            ASSERT_GT(tree.size(), 50u) << shown(tree);
+            for (const Accessible& a : tree) {
+                if (is_control(a)) {
+                    EXPECT_FALSE(a.name.empty()) << "a nameless " << a.role;
+                }
+            }
+            for (const std::string& button : e.buttons)
+                EXPECT_NE(find(tree, "push button", button), nullptr) << button;
+            for (const std::string& field : {e.work_field, e.message_field})
+                EXPECT_NE(find(tree, "text", field), nullptr) << field;
+            EXPECT_NE(find(tree, "combo box", e.language_choice), nullptr);
+            EXPECT_NE(find(tree, "push button", e.earlier), nullptr);
+            EXPECT_NE(find(tree, "push button", e.later), nullptr);
+            EXPECT_NE(find(tree, "text", e.log), nullptr) << "the log's text";
+            // The time is read, not used: a label that Tab passes by.
+            const auto time = std::find_if(tree.begin(), tree.end(), [](const Accessible& a) {
+                return a.role == "label" && a.name == "00:00";
+            });
+            ASSERT_NE(time, tree.end()) << shown(tree);
+            EXPECT_FALSE(time->focusable);
+
+            // The chart: today's figures as its name, every bar's in its description.
+            const auto chart = std::find_if(tree.begin(), tree.end(),
+                                            [](const Accessible& a) { return a.role == "chart"; });
+            ASSERT_NE(chart, tree.end()) << shown(tree);
+            EXPECT_EQ(chart->name.rfind(e.chart, 0), 0u) << chart->name;
+            EXPECT_GE(std::count(chart->description.begin(), chart->description.end(), '|'), 7)
+                << chart->description;
+            // The runs: a table of rows and cells, today's three rounds of work and break.
+            const auto table = std::find_if(tree.begin(), tree.end(), [](const Accessible& a) {
+                return a.role == "table" || a.role == "tree table";
+            });
+            ASSERT_NE(table, tree.end()) << shown(tree);
+            int cells = 0;
+            for (auto at = table + 1; at != tree.end() && at->depth > table->depth; ++at) {
+                if (at->role == "table cell" && !at->name.empty()) ++cells;
+            }
+            EXPECT_GE(cells, 6 * 4) << "rows and cells of the runs";
+            close_all_windows();
+        }
+    }
+}
+
+// The pause button says what it does now: pause while the time runs, resume while paused.
+TEST(Accessibility, ThePauseButtonsNameFollowsWhatItDoes) {
+    WorkDir dir(config_with({}));
+    TestTimer timer;
+    timer.open_window();
+    timer.session().start(Preset::Work, StartedBy::Button);
+    timer.session().toggle();
+    std::vector<Accessible> tree = read_by_screen_reader();
+    EXPECT_NE(find(tree, "push button", "再開"), nullptr) << shown(tree);
+    EXPECT_EQ(find(tree, "push button", "一時停止"), nullptr);
+    timer.session().toggle();
+    tree = read_by_screen_reader();
+    EXPECT_NE(find(tree, "push button", "一時停止"), nullptr) << shown(tree);
+    close_all_windows();
+}
+
+}  // namespace
