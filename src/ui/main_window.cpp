@@ -11,6 +11,7 @@
 #include <algorithm>
 
 #include "end_popup.h"
+#include "focus_mark.h"
 #include "help_page.h"
 #include "history_file.h"
 #include "history_notices.h"
@@ -115,6 +116,10 @@ void MainWindow::build_controls() {
     log_button_ = new PictureButton(panel_, kLogPicture, tr("ログを表示"), kLogName);
     settings_button_ = new PictureButton(panel_, kSettingsPicture, tr("設定"), kSettingsName);
     help_button_ = new PictureButton(panel_, kHelpPicture, tr("ヘルプ"), kHelpName);
+    for (wxWindow* button : std::initializer_list<wxWindow*>{
+             preset_buttons_[0], preset_buttons_[1], preset_buttons_[2], pause_button_,
+             minimise_button_, log_button_, settings_button_, help_button_})
+        show_focus_mark(button);
 }
 
 void MainWindow::build_layout() {

@@ -1,6 +1,7 @@
 // The windows from the keyboard, keys pressed through the X server with a window manager giving
-// the focus as a desktop does: Tab in the order the controls stand, Escape closing, Enter saving
-// the settings, and the end message coming in front of the timer's other windows.
+// the focus as a desktop does: Tab in the order the controls stand in every window, Escape
+// closing, Enter saving the settings, the chart's bars chosen from the keys, the focus seen on
+// the white main window, and the end message coming in front of the timer's other windows.
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
 #include <wx/button.h>
@@ -11,12 +12,16 @@
 #include <string>
 #include <vector>
 
+#include "bar_chart.h"
 #include "end_popup.h"
 #include "gui_test_support.h"
+#include "history_fixture.h"
 #include "log_window.h"
 #include "main_window.h"
 #include "settings_window.h"
+#include "statistics_window.h"
 #include "test_timer.h"
+#include "window_colours.h"
 #include "window_pictures.h"
 
 namespace {
@@ -93,23 +98,57 @@ TEST_F(Keyboard, TabGoesThroughTheMainWindowAsItsControlsStand) {
     EXPECT_EQ(seen, expected);
 }
 
-// Each control Tab reaches stands after the one before: below it, or beside it to the right.
-TEST_F(Keyboard, TabGoesThroughTheSettingsAsTheyStand) {
-    SettingsWindow* settings = open_settings(open_main());
-    find_named(settings, SettingsWindow::kMinutesFieldNames[0])->SetFocus();
+// Each control Tab reaches from first stands after the one before: below it, or beside it to the
+// right; round the window back to first. Returns how many it reached.
+int expect_tab_follows_the_screen(wxWindow* window, const char* first) {
+    find_named(window, first)->SetFocus();
     settle_input();
     wxRect before = wxWindow::FindFocus()->GetScreenRect();
-    for (int i = 0; i < 40; ++i) {
+    for (int i = 1; i <= 40; ++i) {
         key("Tab");
-        const wxWindow* focus = focused_control(settings);
-        ASSERT_NE(focus, nullptr) << i;
-        if (focus->GetName() == SettingsWindow::kMinutesFieldNames[0]) break;  // round again
+        const wxWindow* focus = focused_control(window);
+        EXPECT_NE(focus, nullptr) << i;
+        if (focus == nullptr) return i;
+        if (focus->GetName() == first) return i;  // round again
         const wxRect at = focus->GetScreenRect();
         const bool below = at.GetTop() >= before.GetBottom() - 2;
         const bool beside = at.GetLeft() > before.GetLeft() && at.GetTop() < before.GetBottom();
         EXPECT_TRUE(below || beside) << focus->GetName() << " comes before what Tab left";
         before = at;
     }
+    ADD_FAILURE() << "Tab never came back to " << first;
+    return 40;
+}
+
+TEST_F(Keyboard, TabGoesThroughTheSettingsAsTheyStand) {
+    SettingsWindow* settings = open_settings(open_main());
+    EXPECT_GE(expect_tab_follows_the_screen(settings, SettingsWindow::kMinutesFieldNames[0]), 15);
+}
+
+// The log, the statistics and the end message, each in front as the user opened it.
+TEST_F(Keyboard, TabGoesThroughTheOtherWindowsAsTheyStand) {
+    MainWindow* main = open_main({{"button/btn1_time", "0"}, {"timer/end_type", "2"}});
+    click(find_named(main, MainWindow::kLogName));
+    ASSERT_TRUE(wait_until([] { return open_windows<LogWindow>().size() == 1; }));
+    LogWindow* log = open_windows<LogWindow>().front();
+    ASSERT_TRUE(wait_until([log] { return log->IsActive(); }));
+    EXPECT_EQ(expect_tab_follows_the_screen(log, LogWindow::kTextName), 2);
+
+    click(find_named(log, LogWindow::kStatisticsName));
+    ASSERT_TRUE(wait_until([] { return open_windows<StatisticsWindow>().size() == 1; }));
+    StatisticsWindow* statistics = open_windows<StatisticsWindow>().front();
+    ASSERT_TRUE(wait_until([statistics] { return statistics->IsActive(); }));
+    // The span, the chart, the day's buttons, the runs and the exports (the rest are greyed
+    // while no run is chosen; today's later button too).
+    EXPECT_EQ(expect_tab_follows_the_screen(statistics, StatisticsWindow::kRangeName), 6);
+    statistics->Close();
+
+    timer_->session().start(Preset::Work, StartedBy::Button);
+    timer_->send_ticks(1);
+    ASSERT_EQ(open_windows<EndPopup>().size(), 1u);
+    EndPopup* popup = open_windows<EndPopup>().front();
+    ASSERT_TRUE(wait_until([popup] { return popup->IsActive(); }));
+    EXPECT_EQ(expect_tab_follows_the_screen(popup, EndPopup::kOkName), 1);
 }
 
 TEST_F(Keyboard, EscapeClosesTheSettingsWithoutSavingAndEnterSaves) {
@@ -142,10 +181,16 @@ TEST_F(Keyboard, EscapeClosesTheSettingsWithoutSavingAndEnterSaves) {
     EXPECT_EQ(named<wxButton>(main, MainWindow::kPresetNames[0])->GetLabel().utf8_string(), "9分");
 }
 
-TEST_F(Keyboard, EscapeClosesTheLogAndTheEndMessage) {
+TEST_F(Keyboard, EscapeClosesTheLogTheStatisticsAndTheEndMessage) {
     MainWindow* main = open_main({{"button/btn1_time", "0"}, {"timer/end_type", "2"}});
     click(find_named(main, MainWindow::kLogName));
     ASSERT_TRUE(wait_until([] { return open_windows<LogWindow>().size() == 1; }));
+    ASSERT_TRUE(wait_until([] { return open_windows<LogWindow>().front()->IsActive(); }));
+    click(find_named(open_windows<LogWindow>().front(), LogWindow::kStatisticsName));
+    ASSERT_TRUE(wait_until([] { return open_windows<StatisticsWindow>().size() == 1; }));
+    ASSERT_TRUE(wait_until([] { return open_windows<StatisticsWindow>().front()->IsActive(); }));
+    key("Escape");
+    EXPECT_TRUE(wait_until([] { return open_windows<StatisticsWindow>().empty(); }));
     ASSERT_TRUE(wait_until([] { return open_windows<LogWindow>().front()->IsActive(); }));
     key("Escape");
     EXPECT_TRUE(wait_until([] { return open_windows<LogWindow>().empty(); }));
@@ -174,6 +219,70 @@ TEST_F(Keyboard, TheEndMessageComesInFrontOfTheTimersOtherWindows) {
     EndPopup* popup = open_windows<EndPopup>().front();
     EXPECT_TRUE(wait_until([popup] { return popup->IsActive(); }));
     EXPECT_FALSE(log->IsActive());
+}
+
+}  // namespace
+
+namespace {
+
+// Where the keys are shows on the white main window: each button Tab reaches gets a mark round it
+// that stands off the white (3:1 at least, as a control's edge should), and loses it when Tab goes
+// on.
+// The chart's bars from the keys: Left and Right choose the day before and after, Home and End
+// the first and the last; the runs listed follow.
+TEST_F(Keyboard, TheArrowKeysChooseTheChartsBars) {
+    open_main();
+    HistoryFixture history(dir_->path());
+    show_statistics_window(history.history());
+    ASSERT_TRUE(wait_until([] { return open_windows<StatisticsWindow>().size() == 1; }));
+    StatisticsWindow* statistics = open_windows<StatisticsWindow>().front();
+    ASSERT_TRUE(wait_until([statistics] { return statistics->IsActive(); }));
+    auto* chart = named<BarChart>(statistics, StatisticsWindow::kChartName);
+    chart->SetFocus();
+    settle_input();
+    const Date today = statistics->day();
+    ASSERT_EQ(chart->selected(), 6);
+    key("Left");
+    EXPECT_EQ(statistics->day(), today.plus_days(-1));
+    EXPECT_EQ(chart->selected(), 5);
+    key("Home");
+    EXPECT_EQ(statistics->day(), today.plus_days(-6));
+    key("Right");
+    EXPECT_EQ(statistics->day(), today.plus_days(-5));
+    key("End");
+    EXPECT_EQ(statistics->day(), today);
+    EXPECT_EQ(focused_name(), StatisticsWindow::kChartName) << "the keys stay with the chart";
+    close_all_windows();  // before the history they follow
+}
+
+TEST_F(Keyboard, TheFocusShowsOnTheMainWindow) {
+    MainWindow* w = open_main();
+    const std::vector<const char*> order = {
+        MainWindow::kPresetNames[0], MainWindow::kPresetNames[1], MainWindow::kPresetNames[2],
+        MainWindow::kPauseName,      MainWindow::kMinimiseName,   MainWindow::kLogName,
+        MainWindow::kSettingsName,   MainWindow::kHelpName};
+    find_named(w, MainWindow::kHelpName)->SetFocus();
+    settle_input();
+    key("Tab");
+    ASSERT_EQ(focused_name(), order[0]);
+    wxImage focused(window_picture(w, "focus_0"), wxBITMAP_TYPE_PNG);
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        key("Tab");
+        const wxImage after(window_picture(w, "focus_" + std::to_string(i + 1)), wxBITMAP_TYPE_PNG);
+        const wxRect rect = find_named(w, order[i])->GetRect();
+        // What changed when the focus left: the mark, clearly seen against the white.
+        long marked = 0;
+        for (int y = rect.y; y <= rect.GetBottom(); ++y) {
+            for (int x = rect.x; x <= rect.GetRight(); ++x) {
+                const wxColour was(focused.GetRed(x, y), focused.GetGreen(x, y),
+                                   focused.GetBlue(x, y));
+                const wxColour now(after.GetRed(x, y), after.GetGreen(x, y), after.GetBlue(x, y));
+                if (was != now && contrast_ratio(was, *wxWHITE) >= 3) ++marked;
+            }
+        }
+        EXPECT_GE(marked, rect.width + rect.height) << order[i] << ": no clear mark of the focus";
+        focused = after;
+    }
 }
 
 }  // namespace
