@@ -37,7 +37,8 @@ ChartColours chart_colours(const wxColour& background, const wxColour& theme_tex
     // background the blue is lighter, or its bars would sink into it.
     colours.work = is_dark(background) ? wxColour(0x62, 0x9B, 0xDE) : wxColour(0x2F, 0x6D, 0xB5);
     colours.breaks = wxColour(0xF0, 0x9A, 0x2E);
-    colours.chosen = mix(colours.work, background, 0.13);
+    // Light enough to tell the chosen bar, faint enough to read its label on it.
+    colours.chosen = mix(colours.work, background, is_dark(background) ? 0.25 : 0.13);
     return colours;
 }
 
