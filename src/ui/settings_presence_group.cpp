@@ -7,6 +7,7 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include "accessible_names.h"
 #include "settings_window.h"
 #include "ui_text.h"
 
@@ -33,6 +34,7 @@ wxSizer* SettingsWindow::build_presence_group(wxWindow* panel) {
     const wxString away_tip =
         tr("作業時間中にこの時間キーボードやマウスの操作がないと作業時間を一時停止し、最後の操作"
            "からの時間を戻します。操作すると続きから再開します。0にすると一時停止しません。");
+    label_for_readers(away_label, idle_minutes_field_);
     away_label->SetToolTip(away_tip);
     idle_minutes_field_->SetToolTip(away_tip);
     away_row->Add(away_label, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 5);
