@@ -2,6 +2,8 @@
 // what the matching button does.
 #pragma once
 
+#include <string>
+
 #include "preset.h"
 #include "started_by.h"
 
@@ -12,8 +14,10 @@ public:
     // Starts the period that comes next in the cycle, as its preset button would.
     virtual void start_next(StartedBy by) = 0;
     virtual void toggle_pause() = 0;
-    // Shows and raises the main window, opening a new one if it was closed.
-    virtual void show_main_window() = 0;
+    // Shows and raises the main window, opening a new one if it was closed. activation_token:
+    // what the desktop gave the one who asks, to let the window take the focus (a Wayland
+    // activation token or an X11 startup id); empty when there is none.
+    virtual void show_main_window(const std::string& activation_token) = 0;
     // Shows and raises the statistics window, opening it if it is not open.
     virtual void show_statistics() = 0;
 };

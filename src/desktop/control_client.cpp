@@ -2,7 +2,9 @@
 
 #include <gio/gio.h>
 
+#include <cstdlib>
 #include <thread>
+#include <utility>
 
 #include "control_interface.h"
 
@@ -11,7 +13,29 @@ namespace {
 // A call that gets no answer in this time has met a timer that hangs; say so rather than wait.
 constexpr int kCallTimeoutMs = 10000;
 
+std::string variable(const char* name) {
+    const char* value = std::getenv(name);
+    return value != nullptr ? value : "";
+}
+
+// Activate's platform data, with what there is of it.
+GVariant* activation_data(const Activation& activation) {
+    GVariantBuilder data;
+    g_variant_builder_init(&data, G_VARIANT_TYPE("a{sv}"));
+    const std::pair<const char*, const std::string&> entries[] = {
+        {"activation-token", activation.token}, {"desktop-startup-id", activation.startup_id}};
+    for (const auto& [key, value] : entries) {
+        if (!value.empty())
+            g_variant_builder_add(&data, "{sv}", key, g_variant_new_string(value.c_str()));
+    }
+    return g_variant_new("(a{sv})", &data);
+}
+
 }  // namespace
+
+Activation Activation::of_environment() {
+    return {variable("XDG_ACTIVATION_TOKEN"), variable("DESKTOP_STARTUP_ID")};
+}
 
 ControlClient::ControlClient(const std::string& folder, const SessionBusAddress& bus)
     : bus_name_(control::bus_name_for(folder)) {
@@ -54,7 +78,8 @@ bool ControlClient::wait_for_timer(std::chrono::milliseconds timeout,
     return true;
 }
 
-std::optional<std::string> ControlClient::send(Command command, Preset preset) {
+std::optional<std::string> ControlClient::send(Command command, Preset preset,
+                                               const Activation& activation) {
     if (!connection_) return std::nullopt;
     const char* method = nullptr;
     GVariant* parameters = nullptr;
@@ -71,7 +96,8 @@ std::optional<std::string> ControlClient::send(Command command, Preset preset) {
             break;
         case Command::Run:
         case Command::Show:
-            method = "Show";
+            method = "Activate";
+            parameters = activation_data(activation);
             break;
         case Command::Status:
             method = "Status";
@@ -85,16 +111,11 @@ std::optional<std::string> ControlClient::send(Command command, Preset preset) {
             error_ = "not a command for the timer";
             return std::nullopt;
     }
-    glib::Error error;
-    // No auto-start: a timer is started by the command line itself, in the right folder.
-    const glib::Variant reply(g_dbus_connection_call_sync(
-        connection_.get(), bus_name_.c_str(), control::kObjectPath, control::kInterface, method,
-        parameters, nullptr, G_DBUS_CALL_FLAGS_NO_AUTO_START, kCallTimeoutMs, nullptr,
-        glib::out(error)));
-    if (!reply) {
-        error_ = error->message;
-        return std::nullopt;
-    }
+    glib::Variant reply = call(method, parameters);
+    // A timer from before Activate still shows its window, only without the token.
+    if (!reply && std::string(method) == "Activate" && unknown_method_)
+        reply = call("Show", nullptr);
+    if (!reply) return std::nullopt;
     std::string text;
     if (command == Command::Status) {
         const gchar* state = nullptr;
@@ -106,6 +127,21 @@ std::optional<std::string> ControlClient::send(Command command, Preset preset) {
         if (const auto next = next_period()) text += "\nnext " + *next;
     }
     return text;
+}
+
+glib::Variant ControlClient::call(const char* method, GVariant* parameters) {
+    glib::Error error;
+    // No auto-start: a timer is started by the command line itself, in the right folder.
+    glib::Variant reply(g_dbus_connection_call_sync(
+        connection_.get(), bus_name_.c_str(), control::kObjectPath, control::kInterface, method,
+        parameters, nullptr, G_DBUS_CALL_FLAGS_NO_AUTO_START, kCallTimeoutMs, nullptr,
+        glib::out(error)));
+    unknown_method_ = false;
+    if (!reply) {
+        error_ = error->message;
+        unknown_method_ = g_error_matches(error.get(), G_DBUS_ERROR, G_DBUS_ERROR_UNKNOWN_METHOD);
+    }
+    return reply;
 }
 
 std::optional<std::string> ControlClient::next_period() const {

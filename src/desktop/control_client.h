@@ -10,6 +10,16 @@
 #include "glib_ptr.h"
 #include "session_bus.h"
 
+// What the desktop gave this process to take the focus with, handed on with a show (see
+// control_interface.h); empty where it gave nothing.
+struct Activation {
+    std::string token;       // XDG_ACTIVATION_TOKEN
+    std::string startup_id;  // DESKTOP_STARTUP_ID
+
+    // This process's.
+    static Activation of_environment();
+};
+
 class ControlClient {
 public:
     // Connects to the session bus at once; connected() says whether that worked.
@@ -28,16 +38,21 @@ public:
     bool wait_for_timer(std::chrono::milliseconds timeout,
                         const std::function<bool()>& keep_waiting);
 
-    // Sends Start, Next, Toggle, Show, ShowStatistics or Status. The status ("running 24:59", then
-    // a second line "next work") for Status, an empty text for the others; nothing on failure,
-    // with error() saying why.
-    std::optional<std::string> send(Command command, Preset preset);
+    // Sends Start, Next, Toggle, Activate (to show the window), ShowStatistics or Status. The
+    // status ("running 24:59", then a second line "next work") for Status, an empty text for the
+    // others; nothing on failure, with error() saying why.
+    std::optional<std::string> send(Command command, Preset preset,
+                                    const Activation& activation = {});
 
 private:
+    // One call, answered within the timeout; nothing when it failed, with error_ saying why.
+    glib::Variant call(const char* method, GVariant* parameters);
+
     // The timer's NextPeriod property; nothing when it cannot be read.
     std::optional<std::string> next_period() const;
 
     std::string bus_name_;
     std::string error_;
+    bool unknown_method_ = false;  // the last call's error was that the timer has no such method
     glib::Object<GDBusConnection> connection_;
 };

@@ -14,8 +14,13 @@ namespace control {
 inline constexpr const char* kObjectPath = "/org/wbtimer/timer";
 inline constexpr const char* kInterface = "org.wbtimer.timer.Control";
 
-// Start(u preset), Next(), Toggle(), Show(), ShowStatistics(), Status() -> (s state, s time), and
-// the properties:
+// Start(u preset), Next(), Toggle(), Show(), ShowStatistics(), Status() -> (s state, s time),
+// Activate(a{sv} platform_data), and the properties. Activate is Show with what a launcher hands
+// the program that it starts, as org.freedesktop.Application's Activate takes it:
+// "activation-token" (s), the Wayland compositor's leave to take the focus (XDG_ACTIVATION_TOKEN),
+// and "desktop-startup-id" (s), X11's startup notification (DESKTOP_STARTUP_ID). A second start
+// passes its own on, so that the desktop lets the running timer come to the front.
+// The properties:
 // - State: idle, running, paused or finished; announced with PropertiesChanged.
 // - PauseReason: why a paused countdown is paused: user (the toggle), lock (the screen lock) or
 //   idle (no input for the minutes the settings give); "" unless paused. Announced with State.
@@ -37,6 +42,9 @@ inline constexpr const char* kIntrospection = R"(<node>
     <method name="Next"/>
     <method name="Toggle"/>
     <method name="Show"/>
+    <method name="Activate">
+      <arg name="platform_data" type="a{sv}" direction="in"/>
+    </method>
     <method name="ShowStatistics"/>
     <method name="Status">
       <arg name="state" type="s" direction="out"/>

@@ -10,6 +10,20 @@
 #include "session_bus.h"
 #include "timer_control.h"
 
+namespace {
+
+// The Wayland token where the caller had one, else its X11 startup id; empty without either.
+std::string activation_token_in(GVariant* parameters) {
+    glib::Variant data(g_variant_get_child_value(parameters, 0));
+    for (const char* key : {"activation-token", "desktop-startup-id"}) {
+        const gchar* token = nullptr;
+        if (g_variant_lookup(data.get(), key, "&s", &token) && *token != '\0') return token;
+    }
+    return "";
+}
+
+}  // namespace
+
 struct ControlService::Impl {
     TimerControl& control;
     std::string folder;
@@ -111,7 +125,11 @@ struct ControlService::Impl {
             self->control.toggle_pause();
         } else if (name == "Show") {
             g_dbus_method_invocation_return_value(invocation, nullptr);
-            self->control.show_main_window();
+            self->control.show_main_window("");
+        } else if (name == "Activate") {
+            const std::string token = activation_token_in(parameters);
+            g_dbus_method_invocation_return_value(invocation, nullptr);
+            self->control.show_main_window(token);
         } else if (name == "ShowStatistics") {
             g_dbus_method_invocation_return_value(invocation, nullptr);
             self->control.show_statistics();

@@ -15,7 +15,8 @@ PanelActions panel_actions(TimerControl& control, std::function<void()> quit) {
         control.start_preset(preset, StartedBy::Panel);
     };
     actions.toggle = [&control] { control.toggle_pause(); };
-    actions.show_window = [&control] { control.show_main_window(); };
+    // A panel host hands on no activation token.
+    actions.show_window = [&control] { control.show_main_window(""); };
     actions.show_statistics = [&control] { control.show_statistics(); };
     actions.quit = std::move(quit);
     actions.start_next = [&control] { control.start_next(StartedBy::Panel); };
@@ -97,6 +98,6 @@ void DesktopPresence::on_notification_action(const std::string& action) {
     if (const auto preset = preset_of_action(action)) {
         control_.start_preset(*preset, StartedBy::Notification);
     } else if (action == kShowWindowAction) {
-        control_.show_main_window();
+        control_.show_main_window("");
     }
 }

@@ -1,11 +1,23 @@
 #include "desktop_hot_keys.h"
 
+#include <gdk/gdkwayland.h>
+#include <gdk/gdkx.h>
 #include <gio/gio.h>
 
 #include "portal_shortcuts.h"
 #include "x11_hot_keys.h"
 
 namespace {
+
+bool on_wayland() {
+    GdkDisplay* display = gdk_display_get_default();
+    return display != nullptr && GDK_IS_WAYLAND_DISPLAY(display);
+}
+
+bool on_x11() {
+    GdkDisplay* display = gdk_display_get_default();
+    return display != nullptr && GDK_IS_X11_DISPLAY(display);
+}
 
 constexpr int kRejoinAttempts = 5;
 constexpr guint kRejoinPauseSeconds = 1;
@@ -16,7 +28,8 @@ DesktopHotKeys::DesktopHotKeys(ActionCallback on_action, HoldingCallback on_hold
                                const Translator& texts)
     : on_action_(std::move(on_action)),
       on_holding_(std::move(on_holding)),
-      environment_(hot_key_environment()) {
+      environment_(hot_key_environment(on_wayland())) {
+    holding_.grabs_possible = on_x11();
     // Even an offered portal would not be used here (an X11 session): no need to ask the bus.
     if (choose_hot_key_path(environment_, true) == HotKeyPath::X11) {
         holding_.holder = HotKeyHolding::Holder::Grabs;

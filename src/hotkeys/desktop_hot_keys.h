@@ -32,6 +32,9 @@ struct HotKeyHolding {
     unsigned modifiers = 0;              // the hotkey::Modifier bits asked for
     std::vector<HotKeyBinding> refused;  // keys another program holds (all of them with Nobody)
     std::string portal_problem;          // why the portal does not hold them, when it was asked
+    // False where the windows are on a Wayland display: no grab can be had there, so keys that
+    // nobody holds are the desktop's lack, not another program's.
+    bool grabs_possible = true;
 };
 
 class DesktopHotKeys {

@@ -13,13 +13,13 @@
 #include "command_line.h"
 #include "control_client.h"
 #include "control_interface.h"
+#include "display_check.h"
 #include "folder_lock.h"
 #include "history_export.h"
 #include "raise_window.h"
 #include "session_bus.h"
 #include "timer_app.h"
 #include "ui_text.h"
-#include "x_display.h"
 
 namespace {
 
@@ -79,8 +79,10 @@ int print_reply(const std::string& reply) {
 }
 
 // Another process may run the timer of this folder: it holds the folder, or the folder cannot be
-// locked at all. The command goes to that timer over the session bus; without one, a plain start
-// or --show raises its window through the X server. Nothing when no timer runs there after all.
+// locked at all. The command goes to that timer over the session bus, a show with what the
+// desktop gave this start to take the focus with; without a bus, on an X display, a plain start
+// or --show raises its window through the X server (a Wayland compositor lets no client raise
+// another's window). Nothing when no timer runs there after all.
 std::optional<int> hand_over(const ParsedCommand& parsed, const std::string& folder,
                              const SessionBusAddress& bus, FolderLock& lock, char* program) {
     const bool held_elsewhere = lock.state() == FolderLock::State::HeldElsewhere;
@@ -92,14 +94,16 @@ std::optional<int> hand_over(const ParsedCommand& parsed, const std::string& fol
                         : client.timer_present());
     if (lock.state() == FolderLock::State::Held) return std::nullopt;
     if (reached) {
-        if (const auto reply = client.send(parsed.command, parsed.preset))
+        if (const auto reply =
+                client.send(parsed.command, parsed.preset, Activation::of_environment()))
             return print_reply(*reply);
     } else if (!held_elsewhere) {
         return std::nullopt;
     }
 
     const bool only_show = parsed.command == Command::Run || parsed.command == Command::Show;
-    if (only_show) {
+    const DisplayProbe display = only_show ? probe_display() : DisplayProbe{};
+    if (display.kind == DisplayKind::X11) {
         const auto holder = lock.holder();
         if (holder && raise_main_window_of(*holder)) return kExitOk;
     }
@@ -108,7 +112,7 @@ std::optional<int> hand_over(const ParsedCommand& parsed, const std::string& fol
                      "wbtimer: このフォルダーで動いているタイマーに届きません / cannot reach the "
                      "timer running in "))
               << folder << (why.empty() ? "" : " (" + why + ")") << "\n";
-    if (only_show && !x_display_problem()) {
+    if (display.kind) {
         run_app(new NoticeApp(wxString::Format(
                     tr("このフォルダー（%s）ではすでにタイマーが動いていますが、そのウィンドウを"
                        "表示できませんでした。"),
@@ -154,8 +158,8 @@ int main(int argc, char** argv) {
                   << folder << "\n";
         return kExitFailure;
     }
-    if (const auto no_display = x_display_problem()) {
-        std::cerr << say(N_("wbtimer: 画面を開けません / ")) << *no_display << "\n";
+    if (const DisplayProbe display = probe_display(); !display.kind) {
+        std::cerr << say(N_("wbtimer: 画面を開けません / ")) << display.problem << "\n";
         return kExitFailure;
     }
     return run_app(new TimerApp(std::move(lock), parsed), argv[0]);

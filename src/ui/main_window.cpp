@@ -26,6 +26,7 @@
 #include "timer_hot_keys.h"
 #include "ui_text.h"
 #include "window_colours.h"
+#include "window_system.h"
 #include "wx_text.h"
 
 namespace {
@@ -60,7 +61,8 @@ MainWindow::MainWindow(RunningTimer& timer, const ConfigStartup& startup)
       timer_(timer),
       hot_keys_(std::make_unique<TimerHotKeys>(timer.session(), this)) {
     // Found by another copy of the program through the X server by this, not by its title.
-    gtk_window_set_role(GTK_WINDOW(GetHandle()), kMainWindowRole);
+    if (window_system() == WindowSystem::X11)
+        gtk_window_set_role(GTK_WINDOW(GetHandle()), kMainWindowRole);
     SetIcons(load_icons("img/timer.ico"));
     SetBackgroundColour(*wxWHITE);
     build_controls();

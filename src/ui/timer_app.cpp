@@ -1,6 +1,5 @@
 #include "timer_app.h"
 
-#include <gdk/gdk.h>
 #include <wx/image.h>
 
 #include <csignal>
@@ -14,6 +13,7 @@
 #include "scoped_env.h"
 #include "statistics_window.h"
 #include "ui_text.h"
+#include "window_system.h"
 
 TimerApp::TimerApp(std::unique_ptr<FolderLock> lock, ParsedCommand first)
     : lock_(std::move(lock)), first_(std::move(first)) {}
@@ -21,9 +21,8 @@ TimerApp::TimerApp(std::unique_ptr<FolderLock> lock, ParsedCommand first)
 TimerApp::~TimerApp() = default;
 
 bool TimerApp::Initialize(int& argc, wxChar** argv) {
-    // Hot keys are grabbed through X11; on a Wayland desktop the program runs through XWayland.
-    // Must be chosen before the toolkit opens its display.
-    gdk_set_allowed_backends("x11");
+    // The display is the toolkit's choice: a Wayland session gets a Wayland window (sharp at any
+    // scale), an X11 one an X window. Whatever needs X asks which it got.
     // A full disk must make a write fail, not end the program.
     std::signal(SIGXFSZ, SIG_IGN);
     // Nothing here draws with OpenGL, yet on a display it has not seen before GTK opens it to
@@ -37,6 +36,7 @@ bool TimerApp::Initialize(int& argc, wxChar** argv) {
 bool TimerApp::OnInit() {
     wxImage::AddHandler(new wxPNGHandler);
     wxImage::AddHandler(new wxICOHandler);
+    name_windows_for_the_desktop_entry();
     const std::string folder = control::current_folder();
     history_ = std::make_unique<RunHistory>(folder);
     timer_ = std::make_unique<RunningTimer>(*history_);
@@ -69,7 +69,8 @@ MainWindow* TimerApp::open_main_window() {
         // A new window starts from config.ini as it is now.
         const ConfigStartup startup = timer_->load_settings();
         main_window_ = new MainWindow(*timer_, startup);
-        main_window_->Centre();
+        // A Wayland compositor places windows itself.
+        if (window_system() == WindowSystem::X11) main_window_->Centre();
     }
     main_window_->Show();
     return main_window_.get();
@@ -90,10 +91,10 @@ void TimerApp::toggle_pause() {
     timer_->session().toggle();
 }
 
-void TimerApp::show_main_window() {
+void TimerApp::show_main_window(const std::string& activation_token) {
     MainWindow* window = open_main_window();
     if (window->IsIconized()) window->Iconize(false);
-    window->Raise();
+    present_window(*window, activation_token);
 }
 
 void TimerApp::show_statistics() {

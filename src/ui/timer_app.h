@@ -38,7 +38,7 @@ private:
     void start_preset(Preset preset, StartedBy by) override;
     void start_next(StartedBy by) override;
     void toggle_pause() override;
-    void show_main_window() override;
+    void show_main_window(const std::string& activation_token) override;
     void show_statistics() override;
 
     std::unique_ptr<FolderLock> lock_;

@@ -40,6 +40,11 @@ wxString TimerHotKeys::note() const {
             "決まります。上で選んだキーは候補として伝えられます。");
     }
     if (holding.refused.empty()) return wxString();
+    if (!holding.grabs_possible) {
+        return tr(
+            "このデスクトップにはショートカットキーを登録する仕組みがありません。\n"
+            "デスクトップの設定で wbtimer --start 1 などをキーに割り当てられます。");
+    }
     return wxString::Format(
         tr("ショートカットキー %s は登録できませんでした\n"
            "（ほかのプログラムが使っている可能性があります）。"),
@@ -48,20 +53,32 @@ wxString TimerHotKeys::note() const {
 
 void TimerHotKeys::on_holding(const HotKeyHolding& holding) {
     if (!holding.portal_problem.empty() && holding.holder != HotKeyHolding::Holder::Desktop) {
+        const char* instead = holding.holder == HotKeyHolding::Holder::Grabs ? "using X11 grabs"
+                              : holding.grabs_possible ? "X11 grabs were refused too"
+                                                       : "a Wayland display grants no grabs";
         std::fprintf(stderr, "wbtimer: the shortcuts portal did not bind the keys (%s); %s\n",
-                     holding.portal_problem.c_str(),
-                     holding.holder == HotKeyHolding::Holder::Grabs ? "using X11 grabs"
-                                                                    : "X11 grabs were refused too");
+                     holding.portal_problem.c_str(), instead);
     }
     if (holding.refused.empty()) return;
     // Told once for each set of keys that cannot be had: saving the same again says nothing new.
-    const std::string keys = hot_keys_text(holding.modifiers, holding.refused, interface_texts());
+    // Where no grab can be had, which keys they were says nothing: told once whatever they are.
+    const std::string keys =
+        holding.grabs_possible
+            ? hot_keys_text(holding.modifiers, holding.refused, interface_texts())
+            : "*";
     if (keys == told_refused_keys_) return;
     told_refused_keys_ = keys;
-    const wxString text = wxString::Format(
-        tr("ショートカットキー %s を登録できませんでした。ほかのプログラムが同じキーを使っている"
-           "可能性があります。設定画面で別の組み合わせを選べます。"),
-        from_utf8(keys));
+    // Where no grab can be had, other modifiers would not help: the desktop's own shortcuts can
+    // run the command line.
+    const wxString text =
+        holding.grabs_possible
+            ? wxString::Format(
+                  tr("ショートカットキー %s を登録できませんでした。ほかのプログラムが同じキーを"
+                     "使っている可能性があります。設定画面で別の組み合わせを選べます。"),
+                  from_utf8(keys))
+            : tr("このデスクトップにはショートカットキーを登録する仕組み（GlobalShortcuts "
+                 "ポータル）がないため、ショートカットキーは使えません。デスクトップの設定で、"
+                 "wbtimer --start 1、--start 2、--start 3、--toggle をキーに割り当ててください。");
     window_->CallAfter(
         [this, text] { wxMessageBox(text, tr("なぎタイマー"), wxOK | wxICON_WARNING, window_); });
 }

@@ -25,7 +25,7 @@ public:
     void start_preset(Preset preset, StartedBy by) override { session_.start(preset, by); }
     void start_next(StartedBy by) override { session_.start_next(by); }
     void toggle_pause() override { session_.toggle(); }
-    void show_main_window() override {}
+    void show_main_window(const std::string&) override {}
     void show_statistics() override {}
 
 private:

@@ -8,7 +8,7 @@ namespace {
 
 TEST(HotKeyPath, ChoiceTable) {
     const struct {
-        HotKeyEnvironment environment;  // forced, session type, Wayland display
+        HotKeyEnvironment environment;  // forced, session type, Wayland display, Wayland windows
         bool offered;
         HotKeyPath path;
     } cases[] = {
@@ -29,11 +29,16 @@ TEST(HotKeyPath, ChoiceTable) {
         {{"gnome", "wayland", ""}, true, HotKeyPath::Portal},
         {{"gnome", "x11", ""}, true, HotKeyPath::X11},
         {{" x11", "wayland", ""}, true, HotKeyPath::Portal},
+        // Windows on the compositor's default socket, with nothing set.
+        {{"", "", "", true}, true, HotKeyPath::Portal},
+        {{"", "", "", true}, false, HotKeyPath::X11},
+        {{"x11", "", "", true}, true, HotKeyPath::X11},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(choose_hot_key_path(c.environment, c.offered), c.path)
             << "'" << c.environment.forced << "' '" << c.environment.session_type << "' '"
-            << c.environment.wayland_display << "' offered " << c.offered;
+            << c.environment.wayland_display << "' " << c.environment.wayland_windows << " offered "
+            << c.offered;
     }
 }
 

@@ -1,0 +1,23 @@
+// Which window system the toolkit's display speaks, and what the timer does differently on it. On
+// X11 the program places its windows, another copy finds the main window by its role, and a window
+// is raised when it asks. On Wayland the compositor places every window, no client sees another's,
+// and a window takes the focus only with a token the compositor gave for an input event.
+#pragma once
+
+#include <string>
+
+class wxTopLevelWindow;
+
+enum class WindowSystem { X11, Wayland, Other };
+
+// The toolkit's display's, once the toolkit has started.
+WindowSystem window_system();
+
+// Shows the window in front, with the desktop's leave to take the focus where it came with the
+// request (an activation token or a startup id, see TimerControl::show_main_window). The window
+// must be shown.
+void present_window(wxTopLevelWindow& window, const std::string& activation_token);
+
+// On Wayland, the compositor names a window and finds its icon by the desktop entry its id
+// names: the windows made after this carry the desktop entry's. X11 windows keep their class.
+void name_windows_for_the_desktop_entry();
