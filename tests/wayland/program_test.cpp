@@ -53,6 +53,7 @@ TEST_F(WaylandProgram, IsANativeClientThatDrawsAndNamesItsDesktopEntry) {
     EXPECT_EQ(main.app_id, "org.wbtimer.timer");
     EXPECT_TRUE(
         wait_until([&] { return draws(picture_of(main, "wayland_program_main")); }, 5s, 100ms));
+    picture_of_output("wayland_program_output");
     // The keys went to the portal: no refusal to tell.
     EXPECT_TRUE(wait_until([&] { return portal_.calls.size() >= 3; }, 10s));
     wait_for(300ms);

@@ -74,6 +74,11 @@ WindowPicture picture_of(const SwayWindow& window, const std::string& name) {
     return picture;
 }
 
+void picture_of_output(const std::string& name) {
+    std::filesystem::create_directories(WAYLAND_SCREENSHOT_DIR);
+    run("grim '" WAYLAND_SCREENSHOT_DIR "/" + name + ".png'");
+}
+
 bool draws(const WindowPicture& picture) {
     // The output's own background is a dark grey: a window that never painted shows none of the
     // light, one that painted only its background none of the dark.

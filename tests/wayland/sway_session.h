@@ -41,6 +41,9 @@ struct WindowPicture {
 };
 WindowPicture picture_of(const SwayWindow& window, const std::string& name);
 
+// A picture of the whole output, with the compositor's title bars, as screenshots/NAME.png.
+void picture_of_output(const std::string& name);
+
 // Drawn: text on a background, not a blank or unpainted surface.
 bool draws(const WindowPicture& picture);
 
