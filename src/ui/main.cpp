@@ -159,7 +159,10 @@ int main(int argc, char** argv) {
         return kExitFailure;
     }
     if (const DisplayProbe display = probe_display(); !display.kind) {
-        std::cerr << say(N_("wbtimer: 画面を開けません / ")) << display.problem << "\n";
+        // The English beside the Japanese, as every line here has it; the English catalogue's
+        // line is that English alone.
+        std::cerr << say(N_("wbtimer: 画面を開けません / "))
+                  << "cannot open the display: " << display.problem << "\n";
         return kExitFailure;
     }
     return run_app(new TimerApp(std::move(lock), parsed), argv[0]);

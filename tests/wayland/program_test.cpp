@@ -2,8 +2,10 @@
 // the command line and the bus, shown again by a second start with the token a launcher gave it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "fake_shortcuts_portal.h"
 #include "gui_test_support.h"
@@ -158,18 +160,27 @@ TEST(WaylandDesktopWithout, ADisplayTheStartSaysSoOnce) {
     WorkDir dir(config_with({}));
     const struct {
         const char* language;
-        const char* phrase;
-    } languages[] = {{"C", "画面を開けません"}, {"en_US.UTF-8", "cannot open the display"}};
+        std::vector<std::string> phrases;  // each said once
+        const char* not_said;
+    } languages[] = {{"C", {"画面を開けません", "cannot open the display"}, ""},
+                     {"en_US.UTF-8", {"cannot open the display"}, "画面"}};
     for (const auto& l : languages) {
         SCOPED_TRACE(l.language);
         Program start({},
                       with(kNoDisplay, {{"LANG", l.language}, {"LC_ALL", ""}, {"LANGUAGE", ""}}));
         EXPECT_EQ(start.exit_code(), 1);
         const std::string said = start.errors();
-        const auto first = said.find(l.phrase);
-        ASSERT_NE(first, std::string::npos) << said;
-        EXPECT_EQ(said.find(l.phrase, first + 1), std::string::npos) << "said twice: " << said;
-        EXPECT_NE(said.find("WAYLAND_DISPLAY is not set"), std::string::npos) << said;
+        EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+        for (const std::string& phrase : l.phrases) {
+            const auto first = said.find(phrase);
+            ASSERT_NE(first, std::string::npos) << said;
+            EXPECT_EQ(said.find(phrase, first + 1), std::string::npos) << "said twice: " << said;
+        }
+        if (*l.not_said != '\0') {
+            EXPECT_EQ(said.find(l.not_said), std::string::npos) << said;
+        }
+        EXPECT_NE(said.find("no Wayland display (WAYLAND_DISPLAY is not set)"), std::string::npos)
+            << said;
         EXPECT_NE(said.find("no X display (DISPLAY is not set)"), std::string::npos) << said;
     }
     // --status and --export need no display.
