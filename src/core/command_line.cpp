@@ -62,6 +62,26 @@ ParsedCommand parse_command_line(const std::vector<std::string>& arguments) {
                     kind);
             }
             next.command = Command::Export;
+        } else if (argument == "--extend" || argument.rfind("--extend=", 0) == 0) {
+            std::optional<std::string> given;
+            if (argument != "--extend") {
+                given = argument.substr(9);
+            } else if (i + 1 < arguments.size() && !arguments[i + 1].empty() &&
+                       arguments[i + 1][0] != '-') {
+                given = arguments[++i];
+            }
+            if (given) {
+                // ASCII digits only: a script's number, not a typed one.
+                const bool digits = !given->empty() && given->size() <= 2 &&
+                                    given->find_first_not_of("0123456789") == std::string::npos;
+                const long minutes = digits ? std::stol(*given) : 0;
+                if (minutes < 1 || minutes > 60)
+                    return invalid(N_("--extend に指定できるのは 1～60 の分数です / --extend "
+                                      "takes 1 to 60 minutes"),
+                                   *given);
+                next.minutes = minutes;
+            }
+            next.command = Command::Extend;
         } else if (argument == "--help" || argument == "-h") {
             next.command = Command::Help;
         } else if (argument == "--start" || argument.rfind("--start=", 0) == 0) {
@@ -125,14 +145,18 @@ std::string error_line(const ParsedCommand& parsed, const Translator& texts) {
 
 std::string usage_text() {
     return N_(
-        "使い方 / Usage: wbtimer [--start 1|2|3 | --next | --toggle | --show | --status |\n"
-        "                        --stats | --export runs|days | --help]\n"
+        "使い方 / Usage: wbtimer [--start 1|2|3 | --next | --toggle | --extend [N] | --show |\n"
+        "                        --status | --stats | --export runs|days | --help]\n"
         "  (なし / none)   "
         "タイマーを起動します。このフォルダーで動いていればそのウィンドウを表示します\n"
         "                  start the timer, or show the one running in this folder\n"
         "  --start N       プリセット N（1、2、3）のタイマーを開始します / start preset N\n"
         "  --next          次の作業時間か休憩を開始します / start the next period\n"
         "  --toggle        一時停止・再開します / pause or resume\n"
+        "  --extend [N]    動いている期間（または終わったばかりの期間）を N 分延長します。\n"
+        "                  N を省略すると設定の分数です / add N minutes (1 to 60; the\n"
+        "                  settings' extend_minutes if none) to the period that runs or has\n"
+        "                  just ended\n"
         "  --show          ウィンドウを表示します / show the window\n"
         "  --status        状態と残り時間、次の期間を表示します / print STATE MM:SS,\n"
         "                  then a second line: next PERIOD\n"
@@ -144,12 +168,14 @@ std::string usage_text() {
         "  --export days   日ごとの合計を CSV で出力します / print the totals of each day as\n"
         "                  CSV: date,work_minutes,break_minutes,work_runs\n"
         "  --help          この説明を表示します / print this help\n"
-        "このフォルダーのタイマーを操作します。--toggle と --status "
-        "は、タイマーが動いていなければ\n"
-        "1 で終了します。--start、--next、--show、--stats はタイマーを起動します。--export は\n"
-        "タイマーや画面なしでこのフォルダーの history.db とログを読み、記録がなければ 1 で終了します。\n"
-        "The timer of the current folder is controlled. --toggle and --status exit with 1 when\n"
-        "none runs there; --start, --next, --show and --stats start it. --export reads\n"
+        "このフォルダーのタイマーを操作します。--toggle、--status、--extend は、タイマーが\n"
+        "動いていなければ 1 で終了します（--extend は延長できる期間がないときも）。--start、\n"
+        "--next、--show、--stats はタイマーを起動します。--export は\n"
+        "タイマーや画面なしでこのフォルダーの history.db とログを読み、記録がなければ 1 "
+        "で終了します。\n"
+        "The timer of the current folder is controlled. --toggle, --status and --extend exit\n"
+        "with 1 when none runs there (--extend also when there is nothing to extend); --start,\n"
+        "--next, --show and --stats start it. --export reads\n"
         "history.db and the log in the current folder without a timer or a display, and exits\n"
         "with 1 when neither holds a run.\n");
 }

@@ -14,6 +14,7 @@ enum class Command {
     Start,    // --start N: what preset button N does
     Next,     // --next: start the period that comes next in the cycle
     Toggle,   // --toggle: what the pause button does
+    Extend,   // --extend [N]: N more minutes for the period that runs, is paused or just ended
     Show,     // --show: show and raise the main window, creating it if it was closed
     Status,   // --status: print "STATE MM:SS", then "next PERIOD"
     Stats,    // --stats: open the statistics window
@@ -28,6 +29,7 @@ enum class ExportKind { Runs, Days };
 struct ParsedCommand {
     Command command = Command::Run;
     Preset preset = Preset::Work;  // with Start
+    long minutes = 0;              // with Extend: 1..60, or 0 for the settings' extend_minutes
     ExportKind export_kind = ExportKind::Runs;
     // With Invalid: what was wrong, a source text (Japanese and English side by side), and the
     // argument it was about as shown_argument shows it, when there is one.

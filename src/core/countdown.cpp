@@ -30,6 +30,26 @@ ToggleResult Countdown::toggle() {
     return ToggleResult::Ignored;
 }
 
+bool Countdown::extend(long minutes) {
+    if (state_ == CountdownState::Idle || minutes <= 0) return false;
+    const long total = std::stol(minutes_text_);
+    if (minutes > kMostMinutes - total) return false;
+    minutes_text_ = std::to_string(total + minutes);
+    if (state_ == CountdownState::Finished) {
+        // Counted afresh: the first tick shows the new minutes whole, as a start does.
+        counter_ = minutes * 60;
+        length_ = counter_;
+        state_ = CountdownState::Running;
+        return true;
+    }
+    // The label shows the time left at once, unless nothing has been counted yet.
+    const bool ticked = counter_ < length_;
+    counter_ += minutes * 60;
+    length_ += minutes * 60;
+    if (ticked) shown_time_ = remaining_text(seconds_left());
+    return true;
+}
+
 void Countdown::give_back(long seconds) {
     if (seconds <= 0) return;
     if (state_ != CountdownState::Running && state_ != CountdownState::Paused) return;

@@ -38,6 +38,11 @@ public:
 
     ToggleResult toggle();
 
+    // More minutes for the countdown: added to one that runs or is paused; a finished one goes
+    // on for them, as the same run (its minutes_text counts them all). False, and nothing
+    // changes, when nothing was started, or the whole would be more than kMostMinutes.
+    bool extend(long minutes);
+
     // Adds seconds back to a countdown that runs or is paused, never beyond its length: time
     // that was counted while nobody was there. The label shows the time left as it was then.
     void give_back(long seconds);

@@ -61,6 +61,9 @@ NotificationText notification_text(const PeriodEnd& end, const Translator& texts
     if (end.next != Preset::Work)
         text.actions.emplace_back(start_action_key(Preset::Work),
                                   texts.text(facts_of(Preset::Work).start_label));
+    if (end.extend_minutes > 0)
+        text.actions.emplace_back(
+            kExtendAction, fill(texts.text(N_("%s分延長")), {std::to_string(end.extend_minutes)}));
     text.actions.emplace_back(kShowWindowAction, texts.text(N_("ウィンドウを表示")));
     return text;
 }

@@ -40,6 +40,7 @@ struct PeriodEnd {
     bool notify = true;        // the settings want a desktop notification
     bool sound_plays = false;  // the timer plays its own sound for this end
     bool notice_held = false;  // the sound or message waits until the desktop is no longer busy
+    long extend_minutes = 0;   // what the extension's button adds: after work only; 0 none
 };
 
 // The program's name as the desktop shows it beside its notifications.
@@ -58,6 +59,8 @@ std::string start_action_key(Preset preset);
 std::optional<Preset> preset_of_action(const std::string& key);
 // The action of a click on the notification itself: the timer's window comes up.
 inline constexpr const char* kShowWindowAction = "default";
+// The action that carries on the work period that ended, for the minutes the button says.
+inline constexpr const char* kExtendAction = "extend";
 
 // "作業時間（25分）が終わりました", the end message, a line on what starts next, and the
 // buttons that start the next period and work; in the language texts translates to.

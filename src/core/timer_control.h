@@ -20,4 +20,7 @@ public:
     virtual void show_main_window(const std::string& activation_token) = 0;
     // Shows and raises the statistics window, opening it if it is not open.
     virtual void show_statistics() = 0;
+    // More minutes for the period that runs, is paused or has just ended (0: the settings'
+    // extend_minutes); false when there is nothing to extend.
+    virtual bool extend(long minutes) = 0;
 };

@@ -78,15 +78,20 @@ bool ControlClient::wait_for_timer(std::chrono::milliseconds timeout,
     return true;
 }
 
-std::optional<std::string> ControlClient::send(Command command, Preset preset,
+std::optional<std::string> ControlClient::send(const ParsedCommand& parsed,
                                                const Activation& activation) {
     if (!connection_) return std::nullopt;
+    const Command command = parsed.command;
     const char* method = nullptr;
     GVariant* parameters = nullptr;
     switch (command) {
         case Command::Start:
             method = "Start";
-            parameters = g_variant_new("(u)", static_cast<guint32>(preset_number(preset)));
+            parameters = g_variant_new("(u)", static_cast<guint32>(preset_number(parsed.preset)));
+            break;
+        case Command::Extend:
+            method = "Extend";
+            parameters = g_variant_new("(u)", static_cast<guint32>(parsed.minutes));
             break;
         case Command::Next:
             method = "Next";
@@ -137,9 +142,12 @@ glib::Variant ControlClient::call(const char* method, GVariant* parameters) {
         parameters, nullptr, G_DBUS_CALL_FLAGS_NO_AUTO_START, kCallTimeoutMs, nullptr,
         glib::out(error)));
     unknown_method_ = false;
+    refused_ = false;
     if (!reply) {
         error_ = error->message;
         unknown_method_ = g_error_matches(error.get(), G_DBUS_ERROR, G_DBUS_ERROR_UNKNOWN_METHOD);
+        const glib::String remote(g_dbus_error_get_remote_error(error.get()));
+        refused_ = remote && std::string(remote.get()) == control::kNothingToExtendError;
     }
     return reply;
 }

@@ -41,8 +41,11 @@ public:
     // Sends Start, Next, Toggle, Activate (to show the window), ShowStatistics or Status. The
     // status ("running 24:59", then a second line "next work") for Status, an empty text for the
     // others; nothing on failure, with error() saying why.
-    std::optional<std::string> send(Command command, Preset preset,
+    std::optional<std::string> send(const ParsedCommand& command,
                                     const Activation& activation = {});
+    // Whether the last send's failure was the timer's own answer that there was nothing to do
+    // (Extend with nothing to extend), rather than a timer out of reach.
+    bool refused() const { return refused_; }
 
 private:
     // One call, answered within the timeout; nothing when it failed, with error_ saying why.
@@ -54,5 +57,6 @@ private:
     std::string bus_name_;
     std::string error_;
     bool unknown_method_ = false;  // the last call's error was that the timer has no such method
+    bool refused_ = false;
     glib::Object<GDBusConnection> connection_;
 };

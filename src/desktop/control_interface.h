@@ -13,6 +13,8 @@ namespace control {
 
 inline constexpr const char* kObjectPath = "/org/wbtimer/timer";
 inline constexpr const char* kInterface = "org.wbtimer.timer.Control";
+// What Extend answers when nothing runs, is paused or has just ended.
+inline constexpr const char* kNothingToExtendError = "org.wbtimer.timer.NothingToExtend";
 
 // Start(u preset), Next(), Toggle(), Show(), ShowStatistics(), Status() -> (s state, s time),
 // Activate(a{sv} platform_data), and the properties. Activate is Show with what a launcher hands
@@ -20,6 +22,9 @@ inline constexpr const char* kInterface = "org.wbtimer.timer.Control";
 // "activation-token" (s), the Wayland compositor's leave to take the focus (XDG_ACTIVATION_TOKEN),
 // and "desktop-startup-id" (s), X11's startup notification (DESKTOP_STARTUP_ID). A second start
 // passes its own on, so that the desktop lets the running timer come to the front.
+// Extend(u minutes) gives more minutes (1 to 60, 0 for the settings' extend_minutes) to the period
+// that runs, is paused or has just ended; the error org.wbtimer.timer.NothingToExtend when there is
+// none.
 // The properties:
 // - State: idle, running, paused or finished; announced with PropertiesChanged.
 // - PauseReason: why a paused countdown is paused: user (the toggle), lock (the screen lock) or
@@ -41,6 +46,9 @@ inline constexpr const char* kIntrospection = R"(<node>
     </method>
     <method name="Next"/>
     <method name="Toggle"/>
+    <method name="Extend">
+      <arg name="minutes" type="u" direction="in"/>
+    </method>
     <method name="Show"/>
     <method name="Activate">
       <arg name="platform_data" type="a{sv}" direction="in"/>

@@ -120,6 +120,23 @@ struct ControlService::Impl {
         } else if (name == "Next") {
             g_dbus_method_invocation_return_value(invocation, nullptr);
             self->control.start_next(StartedBy::CommandLine);
+        } else if (name == "Extend") {
+            guint32 minutes = 0;
+            g_variant_get(parameters, "(u)", &minutes);
+            if (minutes > 60) {
+                g_dbus_method_invocation_return_error(
+                    invocation, G_DBUS_ERROR, G_DBUS_ERROR_INVALID_ARGS,
+                    "an extension is 1 to 60 minutes (0: the settings'), not %u", minutes);
+                return;
+            }
+            // Answered after acting: the caller learns whether there was anything to extend.
+            if (self->control.extend(minutes)) {
+                g_dbus_method_invocation_return_value(invocation, nullptr);
+            } else {
+                g_dbus_method_invocation_return_dbus_error(
+                    invocation, control::kNothingToExtendError,
+                    "nothing runs, is paused or has just ended");
+            }
         } else if (name == "Toggle") {
             g_dbus_method_invocation_return_value(invocation, nullptr);
             self->control.toggle_pause();

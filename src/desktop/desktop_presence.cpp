@@ -20,6 +20,7 @@ PanelActions panel_actions(TimerControl& control, std::function<void()> quit) {
     actions.show_statistics = [&control] { control.show_statistics(); };
     actions.quit = std::move(quit);
     actions.start_next = [&control] { control.start_next(StartedBy::Panel); };
+    actions.extend = [&control] { control.extend(0); };
     return actions;
 }
 
@@ -74,6 +75,9 @@ void DesktopPresence::countdown_changed(
 
 void DesktopPresence::presets_changed(const std::array<std::string, kPresetCount>& labels) {
     panel_.set_preset_labels(labels);
+    // Told after every save, as the extension's minutes may have changed with the presets'.
+    panel_.set_extend_label(
+        fill(texts_.text(N_("%s分延長")), {std::to_string(session_.extend_minutes())}));
 }
 
 void DesktopPresence::period_started(Preset, bool automatic) {
@@ -97,6 +101,9 @@ void DesktopPresence::on_notification_action(const std::string& action) {
     // Exactly what the buttons do: the preset the button named, or the window.
     if (const auto preset = preset_of_action(action)) {
         control_.start_preset(*preset, StartedBy::Notification);
+    } else if (action == kExtendAction) {
+        // The period that ended goes on, as one run with it.
+        session_.carry_on(session_.extend_minutes());
     } else if (action == kShowWindowAction) {
         control_.show_main_window("");
     }

@@ -99,14 +99,21 @@ public:
         }
         if (look.can_toggle != shown_.can_toggle) {
             gtk_widget_set_sensitive(entry_widgets_[kToggleEntry], look.can_toggle);
+            gtk_widget_set_sensitive(entry_widgets_[kExtendEntry], look.can_toggle);
+        }
+        if (look.extend_label != shown_.extend_label) {
+            gtk_menu_item_set_label(GTK_MENU_ITEM(entry_widgets_[kExtendEntry]),
+                                    look.extend_label.c_str());
         }
         shown_ = look;
     }
 
 private:
-    // The presets, the next period, pause and resume, the window, the statistics, quit.
+    // The presets, the next period, pause and resume, the extension, the window, the statistics,
+    // quit.
     static constexpr std::size_t kToggleEntry = kPresetCount + 1;
-    static constexpr std::size_t kEntryCount = kPresetCount + 5;
+    static constexpr std::size_t kExtendEntry = kPresetCount + 2;
+    static constexpr std::size_t kEntryCount = kPresetCount + 6;
 
     struct Entry {
         PanelIndicator* owner = nullptr;
@@ -124,6 +131,7 @@ private:
         const std::pair<Command::Kind, const char*> others[] = {
             {Command::Kind::StartNext, N_("次を開始")},
             {Command::Kind::Toggle, N_("一時停止・再開")},
+            {Command::Kind::Extend, nullptr},
             {Command::Kind::ShowWindow, N_("ウィンドウを表示")},
             {Command::Kind::ShowStatistics, N_("統計")},
             {Command::Kind::Quit, N_("終了")}};
@@ -136,13 +144,17 @@ private:
             // Presets and the next period, then the running countdown, then the program.
             if (i == kToggleEntry || i == entries_.size() - 1)
                 append(gtk_separator_menu_item_new());
-            // The presets' labels come translated; the other entries are source texts.
-            const std::string text = i < kPresetCount ? texts[i] : owner.texts_.text(texts[i]);
+            // The presets' and the extension's labels come translated; the other entries are
+            // source texts.
+            const std::string text = i < kPresetCount    ? texts[i]
+                                     : i == kExtendEntry ? shown_.extend_label
+                                                         : owner.texts_.text(texts[i]);
             entry_widgets_[i] = gtk_menu_item_new_with_label(text.c_str());
             g_signal_connect(entry_widgets_[i], "activate", G_CALLBACK(on_activate), &entries_[i]);
             append(entry_widgets_[i]);
         }
         gtk_widget_set_sensitive(entry_widgets_[kToggleEntry], shown_.can_toggle);
+        gtk_widget_set_sensitive(entry_widgets_[kExtendEntry], shown_.can_toggle);
 
         const std::string icon = icon_for_host(owner.icon_);
         indicator_.reset(static_cast<AppIndicator*>(
@@ -212,6 +224,11 @@ void PanelIndicator::set_preset_labels(const std::array<std::string, kPresetCoun
     update();
 }
 
+void PanelIndicator::set_extend_label(const std::string& label) {
+    look_.extend_label = label;
+    update();
+}
+
 void PanelIndicator::update() {
     if (item_) item_->show(look_);
 }
@@ -248,6 +265,9 @@ int PanelIndicator::run_next_command(void* data) {
             break;
         case Command::Kind::Toggle:
             action = actions.toggle;
+            break;
+        case Command::Kind::Extend:
+            action = actions.extend;
             break;
         case Command::Kind::ShowWindow:
             action = actions.show_window;

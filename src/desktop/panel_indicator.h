@@ -1,7 +1,7 @@
 // The timer's item in the desktop's panel (a StatusNotifierItem): the program's icon, the
 // remaining time as its label and title, and a menu with the presets, the next period, pause and
-// resume, the window, the statistics and quit. Nothing is shown, and nothing is loaded, until a
-// panel host is on the session bus; the item appears whenever one comes.
+// resume, the extension, the window, the statistics and quit. Nothing is shown, and nothing is
+// loaded, until a panel host is on the session bus; the item appears whenever one comes.
 #pragma once
 
 #include <array>
@@ -22,6 +22,7 @@ struct PanelActions {
     std::function<void()> show_statistics;
     std::function<void()> quit;
     std::function<void()> start_next;  // the period that comes next
+    std::function<void()> extend;      // more minutes for the running countdown
 };
 
 class PanelIndicator {
@@ -41,6 +42,8 @@ public:
 
     // The three preset entries' texts, such as "25分", as they are shown.
     void set_preset_labels(const std::array<std::string, kPresetCount>& labels);
+    // The extension's entry, such as "5分延長", as it is shown.
+    void set_extend_label(const std::string& label);
 
     // Whether the item exists on the session bus: a panel host has been seen.
     bool is_published() const { return item_ != nullptr; }
@@ -50,13 +53,22 @@ private:
     struct Look {
         std::string label;  // empty: none
         std::string title;
-        bool can_toggle = false;
+        bool can_toggle = false;  // and extend
         std::array<std::string, kPresetCount> preset_labels;
+        std::string extend_label;
     };
     class Item;
     // A menu entry's command: start a preset, or one of the others.
     struct Command {
-        enum class Kind { StartPreset, StartNext, Toggle, ShowWindow, ShowStatistics, Quit };
+        enum class Kind {
+            StartPreset,
+            StartNext,
+            Toggle,
+            Extend,
+            ShowWindow,
+            ShowStatistics,
+            Quit
+        };
         Kind kind = Kind::StartPreset;
         Preset preset = Preset::Work;  // with StartPreset
     };

@@ -344,6 +344,24 @@ HistoryStatus HistoryStore::remove(std::int64_t id) {
     });
 }
 
+HistoryStatus HistoryStore::set_end(std::int64_t id, const Instant& end, long minutes) {
+    if (minutes < 0 || minutes > kMaxRunMinutes)
+        return HistoryError{HistoryError::Kind::InvalidRun, impl_->file.path, "not a run"};
+    return impl_->guarded([&]() -> HistoryStatus {
+        SqliteDb& db = *impl_->db;
+        SqliteStatement(db,
+                        "UPDATE runs SET end_utc = ?1, end_offset = ?2, minutes = ?3 WHERE id = ?4")
+            .bind(1, end.utc)
+            .bind(2, end.offset)
+            .bind(3, minutes)
+            .bind(4, id)
+            .run();
+        if (impl_->api.changes(db.handle()) == 0)
+            return HistoryError{HistoryError::Kind::NoSuchRun, impl_->file.path, "no such run"};
+        return std::nullopt;
+    });
+}
+
 HistoryStatus HistoryStore::set_preset(std::int64_t id, std::optional<Preset> preset) {
     if (!known_preset(preset))
         return HistoryError{HistoryError::Kind::InvalidRun, impl_->file.path, "no such preset"};

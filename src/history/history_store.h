@@ -59,6 +59,8 @@ public:
     Result<ImportReport> import_ring(const std::vector<std::string>& entries,
                                      const PresetMinutes& presets);
 
+    // A run that went on after its end: its new end and minutes, its start as it was.
+    HistoryStatus set_end(std::int64_t id, const Instant& end, long minutes);
     HistoryStatus remove(std::int64_t id);
     HistoryStatus set_preset(std::int64_t id, std::optional<Preset> preset);
 

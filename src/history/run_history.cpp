@@ -31,7 +31,16 @@ HistoryStatus RunHistory::record(const FinishedRun& run) {
     if (!opened_) return std::nullopt;
     if (!store_) return error_;
     const auto recorded = store_->record(run);
+    last_recorded_ = recorded ? std::optional<std::int64_t>(*recorded) : std::nullopt;
     return changed(recorded ? HistoryStatus() : recorded.error());
+}
+
+HistoryStatus RunHistory::replace_last(const FinishedRun& run) {
+    if (!last_recorded_) return record(run);
+    if (!store_) return error_;
+    const HistoryStatus status = store_->set_end(*last_recorded_, run.end, run.minutes);
+    if (status && status->kind == HistoryError::Kind::NoSuchRun) return changed(std::nullopt);
+    return changed(status);
 }
 
 HistoryStatus RunHistory::remove(std::int64_t id) {

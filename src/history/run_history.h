@@ -53,6 +53,9 @@ public:
 
     // Records a finished run. Before open, nothing is done: open takes it over from the log.
     HistoryStatus record(const FinishedRun& run);
+    // The run recorded last went on after its end: its end and minutes become run's. Records
+    // run when none was recorded here. A run removed meanwhile stays removed.
+    HistoryStatus replace_last(const FinishedRun& run);
     HistoryStatus remove(std::int64_t id);
     HistoryStatus set_preset(std::int64_t id, std::optional<Preset> preset);
 
@@ -68,5 +71,6 @@ private:
     bool opened_ = false;
     std::optional<HistoryStore> store_;
     std::optional<HistoryError> error_;
+    std::optional<std::int64_t> last_recorded_;
     std::vector<HistoryObserver*> observers_;
 };

@@ -30,6 +30,9 @@ public:
     virtual ~RunLog() = default;
     // false when the entry could not be stored (it may be kept in memory for the next write).
     virtual bool append(const std::string& entry) = 0;
+    // Puts entry in the place of the one appended last (a run that went on after its end is
+    // one run); appends it when there is none. false as for append.
+    virtual bool replace_last(const std::string& entry) = 0;
 };
 
 // The lasting history of runs.
@@ -48,6 +51,9 @@ public:
     // history opened after that would take the run over from the log and then have it twice.
     virtual void open() = 0;
     virtual Result record(const CompletedRun& run) = 0;
+    // Puts run in the place of the one recorded last (a run that went on after its end is one
+    // run); records it when none was.
+    virtual Result replace_last(const CompletedRun& run) = 0;
 };
 
 // The timer's own sound at the end of a period.

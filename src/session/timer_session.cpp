@@ -71,7 +71,11 @@ void TimerSession::start(Preset preset, StartedBy by) {
     // notice held while busy is stale once the user starts a period.
     start_after_unlock_.reset();
     start_at_input_.reset();
-    if (by != StartedBy::Automatic) held_notice_.reset();
+    // A start of the user's own ends what the last end left: its notice and its carrying on.
+    if (by != StartedBy::Automatic) {
+        held_notice_.reset();
+        last_end_.reset();
+    }
     paused_by_lock_ = false;
     paused_by_idle_ = false;
     resumed_by_input_at_.reset();
@@ -160,6 +164,7 @@ void TimerSession::follow_the_wall_clock(bool completed) {
 void TimerSession::complete() {
     const RunStart run = *run_;
     const auto ended = clock_.now();
+    last_end_ = EndedRun{run, cycle_, countdown_};
     cycle_.finished(ended);
     // The time really counted, pauses included, on the clock that never steps: a run across a
     // setting of the wall clock still ends after it started, as long after as it ran.
@@ -168,9 +173,13 @@ void TimerSession::complete() {
     const CompletedRun completed{ended - counted, ended, run.minutes, run.preset, run.by};
     recorder_.open();
     // The log first: the history can always take it over from there, never the other way round.
-    if (!log_.append(log_entry(completed)))
+    // A run carried on after its end replaces what its first end stored: it is one run.
+    const std::string entry = log_entry(completed);
+    if (!(run.carried_on ? log_.replace_last(entry) : log_.append(entry)))
         tell([](SessionObserver& o) { o.run_not_stored(RunStore::Log); });
-    if (recorder_.record(completed) == RunRecorder::Result::Failed)
+    const auto recorded =
+        run.carried_on ? recorder_.replace_last(completed) : recorder_.record(completed);
+    if (recorded == RunRecorder::Result::Failed)
         tell([](SessionObserver& o) { o.run_not_stored(RunStore::History); });
     const std::string message =
         end_message_text(stored_text(settings_, setting::kEndMessage), texts_);
@@ -214,6 +223,8 @@ PeriodEnd TimerSession::period_end(const RunStart& run, WallClock::time_point en
     end.notify = cycle.notify;
     end.sound_plays = sound_plays;
     end.notice_held = held_notice_.has_value();
+    // Work may be carried on a little; a break's end is the time to start working.
+    if (run.preset == Preset::Work) end.extend_minutes = cycle.extend_minutes;
     return end;
 }
 
@@ -287,6 +298,7 @@ void TimerSession::end_with_window() {
     paused_by_idle_ = false;
     start_at_input_.reset();
     held_notice_.reset();
+    last_end_.reset();
     idle_.cancel();
     tell([&](SessionObserver& o) { o.countdown_changed(countdown_, ends_at_); });
     next_period_may_have_changed();

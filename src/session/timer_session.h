@@ -59,6 +59,17 @@ public:
     void start_next(StartedBy by);
     // The user's pause or resume; a pause the lock made is the user's from then on.
     void toggle();
+    // More minutes for the period that runs or is paused; with nothing running, the period that
+    // ended last goes on for them (carry_on). false: nothing to extend, or the whole would be
+    // more than a countdown holds.
+    bool extend(long minutes);
+    // The period that ended last goes on for more minutes, as one run with it: its log entry and
+    // its record are replaced by the whole run's at the end. A period that started by itself at
+    // that end is abandoned, unlogged. false when a period of the user's own has started since,
+    // or nothing has ended yet.
+    bool carry_on(long minutes);
+    // What an extension adds unless told otherwise: the settings' extend_minutes.
+    long extend_minutes() const;
     // One tick of the countdown: the clock calls it each second while a countdown runs.
     void tick();
 
@@ -100,6 +111,14 @@ private:
         Preset preset = Preset::Work;
         long minutes = 0;
         StartedBy by = StartedBy::Unknown;
+        bool carried_on = false;  // it went on after an end: its entry and record are replaced
+    };
+    // The run that ended last, to be carried on: its countdown as it finished, and the cycle as
+    // it stood before that end.
+    struct EndedRun {
+        RunStart run;
+        Cycle cycle_before;
+        Countdown countdown;
     };
 
     ToggleResult pause_or_resume();
@@ -138,6 +157,7 @@ private:
 
     Countdown countdown_;
     std::optional<RunStart> run_;
+    std::optional<EndedRun> last_end_;  // until a start of the user's own, or the next end
     std::optional<WallClock::time_point> ends_at_;
     Cycle cycle_;
     bool paused_by_lock_ = false;               // the lock paused the countdown, not the user

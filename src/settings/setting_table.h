@@ -126,14 +126,18 @@ inline constexpr Setting kAutoStartWork = flag_setting("cycle", "auto_start_work
 inline constexpr Setting kPauseOnLock = flag_setting("cycle", "pause_on_lock", "False");
 // A desktop notification at every end.
 inline constexpr Setting kNotify = flag_setting("cycle", "notify", "True");
+// What an extension adds when no other number is given: the notification's button, the panel.
+inline constexpr Setting kExtendMinutes = number_setting(
+    "cycle", "extend_minutes", "5", 1, 60, N_("延長する時間は数字を入力してください"),
+    N_("延長する時間は1～60の数字を入力してください"));
 
 // Away from the desk and busy, each off to begin with: work pauses after this many minutes
 // without input (0 never), work that would start by itself after a break waits for the first
 // input, and the end's sound and message wait while the desktop is busy.
-inline constexpr Setting kIdlePauseMinutes = number_setting(
-    "presence", "idle_pause_minutes", "0", 0, 60,
-    N_("離席とみなすまでの時間は数字を入力してください"),
-    N_("離席とみなすまでの時間は0～60の数字を入力してください"));
+inline constexpr Setting kIdlePauseMinutes =
+    number_setting("presence", "idle_pause_minutes", "0", 0, 60,
+                   N_("離席とみなすまでの時間は数字を入力してください"),
+                   N_("離席とみなすまでの時間は0～60の数字を入力してください"));
 inline constexpr Setting kStartWorkOnActivity =
     flag_setting("presence", "start_work_on_activity", "False");
 inline constexpr Setting kQuietWhenBusy = flag_setting("presence", "quiet_when_busy", "False");
@@ -160,6 +164,7 @@ inline constexpr const Setting* kAll[] = {
     &kAutoStartWork,
     &kPauseOnLock,
     &kNotify,
+    &kExtendMinutes,
     &kIdlePauseMinutes,
     &kStartWorkOnActivity,
     &kQuietWhenBusy,

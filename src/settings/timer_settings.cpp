@@ -33,6 +33,12 @@ CycleSettings cycle_settings(const IniFile& ini) {
     read.auto_start_work = read_flag(ini, setting::kAutoStartWork);
     read.pause_on_lock = read_flag(ini, setting::kPauseOnLock);
     read.notify = read_flag(ini, setting::kNotify);
+    // A hand-edited value out of its range is the default's: an extension of days, or of
+    // minutes too many to count, is nobody's wish.
+    const Setting& extend = setting::kExtendMinutes;
+    const long minutes = read_number(ini, extend);
+    read.extend_minutes =
+        minutes >= extend.min && minutes <= extend.max ? minutes : *number(extend.fallback);
     return read;
 }
 

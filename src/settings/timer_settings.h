@@ -53,6 +53,7 @@ struct CycleSettings {
     bool auto_start_work = false;
     bool pause_on_lock = false;  // a work period pauses while the session is locked
     bool notify = false;         // a desktop notification at every end
+    long extend_minutes = 5;     // what an extension adds unless told otherwise: 1..60
 };
 
 CycleSettings cycle_settings(const IniFile& ini);

@@ -20,15 +20,30 @@ void HistoryRecorder::open() {
                       wxTheApp != nullptr ? wxTheApp->GetTopWindow() : nullptr);
 }
 
-RunRecorder::Result HistoryRecorder::record(const CompletedRun& completed) {
-    if (history_.store() == nullptr) return Result::Unavailable;
-    // The log entry's own time points, cut to seconds as its texts are, so that the next start's
-    // import knows the run for the one recorded here.
+namespace {
+
+// The log entry's own time points, cut to seconds as its texts are, so that the next start's
+// import knows the run for the one recorded here.
+FinishedRun history_run(const CompletedRun& completed, const LocalZone& zone) {
     FinishedRun run;
-    run.start = history_.zone().at(completed.start);
-    run.end = history_.zone().at(completed.end);
+    run.start = zone.at(completed.start);
+    run.end = zone.at(completed.end);
     run.minutes = completed.minutes;
     run.preset = completed.preset;
     run.started_by = completed.started_by;
-    return history_.record(run) ? Result::Failed : Result::Recorded;
+    return run;
+}
+
+}  // namespace
+
+RunRecorder::Result HistoryRecorder::record(const CompletedRun& completed) {
+    if (history_.store() == nullptr) return Result::Unavailable;
+    return history_.record(history_run(completed, history_.zone())) ? Result::Failed
+                                                                    : Result::Recorded;
+}
+
+RunRecorder::Result HistoryRecorder::replace_last(const CompletedRun& completed) {
+    if (history_.store() == nullptr) return Result::Unavailable;
+    return history_.replace_last(history_run(completed, history_.zone())) ? Result::Failed
+                                                                          : Result::Recorded;
 }

@@ -19,6 +19,7 @@ public:
     // Also when the statistics window wants the history.
     void open() override;
     Result record(const CompletedRun& run) override;
+    Result replace_last(const CompletedRun& run) override;
 
 private:
     RunHistory& history_;

@@ -94,9 +94,14 @@ std::optional<int> hand_over(const ParsedCommand& parsed, const std::string& fol
                         : client.timer_present());
     if (lock.state() == FolderLock::State::Held) return std::nullopt;
     if (reached) {
-        if (const auto reply =
-                client.send(parsed.command, parsed.preset, Activation::of_environment()))
+        if (const auto reply = client.send(parsed, Activation::of_environment()))
             return print_reply(*reply);
+        if (client.refused()) {
+            std::cerr << say(
+                N_("wbtimer: 延長できる期間がありません / nothing to extend: no "
+                   "countdown runs, is paused or has just ended\n"));
+            return kExitFailure;
+        }
     } else if (!held_elsewhere) {
         return std::nullopt;
     }
@@ -151,7 +156,8 @@ int main(int argc, char** argv) {
     if (lock->state() != FolderLock::State::Held) {
         if (const auto status = hand_over(parsed, folder, bus, *lock, argv[0])) return *status;
     }
-    if (parsed.command == Command::Toggle || parsed.command == Command::Status) {
+    if (parsed.command == Command::Toggle || parsed.command == Command::Status ||
+        parsed.command == Command::Extend) {
         std::cerr << say(N_(
                          "wbtimer: このフォルダーで動いているタイマーはありません / no timer runs "
                          "in "))

@@ -12,10 +12,21 @@
 class RunningTimer::SettingsLog : public RunLog {
 public:
     explicit SettingsLog(IniFile& settings) : settings_(settings) {}
-    bool append(const std::string& entry) override { return settings_.append_log(entry); }
+    bool append(const std::string& entry) override {
+        // The slot the append fills, as the ring names it.
+        last_key_ = "log" + settings_.get(setting::kLogNext.section, setting::kLogNext.key);
+        return settings_.append_log(entry);
+    }
+    bool replace_last(const std::string& entry) override {
+        if (last_key_.empty() || !settings_.has(setting::kLogNext.section, last_key_))
+            return append(entry);
+        return settings_.set(setting::kLogNext.section, last_key_, entry) &&
+               settings_.write(settings_.path());
+    }
 
 private:
     IniFile& settings_;
+    std::string last_key_;
 };
 
 class RunningTimer::PlayedEndSound : public EndSound {

@@ -7,7 +7,6 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
-#include "accessible_names.h"
 #include "settings_window.h"
 #include "ui_text.h"
 
@@ -27,19 +26,14 @@ wxSizer* SettingsWindow::build_presence_group(wxWindow* panel) {
         new wxStaticBoxSizer(new wxStaticBox(panel, wxID_ANY, tr("離席と取り込み中"),
                                              wxDefaultPosition, wxDefaultSize, 0, kPresenceBoxName),
                              wxVERTICAL);
-    auto* away_row = new wxBoxSizer(wxHORIZONTAL);
-    auto* away_label = new wxStaticText(panel, wxID_ANY, tr("離席とみなすまでの時間（0～60分）："),
-                                        wxDefaultPosition, wxDefaultSize, 0, kIdleMinutesLabelName);
-    idle_minutes_field_ = number_field(panel, setting::kIdlePauseMinutes, kIdleMinutesFieldName);
-    const wxString away_tip =
-        tr("作業時間中にこの時間キーボードやマウスの操作がないと作業時間を一時停止し、最後の操作"
-           "からの時間を戻します。操作すると続きから再開します。0にすると一時停止しません。");
-    label_for_readers(away_label, idle_minutes_field_);
-    away_label->SetToolTip(away_tip);
-    idle_minutes_field_->SetToolTip(away_tip);
-    away_row->Add(away_label, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 5);
-    away_row->Add(idle_minutes_field_, 0, wxALIGN_CENTER_VERTICAL);
-    group->Add(away_row, 0, wxALL, 3);
+    group->Add(
+        number_row(panel, setting::kIdlePauseMinutes, tr("離席とみなすまでの時間（0～60分）："),
+                   kIdleMinutesLabelName, kIdleMinutesFieldName,
+                   tr("作業時間中にこの時間キーボードやマウスの操作がないと作業時間を一時停止"
+                      "し、最後の操作からの時間を戻します。操作すると続きから再開します。0に"
+                      "すると一時停止しません。")),
+        0, wxALL, 3);
+    idle_minutes_field_ = static_cast<wxTextCtrl*>(FindWindowByName(kIdleMinutesFieldName, this));
 
     start_on_input_box_ =
         flag_box(panel, setting::kStartWorkOnActivity, tr("休憩のあと、最初の操作で作業を開始する"),

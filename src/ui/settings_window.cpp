@@ -173,18 +173,11 @@ wxSizer* SettingsWindow::build_cycle_group(wxWindow* panel) {
         new wxStaticBoxSizer(new wxStaticBox(panel, wxID_ANY, tr("作業と休憩のサイクル"),
                                              wxDefaultPosition, wxDefaultSize, 0, kCycleBoxName),
                              wxVERTICAL);
-    auto* every_row = new wxBoxSizer(wxHORIZONTAL);
-    auto* every_label = label(panel, tr("長い休憩までの回数（0～99）："), kLongBreakEveryLabelName);
-    auto* every_field = number_field(panel, setting::kLongBreakEvery, kLongBreakEveryFieldName);
-    const wxString every_tip =
-        tr("作業時間をこの回数終えるごとに、短い休憩の代わりに長い休憩が来ます。"
-           "0にすると長い休憩は来ません。");
-    label_for_readers(every_label, every_field);
-    every_label->SetToolTip(every_tip);
-    every_field->SetToolTip(every_tip);
-    every_row->Add(every_label, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 5);
-    every_row->Add(every_field, 0, wxALIGN_CENTER_VERTICAL);
-    group->Add(every_row, 0, wxALL, 3);
+    group->Add(number_row(panel, setting::kLongBreakEvery, tr("長い休憩までの回数（0～99）："),
+                          kLongBreakEveryLabelName, kLongBreakEveryFieldName,
+                          tr("作業時間をこの回数終えるごとに、短い休憩の代わりに長い休憩が来ます。"
+                             "0にすると長い休憩は来ません。")),
+               0, wxALL, 3);
 
     auto* auto_start_breaks_box = flag_box(panel, setting::kAutoStartBreaks,
                                            tr("休憩を自動で開始する"), kAutoStartBreaksName);
@@ -209,7 +202,26 @@ wxSizer* SettingsWindow::build_cycle_group(wxWindow* panel) {
     // Under the option's text, not its box.
     group->Add(lock_note_, 0, wxLEFT, 26);
     group->Add(notify_box, 0, wxALL, 3);
+    group->Add(number_row(panel, setting::kExtendMinutes, tr("延長する時間（1～60分）："),
+                          kExtendMinutesLabelName, kExtendMinutesFieldName,
+                          tr("作業時間の終わりの通知の「延長」ボタンと、パネルのメニューの"
+                             "「延長」が加える時間です。")),
+               0, wxALL, 3);
     return group;
+}
+
+wxSizer* SettingsWindow::number_row(wxWindow* panel, const Setting& setting, const wxString& text,
+                                    const char* label_name, const char* field_name,
+                                    const wxString& tip) {
+    auto* row = new wxBoxSizer(wxHORIZONTAL);
+    auto* shown = label(panel, text, label_name);
+    auto* entry = number_field(panel, setting, field_name);
+    label_for_readers(shown, entry);
+    shown->SetToolTip(tip);
+    entry->SetToolTip(tip);
+    row->Add(shown, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 5);
+    row->Add(entry, 0, wxALIGN_CENTER_VERTICAL);
+    return row;
 }
 
 wxTextCtrl* SettingsWindow::number_field(wxWindow* panel, const Setting& setting,

@@ -47,6 +47,8 @@ public:
     static constexpr const char* kPauseOnLockName = "pause_on_lock";
     static constexpr const char* kLockNoteName = "lock_note";
     static constexpr const char* kNotifyName = "notify";
+    static constexpr const char* kExtendMinutesLabelName = "extend_minutes_label";
+    static constexpr const char* kExtendMinutesFieldName = "extend_minutes";
     static constexpr const char* kPresenceBoxName = "presence";
     static constexpr const char* kIdleMinutesLabelName = "idle_pause_minutes_label";
     static constexpr const char* kIdleMinutesFieldName = "idle_pause_minutes";
@@ -83,6 +85,9 @@ private:
     // A field for a number setting, and a check box for a flag, each shown from and read into
     // the form through its row.
     wxTextCtrl* number_field(wxWindow* panel, const Setting& setting, const char* name);
+    // A number field with its label before it, both with the tip.
+    wxSizer* number_row(wxWindow* panel, const Setting& setting, const wxString& text,
+                        const char* label_name, const char* field_name, const wxString& tip);
     wxCheckBox* flag_box(wxWindow* panel, const Setting& setting, const wxString& text,
                          const char* name);
     void show_form(const SettingsForm& form);

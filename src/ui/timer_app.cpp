@@ -97,6 +97,11 @@ void TimerApp::show_main_window(const std::string& activation_token) {
     present_window(*window, activation_token);
 }
 
+bool TimerApp::extend(long minutes) {
+    TimerSession& session = timer_->session();
+    return session.extend(minutes > 0 ? minutes : session.extend_minutes());
+}
+
 void TimerApp::show_statistics() {
     // The history is opened when it is first needed, with the log it is to take over.
     timer_->open_history();

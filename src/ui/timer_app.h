@@ -40,6 +40,7 @@ private:
     void toggle_pause() override;
     void show_main_window(const std::string& activation_token) override;
     void show_statistics() override;
+    bool extend(long minutes) override;
 
     std::unique_ptr<FolderLock> lock_;
     ParsedCommand first_;

@@ -188,6 +188,35 @@ TEST(CommandLine, ArgumentsAndUsage) {
     EXPECT_TRUE(wait_for_windows(0).empty());
 }
 
+// --extend reaches the running countdown over the bus; with nothing to extend, it says so.
+TEST(CommandLine, ExtendMovesTheEndOrSaysThereIsNothing) {
+    WorkDir dir(config_with({{"button/btn1_time", "3"}}));
+    {
+        Program none({"--extend"});
+        EXPECT_EQ(none.exit_code(), 1);
+        EXPECT_NE(none.errors().find("no timer runs"), std::string::npos) << none.errors();
+    }
+    Program timer;
+    ASSERT_TRUE(wait_for_timer_status(PROGRAM_PATH, "idle 00:00"));
+    {
+        Program idle({"--extend", "2"});
+        EXPECT_EQ(idle.exit_code(), 1);
+        const std::string said = idle.errors();
+        EXPECT_NE(said.find("nothing to extend"), std::string::npos) << said;
+        EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+    }
+    EXPECT_EQ(Program({"--start", "1"}).exit_code(), 0);
+    ASSERT_TRUE(wait_for_timer_status(PROGRAM_PATH, "running (03:00|02:[45].)"));
+    EXPECT_EQ(Program({"--extend", "2"}).exit_code(), 0);
+    EXPECT_TRUE(wait_for_timer_status(PROGRAM_PATH, "running (05:00|04:[45].)"))
+        << timer_status(PROGRAM_PATH);
+    // The settings' minutes when none are given: 5 in a fresh file.
+    EXPECT_EQ(Program({"--extend"}).exit_code(), 0);
+    EXPECT_TRUE(wait_for_timer_status(PROGRAM_PATH, "running (10:00|09:[45].)"))
+        << timer_status(PROGRAM_PATH);
+    EXPECT_EQ(Program({"--extend", "61"}).exit_code(), 2);
+}
+
 TEST(CommandLine, TimersInTwoFoldersStayApart) {
     WorkDir first(config_with({}));
     // Keys of its own: the first holds Ctrl+Alt.

@@ -27,6 +27,9 @@ public:
     void toggle_pause() override { session_.toggle(); }
     void show_main_window(const std::string&) override {}
     void show_statistics() override {}
+    bool extend(long minutes) override {
+        return session_.extend(minutes > 0 ? minutes : session_.extend_minutes());
+    }
 
 private:
     TimerSession& session_;

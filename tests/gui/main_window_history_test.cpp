@@ -82,6 +82,31 @@ TEST_F(MainWindowHistory, ARunIsRecordedAfterItsLogEntryWithItsTimesAndHowItStar
     EXPECT_EQ(next_start->import_ring(ring, {0, 0, 0})->added, 0);
 }
 
+// Carried on after its end, the run is one run in config.ini's log and in the history, with the
+// minutes it really counted.
+TEST_F(MainWindowHistory, ARunCarriedOnIsOneRunInTheLogAndTheHistory) {
+    WorkDir dir(kFinished);
+    RunHistory history(dir.path());
+    TestTimer timer(&history);
+    MainWindow* window = timer.open_window();
+    finish(window, 1);
+    ASSERT_EQ(logged(dir.path()).size(), 1u);
+    ASSERT_TRUE(timer.session().carry_on(1));
+    timer.send_ticks(61);
+    ASSERT_EQ(timer.countdown().state(), CountdownState::Finished);
+    const auto ring = logged(dir.path());
+    ASSERT_EQ(ring.size(), 1u);
+    EXPECT_EQ(ring[0].rfind("1分,", 0), 0u) << ring[0];
+    const auto runs = history.store()->all_runs();
+    ASSERT_EQ(runs->size(), 1u);
+    EXPECT_EQ((*runs)[0].minutes, 1);
+    EXPECT_EQ((*runs)[0].preset, Preset::Work);
+    // The next start knows the whole run for the one it holds.
+    auto next_start = HistoryStore::open(dir.path(), "next");
+    ASSERT_TRUE(next_start);
+    EXPECT_EQ(next_start->import_ring(ring, {0, 0, 0})->added, 0);
+}
+
 // A countdown that starts opens the history in the main loop's own time: the tick that ends it
 // does not pay for SQLite.
 TEST_F(MainWindowHistory, TheHistoryOpensWhileTheCountdownRuns) {

@@ -85,7 +85,7 @@ TEST_F(DunstDesktop, TheEndShowsItsButtonsAndOneStartsTheNextPeriod) {
     EXPECT_EQ(asked.body, "時間になりました。お疲れさまでした。");
     EXPECT_EQ(asked.actions,
               (std::vector<std::string>{"start-2", "短い休憩を開始", "start-1", "作業を開始",
-                                        "default", "ウィンドウを表示"}));
+                                        "extend", "5分延長", "default", "ウィンドウを表示"}));
     EXPECT_EQ(asked.desktop_entry, "org.wbtimer.timer");
     EXPECT_EQ(asked.urgency, 1);
     ASSERT_TRUE(displays(1));
@@ -105,6 +105,24 @@ TEST_F(DunstDesktop, TheEndShowsItsButtonsAndOneStartsTheNextPeriod) {
     EXPECT_EQ(calls.count("Notify"), 1u);
 }
 
+// The button carries the work that ended on, with the minutes the settings give: the timer runs
+// again, and the log still holds one entry for it.
+TEST_F(DunstDesktop, TheExtensionsButtonCarriesTheWorkOn) {
+    ASSERT_TRUE(dunst.ok());
+    WorkDir dir(config_with(
+        {{"button/btn1_time", "0"}, {"timer/end_type", "2"}, {"cycle/extend_minutes", "3"}}));
+    Program timer({"--start", "1"}, environment());
+    ASSERT_TRUE(answered(1));
+    ASSERT_TRUE(displays(1));
+    ASSERT_TRUE(dunst.press("3分延長"));
+    EXPECT_TRUE(wait_for_timer_status(PROGRAM_PATH, "running (03:00|02:[45].)", environment()))
+        << timer_status(PROGRAM_PATH, environment());
+    EXPECT_EQ(timer_next_period(PROGRAM_PATH, environment()), "short-break");
+    IniFile disk;
+    ASSERT_TRUE(disk.load(dir.file("config.ini")));
+    EXPECT_EQ(disk.log_entries().size(), 1u);
+}
+
 TEST_F(DunstDesktop, TheNextEndReplacesItAndAStartByTheUserClosesIt) {
     ASSERT_TRUE(dunst.ok());
     WorkDir dir(config_with({{"button/btn1_time", "0"},
@@ -117,8 +135,8 @@ TEST_F(DunstDesktop, TheNextEndReplacesItAndAStartByTheUserClosesIt) {
     const Asked first = notify_call(calls, 0);
     const Asked second = notify_call(calls, 1);
     EXPECT_EQ(first.body, "時間になりました。お疲れさまでした。\n短い休憩（0分）を開始しました。");
-    EXPECT_EQ(first.actions,
-              (std::vector<std::string>{"start-1", "作業を開始", "default", "ウィンドウを表示"}));
+    EXPECT_EQ(first.actions, (std::vector<std::string>{"start-1", "作業を開始", "extend", "5分延長",
+                                                       "default", "ウィンドウを表示"}));
     EXPECT_EQ(second.replaces_id, first.id);
     EXPECT_EQ(second.id, first.id);
     EXPECT_EQ(second.summary, "短い休憩（0分）が終わりました");

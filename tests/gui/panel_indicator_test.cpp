@@ -75,6 +75,9 @@ bool tray_icon_shown() {
     return found;
 }
 
+// The presets, the next period, pause and resume, the extension, the window, the statistics, quit.
+constexpr std::size_t kMenuEntries = 9;
+
 std::vector<std::string> entry_labels(const PanelItem& item) {
     std::vector<std::string> labels;
     for (const PanelMenuEntry& entry : item.menu()) {
@@ -109,8 +112,10 @@ protected:
         actions.show_window = [this] { calls.push_back("show window"); };
         actions.show_statistics = [this] { calls.push_back("show statistics"); };
         actions.quit = [this] { calls.push_back("quit"); };
+        actions.extend = [this] { calls.push_back("extend"); };
         indicator = std::make_unique<PanelIndicator>(icon, std::move(actions), texts);
         indicator->set_preset_labels(kPresetLabels);
+        indicator->set_extend_label("5分延長");
     }
 
     // A panel host and the indicator's item in it.
@@ -121,7 +126,7 @@ protected:
         auto item = watcher->wait_for_item();
         if (!item) throw std::runtime_error("the item never registered");
         // Registered before its menu could be read: wait for that too.
-        wait_until([&] { return entry_labels(*item).size() == 7; }, 10s);
+        wait_until([&] { return entry_labels(*item).size() == kMenuEntries; }, 10s);
         return *item;
     }
 
@@ -209,9 +214,10 @@ TEST_F(PanelIndicatorTest, SpeaksTheUsersLanguage) {
     use_language(Language::English);
     create(kIcon, interface_texts());
     const PanelItem item = published();
-    EXPECT_EQ(entry_labels(item), (std::vector<std::string>{
-                                      "25分", "5分", "15分", "Start the next period",
-                                      "Pause or resume", "Show the window", "Statistics", "Quit"}));
+    EXPECT_EQ(
+        entry_labels(item),
+        (std::vector<std::string>{"25分", "5分", "15分", "Start the next period", "Pause or resume",
+                                  "5分延長", "Show the window", "Statistics", "Quit"}));
     indicator->show_status(true, "24:59");
     EXPECT_EQ(item.wait_for_text("XAyatanaLabel", "24:59"), "24:59");
     EXPECT_EQ(item.text("Title"), "24:59 - Work and Break Timer");
@@ -222,16 +228,21 @@ TEST_F(PanelIndicatorTest, MenuEntriesRunTheirActions) {
     const PanelItem item = published();
     EXPECT_EQ(entry_labels(item),
               (std::vector<std::string>{"25分", "5分", "15分", "次を開始", "一時停止・再開",
-                                        "ウィンドウを表示", "統計", "終了"}));
+                                        "5分延長", "ウィンドウを表示", "統計", "終了"}));
     indicator->show_status(true, "03:00");
     const struct {
         const char* entry;
         const char* call;
     } cases[] = {
-        {"5分", "preset 2"},          {"25分", "preset 1"},
-        {"15分", "preset 3"},         {"次を開始", "next"},
-        {"一時停止・再開", "toggle"}, {"ウィンドウを表示", "show window"},
-        {"統計", "show statistics"},  {"終了", "quit"},
+        {"5分", "preset 2"},
+        {"25分", "preset 1"},
+        {"15分", "preset 3"},
+        {"次を開始", "next"},
+        {"一時停止・再開", "toggle"},
+        {"5分延長", "extend"},
+        {"ウィンドウを表示", "show window"},
+        {"統計", "show statistics"},
+        {"終了", "quit"},
     };
     for (const auto& c : cases) {
         const auto entry = item.entry(c.entry);
@@ -263,8 +274,10 @@ TEST_F(PanelIndicatorTest, PauseEntryIsGreyedWhenNothingCanBePaused) {
 TEST_F(PanelIndicatorTest, NewPresetLabelsRelabelTheMenu) {
     const PanelItem item = published();
     indicator->set_preset_labels({"50分", "10分", "0分"});
+    indicator->set_extend_label("10分延長");
     const std::vector<std::string> expected = {
-        "50分", "10分", "0分", "次を開始", "一時停止・再開", "ウィンドウを表示", "統計", "終了"};
+        "50分", "10分", "0分", "次を開始", "一時停止・再開", "10分延長", "ウィンドウを表示",
+        "統計", "終了"};
     EXPECT_TRUE(wait_until([&] { return entry_labels(item) == expected; }, 10s));
     EXPECT_EQ(entry_labels(item), expected);
     // The relabelled entry still starts its preset.

@@ -9,6 +9,7 @@ struct Case {
     Command command;
     int preset;
     ExportKind export_kind = ExportKind::Runs;
+    long minutes = 0;  // with Extend
 };
 
 TEST(CommandLine, ParsesEachCommandAndRefusesTheRest) {
@@ -46,6 +47,19 @@ TEST(CommandLine, ParsesEachCommandAndRefusesTheRest) {
         {{"--export="}, Command::Invalid, 0},
         {{"--export", "runs", "--stats"}, Command::Invalid, 0},
         {{"--stats", "runs"}, Command::Invalid, 0},
+        // N more minutes; none: the settings' own.
+        {{"--extend"}, Command::Extend, 0},
+        {{"--extend", "7"}, Command::Extend, 0, ExportKind::Runs, 7},
+        {{"--extend=60"}, Command::Extend, 0, ExportKind::Runs, 60},
+        {{"--extend", "01"}, Command::Extend, 0, ExportKind::Runs, 1},
+        {{"--extend", "0"}, Command::Invalid, 0},
+        {{"--extend", "61"}, Command::Invalid, 0},
+        {{"--extend", "５"}, Command::Invalid, 0},
+        {{"--extend", "5x"}, Command::Invalid, 0},
+        {{"--extend", "999999999999999999999"}, Command::Invalid, 0},
+        {{"--extend="}, Command::Invalid, 0},
+        {{"--extend", "--toggle"}, Command::Invalid, 0},
+        {{"--extend", "5", "--toggle"}, Command::Invalid, 0},
     };
     for (const Case& c : cases) {
         std::string shown;
@@ -56,6 +70,9 @@ TEST(CommandLine, ParsesEachCommandAndRefusesTheRest) {
             EXPECT_EQ(preset_number(parsed.preset), c.preset) << shown;
         }
         EXPECT_EQ(parsed.export_kind, c.export_kind) << shown;
+        if (c.command == Command::Extend) {
+            EXPECT_EQ(parsed.minutes, c.minutes) << shown;
+        }
         EXPECT_EQ(parsed.error.empty(), c.command != Command::Invalid) << shown;
     }
 }

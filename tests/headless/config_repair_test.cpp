@@ -18,7 +18,7 @@ const char* const kComplete =
     "short_windows = False\nend_message = done\nextra = kept\n\n"
     "[timer_log]\nmax = 3\ncurrent = 2\nlog1 = a\n\n"
     "[cycle]\nlong_break_every = 0\nauto_start_breaks = on\nauto_start_work = False\n"
-    "pause_on_lock = False\nnotify = no\n\n"
+    "pause_on_lock = False\nnotify = no\nextend_minutes = 10\n\n"
     "[presence]\nidle_pause_minutes = 5\nstart_work_on_activity = no\nquiet_when_busy = True\n\n"
     "[ui]\nlanguage = en\n\n"
     "[mine]\nx = y\n\n";
@@ -70,6 +70,8 @@ TEST(Repair, ValueCases) {
         {"cycle", "auto_start_work", "", "False"},
         {"cycle", "pause_on_lock", "yes", "yes"},
         {"cycle", "notify", "?", "True"},
+        {"cycle", "extend_minutes", "", "5"},
+        {"cycle", "extend_minutes", "0", "0"},  // out of range stays, for the window
         {"presence", "idle_pause_minutes", "", "0"},
         {"presence", "idle_pause_minutes", "-1", "0"},
         {"presence", "idle_pause_minutes", "９０", "９０"},  // out of range stays, for the window

@@ -9,6 +9,7 @@
 
 #include "fixed_zone.h"
 #include "history_csv.h"
+#include "run_history.h"
 #include "sqlite_api.h"
 #include "test_dir.h"
 
@@ -198,6 +199,38 @@ TEST_F(HistoryStoreTest, CorrectionsLastAndRemovedRunsDoNotComeBackFromTheLog) {
     EXPECT_EQ(runs[1].preset, Preset::Work);
     const Totals day = next_start.summary(ymd(2026, 12, 15))->today;
     EXPECT_EQ(day, (Totals{30, 0, 15, 1}));
+}
+
+// A run carried on after its end: one run, its new end and minutes, found again by the log's
+// entry for the whole; one removed meanwhile stays removed.
+TEST_F(HistoryStoreTest, ARunThatWentOnIsOneRun) {
+    const std::int64_t nine = local(2026, 12, 15, 9, 0);
+    {
+        RunHistory history(".");
+        ASSERT_TRUE(history.open({}, kPresets, "s").first);
+        ASSERT_FALSE(history.record(finished(zone, nine, 25)));
+        FinishedRun whole = finished(zone, nine, 30);
+        ASSERT_FALSE(history.replace_last(whole));
+        const auto runs = history.store()->all_runs();
+        ASSERT_EQ(runs->size(), 1u);
+        EXPECT_EQ((*runs)[0].minutes, 30);
+        EXPECT_EQ((*runs)[0].end, whole.end);
+        EXPECT_EQ((*runs)[0].start, whole.start);
+        EXPECT_EQ((*runs)[0].preset, Preset::Work);
+
+        ASSERT_FALSE(history.store()->remove((*runs)[0].id));
+        EXPECT_FALSE(history.replace_last(finished(zone, nine, 35)));
+        EXPECT_TRUE(history.store()->all_runs()->empty()) << "removed, then brought back";
+    }
+    // Nothing recorded yet through this history: the whole run is recorded.
+    RunHistory fresh(".");
+    ASSERT_TRUE(fresh.open({}, kPresets, "s").first);
+    ASSERT_FALSE(fresh.replace_last(finished(zone, nine + 3600, 40)));
+    EXPECT_EQ(fresh.store()->all_runs()->size(), 1u);
+    HistoryStore next_start = open_store();
+    EXPECT_EQ(
+        next_start.import_ring({entry(40, nine + 3600, nine + 3600 + 40 * 60)}, kPresets)->added,
+        0);
 }
 
 TEST_F(HistoryStoreTest, SummaryDailyAndMonthlyAsTheStatisticsWindowShowsThem) {

@@ -131,6 +131,29 @@ bool KeptLog::append(const std::string& entry) {
     return true;
 }
 
+bool KeptLog::replace_last(const std::string& entry) {
+    journal_.push_back("log replaced " + entry);
+    if (fails) return false;
+    if (entries.empty()) {
+        entries.push_back(entry);
+    } else {
+        entries.back() = entry;
+    }
+    return true;
+}
+
+RunRecorder::Result KeptHistory::replace_last(const CompletedRun& run) {
+    journal_.push_back("history replaced " + std::to_string(run.minutes) + " " +
+                       std::to_string(preset_number(run.preset)));
+    if (result != Result::Recorded) return result;
+    if (runs.empty()) {
+        runs.push_back(run);
+    } else {
+        runs.back() = run;
+    }
+    return result;
+}
+
 void KeptHistory::open() {
     if (!opened) journal_.push_back("history opened");
     opened = true;

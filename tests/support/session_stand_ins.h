@@ -53,6 +53,7 @@ class KeptLog : public RunLog {
 public:
     explicit KeptLog(Journal& journal) : journal_(journal) {}
     bool append(const std::string& entry) override;
+    bool replace_last(const std::string& entry) override;
     std::vector<std::string> entries;
     bool fails = false;
 
@@ -66,6 +67,7 @@ public:
     void prepare() override { ++prepared; }
     void open() override;
     Result record(const CompletedRun& run) override;
+    Result replace_last(const CompletedRun& run) override;
     std::vector<CompletedRun> runs;
     int prepared = 0;
     bool opened = false;

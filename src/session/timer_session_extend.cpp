@@ -1,0 +1,42 @@
+// More minutes for a period: added to the one that runs or is paused, or the one that just ended
+// goes on for them, as one run with it.
+#include "timer_session.h"
+#include "timer_settings.h"
+
+long TimerSession::extend_minutes() const { return cycle_settings(settings_).extend_minutes; }
+
+bool TimerSession::extend(long minutes) {
+    const CountdownState state = countdown_.state();
+    if (state == CountdownState::Finished) return carry_on(minutes);
+    if (state == CountdownState::Idle || !run_ || !countdown_.extend(minutes)) return false;
+    run_->minutes += minutes;
+    if (ends_at_) *ends_at_ += std::chrono::minutes(minutes);
+    tell([&](SessionObserver& o) { o.countdown_changed(countdown_, ends_at_); });
+    return true;
+}
+
+bool TimerSession::carry_on(long minutes) {
+    if (!last_end_) return false;
+    // What runs now started by itself at that end: it gives way, unlogged.
+    Countdown carried = last_end_->countdown;
+    if (!carried.extend(minutes)) return false;
+    countdown_ = carried;
+    run_ = last_end_->run;
+    run_->minutes += minutes;
+    run_->carried_on = true;
+    // The cycle as if the period had not ended: its end comes once, when it really ends.
+    cycle_ = last_end_->cycle_before;
+    cycle_.set_long_break_every(cycle_settings(settings_).long_break_every);
+    last_end_.reset();
+    start_after_unlock_.reset();
+    start_at_input_.reset();
+    held_notice_.reset();
+    paused_by_lock_ = false;
+    paused_by_idle_ = false;
+    count_from(clock_.now());
+    tell([&](SessionObserver& o) { o.countdown_changed(countdown_, ends_at_); });
+    tell([&](SessionObserver& o) { o.period_started(run_->preset, false); });
+    next_period_may_have_changed();
+    follow_presence();
+    return true;
+}
