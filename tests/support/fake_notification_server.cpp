@@ -40,15 +40,20 @@ constexpr const char* kXml = R"xml(<node>
       <arg type="u" name="id"/>
       <arg type="s" name="action_key"/>
     </signal>
+    %s
   </interface>
 </node>)xml";
 
+constexpr const char* kInhibitedXml = R"xml(<property name="Inhibited" type="b" access="read"/>)xml";
+
 }  // namespace
 
-FakeNotificationServer::FakeNotificationServer(const PrivateBus& bus, const Behaviour& behaviour)
-    : behaviour_(behaviour), service_(bus) {
+FakeNotificationServer::FakeNotificationServer(const PrivateBus& bus, const Behaviour& behaviour,
+                                               std::optional<bool> inhibited)
+    : behaviour_(behaviour), inhibited_(inhibited), service_(bus) {
+    const glib::String xml(g_strdup_printf(kXml, inhibited ? kInhibitedXml : ""));
     service_.serve(
-        kPath, kXml, kInterface,
+        kPath, xml.get(), kInterface,
         [this](const std::string& method, GVariant* parameters, GDBusMethodInvocation* call) {
             if (method == "GetCapabilities") {
                 GVariantBuilder list;
@@ -73,6 +78,10 @@ FakeNotificationServer::FakeNotificationServer(const PrivateBus& bus, const Beha
                 g_dbus_method_invocation_return_value(
                     call, g_variant_new("(ssss)", "stand-in", "tests", "1", "1.2"));
             }
+        },
+        [this](const std::string& property) -> GVariant* {
+            if (property != "Inhibited" || !inhibited_) return nullptr;
+            return g_variant_new_boolean(*inhibited_);
         });
     ok_ = service_.own("org.freedesktop.Notifications");
 }
@@ -124,4 +133,13 @@ void FakeNotificationServer::invoke(std::uint32_t id, const std::string& key) {
 void FakeNotificationServer::expire(std::uint32_t id) {
     open.erase(std::remove(open.begin(), open.end(), id), open.end());
     service_.emit(kPath, kInterface, "NotificationClosed", g_variant_new("(uu)", id, 1u));
+}
+
+void FakeNotificationServer::set_inhibited(bool inhibited) {
+    inhibited_ = inhibited;
+    GVariantBuilder changed;
+    g_variant_builder_init(&changed, G_VARIANT_TYPE("a{sv}"));
+    g_variant_builder_add(&changed, "{sv}", "Inhibited", g_variant_new_boolean(inhibited));
+    service_.emit(kPath, "org.freedesktop.DBus.Properties", "PropertiesChanged",
+                  g_variant_new("(sa{sv}as)", kInterface, &changed, nullptr));
 }

@@ -1,10 +1,12 @@
 // A stand-in notification server on a private bus, written from the published Desktop
 // Notifications interface (org.freedesktop.Notifications): it keeps what clients ask and answers as
 // told, for the paths a real server here never takes: one without actions or with markup, one that
-// refuses, and signals sent to everyone, as some servers send them.
+// refuses, and signals sent to everyone, as some servers send them; and KDE's do-not-disturb,
+// its Inhibited property with PropertiesChanged.
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -33,7 +35,9 @@ public:
         std::uint32_t id = 0;  // what the server answered
     };
 
-    FakeNotificationServer(const PrivateBus& bus, const Behaviour& behaviour);
+    // inhibited: the property Inhibited, as KDE's server has it, with that value; most have none.
+    FakeNotificationServer(const PrivateBus& bus, const Behaviour& behaviour,
+                           std::optional<bool> inhibited = std::nullopt);
     bool ok() const { return ok_; }
 
     // Every Notify, in order, and the ids CloseNotification was asked to close.
@@ -46,11 +50,14 @@ public:
     void invoke(std::uint32_t id, const std::string& key);
     // The notification went away by itself (reason 1: it expired).
     void expire(std::uint32_t id);
+    // Do-not-disturb switched, told with PropertiesChanged; for a server made with the property.
+    void set_inhibited(bool inhibited);
 
 private:
     void notify(GVariant* parameters, GDBusMethodInvocation* call);
 
     Behaviour behaviour_;
+    std::optional<bool> inhibited_;
     StandInService service_;
     std::uint32_t last_id_ = 0;
     bool ok_ = false;

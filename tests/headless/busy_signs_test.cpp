@@ -1,0 +1,210 @@
+// Whether the user is busy, from the desktop's signs: KDE's notification server and GNOME's
+// session manager as stand-ins on a private bus, Xfce's real settings daemon, GNOME's setting
+// through GSettings' memory backend.
+#include "busy_signs.h"
+
+#include <gio/gio.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+
+#include "fake_notification_server.h"
+#include "fake_session_manager.h"
+#include "in_child.h"
+#include "scoped_env.h"
+#include "test_dir.h"
+#include "wait_until.h"
+#include "xfconf_daemon.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+struct OnABus {
+    explicit OnABus(const char* desktop) : desktop_name("XDG_CURRENT_DESKTOP", desktop) {}
+    // Never the machine's dconf, whose shared bus connection would end the test with the bus.
+    ScopedEnv backend{"GSETTINGS_BACKEND", "memory"};
+    PrivateBus bus;
+    ScopedEnv address{"DBUS_SESSION_BUS_ADDRESS", bus.address().c_str()};
+    ScopedEnv desktop_name;
+};
+
+struct Followed {
+    int changes = 0;
+    BusySigns signs;
+
+    Followed() { signs.watch([this] { ++changes; }); }
+    bool settles() {
+        return wait_until([&] { return signs.detectable().has_value(); });
+    }
+    bool becomes(bool busy) {
+        return wait_until([&] { return signs.busy() == busy; });
+    }
+};
+
+TEST(BusySigns, KdesNotificationServerInhibited) {
+    OnABus session("KDE");
+    FakeNotificationServer server(session.bus, {}, false);
+    ASSERT_TRUE(server.ok());
+    Followed followed;
+    ASSERT_TRUE(followed.settles());
+    EXPECT_EQ(followed.signs.detectable(), true);
+    EXPECT_FALSE(followed.signs.busy());
+    server.set_inhibited(true);
+    EXPECT_TRUE(followed.becomes(true));
+    server.set_inhibited(false);
+    EXPECT_TRUE(followed.becomes(false));
+}
+
+// Flag 8 is the inhibitor that keeps the session from going idle, as a presentation or a video
+// player sets it; the others (log out, suspend) are no sign.
+TEST(BusySigns, GnomesSessionManagerIdleInhibitor) {
+    OnABus session("GNOME");
+    FakeSessionManager manager(session.bus);
+    ASSERT_TRUE(manager.ok());
+    Followed followed;
+    ASSERT_TRUE(followed.settles());
+    EXPECT_EQ(followed.signs.detectable(), true);
+    const std::uint32_t suspend = manager.inhibit(4);
+    wait_for(200ms);
+    EXPECT_FALSE(followed.signs.busy());
+    const std::uint32_t presentation = manager.inhibit(8 | 4);
+    EXPECT_TRUE(followed.becomes(true));
+    manager.uninhibit(suspend);
+    wait_for(200ms);
+    EXPECT_TRUE(followed.signs.busy());
+    manager.uninhibit(presentation);
+    EXPECT_TRUE(followed.becomes(false));
+}
+
+TEST(BusySigns, BusyWhileAnySignSaysSo) {
+    OnABus session("KDE");
+    FakeNotificationServer server(session.bus, {}, true);
+    FakeSessionManager manager(session.bus);
+    Followed followed;
+    ASSERT_TRUE(followed.becomes(true));
+    const std::uint32_t video = manager.inhibit(8);
+    server.set_inhibited(false);
+    wait_for(200ms);
+    EXPECT_TRUE(followed.signs.busy());
+    manager.uninhibit(video);
+    EXPECT_TRUE(followed.becomes(false));
+}
+
+TEST(BusySigns, NothingTellsWithoutTheServicesOrWithoutABus) {
+    {
+        // A notification server without the property, as most are.
+        OnABus session("XFCE");
+        FakeNotificationServer server(session.bus, {});
+        Followed followed;
+        ASSERT_TRUE(followed.settles());
+        EXPECT_EQ(followed.signs.detectable(), false);
+        EXPECT_FALSE(followed.signs.busy());
+    }
+    const TestDir dir;
+    for (const std::string& address :
+         {std::string("disabled:"), "unix:path=" + dir.file("no-bus-here")}) {
+        const ScopedEnv no_bus("DBUS_SESSION_BUS_ADDRESS", address.c_str());
+        const ScopedEnv desktop("XDG_CURRENT_DESKTOP", "KDE");
+        Followed followed;
+        ASSERT_TRUE(followed.settles()) << address;
+        EXPECT_EQ(followed.signs.detectable(), false) << address;
+        EXPECT_EQ(followed.changes, 1);
+    }
+}
+
+// KDE's server started after the timer (or restarted) is asked then; one that leaves takes its
+// sign with it.
+TEST(BusySigns, AServiceThatComesLaterOrLeaves) {
+    OnABus session("KDE");
+    Followed followed;
+    ASSERT_TRUE(followed.settles());
+    EXPECT_EQ(followed.signs.detectable(), false);
+    auto server = std::make_unique<FakeNotificationServer>(session.bus,
+                                                           FakeNotificationServer::Behaviour{}, true);
+    ASSERT_TRUE(followed.becomes(true));
+    EXPECT_EQ(followed.signs.detectable(), true);
+    server.reset();
+    ASSERT_TRUE(followed.becomes(false));
+    EXPECT_TRUE(wait_until([&] { return followed.signs.detectable() == false; }));
+}
+
+TEST(BusySigns, XfcesDoNotDisturbThroughTheRealSettingsDaemon) {
+    OnABus session("XFCE");
+    XfconfDaemon xfconf(session.bus);
+    ASSERT_TRUE(xfconf.ok()) << xfconf.problem();
+    Followed followed;
+    ASSERT_TRUE(followed.settles());
+    EXPECT_EQ(followed.signs.detectable(), true) << "never switched: off";
+    EXPECT_FALSE(followed.signs.busy());
+    ASSERT_TRUE(xfconf.set("xfce4-notifyd", "/do-not-disturb", true));
+    EXPECT_TRUE(followed.becomes(true));
+    ASSERT_TRUE(xfconf.set("xfce4-notifyd", "/do-not-disturb", false));
+    EXPECT_TRUE(followed.becomes(false));
+    ASSERT_TRUE(xfconf.set("xfce4-notifyd", "/do-not-disturb", true));
+    ASSERT_TRUE(followed.becomes(true));
+    ASSERT_TRUE(xfconf.reset("xfce4-notifyd", "/do-not-disturb"));
+    EXPECT_TRUE(followed.becomes(false));
+    // Another property of the channel, or of another channel, is no sign.
+    ASSERT_TRUE(xfconf.set("xfce4-notifyd", "/do-fade-animation", true));
+    ASSERT_TRUE(xfconf.set("xfwm4", "/do-not-disturb", true));
+    wait_for(200ms);
+    EXPECT_FALSE(followed.signs.busy());
+}
+
+// The switch of a desktop the user no longer runs is not followed: left on, it would silence
+// the timer for good.
+TEST(BusySigns, XfcesSwitchOnlyOnXfce) {
+    OnABus session("KDE");
+    XfconfDaemon xfconf(session.bus);
+    ASSERT_TRUE(xfconf.ok()) << xfconf.problem();
+    ASSERT_TRUE(xfconf.set("xfce4-notifyd", "/do-not-disturb", true));
+    Followed followed;
+    ASSERT_TRUE(followed.settles());
+    EXPECT_EQ(followed.signs.detectable(), false);
+    EXPECT_FALSE(followed.signs.busy());
+}
+
+// GSettings chooses its backend and its schemas once for the process: each case in a child.
+void banners_case(const char* desktop, bool on_gnome) {
+    const ScopedEnv backend("GSETTINGS_BACKEND", "memory");
+    const ScopedEnv no_bus("DBUS_SESSION_BUS_ADDRESS", "disabled:");
+    const ScopedEnv desktop_name("XDG_CURRENT_DESKTOP", desktop);
+    const glib::Object<GSettings> settings(g_settings_new("org.gnome.desktop.notifications"));
+    Followed followed;
+    ASSERT_TRUE(followed.settles());
+    EXPECT_EQ(followed.signs.detectable(), on_gnome) << desktop;
+    g_settings_set_boolean(settings.get(), "show-banners", FALSE);
+    if (on_gnome) {
+        EXPECT_TRUE(followed.becomes(true));
+        g_settings_set_boolean(settings.get(), "show-banners", TRUE);
+        EXPECT_TRUE(followed.becomes(false));
+    } else {
+        wait_for(200ms);
+        EXPECT_FALSE(followed.signs.busy()) << desktop;
+    }
+}
+
+TEST(BusySigns, GnomesBannersSettingOnGnomeOnly) {
+    EXPECT_TRUE(passes_in_child([] { banners_case("GNOME", true); }));
+    EXPECT_TRUE(passes_in_child([] { banners_case("ubuntu:GNOME", true); }));
+    EXPECT_TRUE(passes_in_child([] { banners_case("KDE", false); }));
+}
+
+// Without the schema GSettings would end the program: it is looked up first.
+TEST(BusySigns, WithoutGnomesSchemaThereIsNoSign) {
+    const TestDir dir;
+    std::filesystem::create_directories(dir.file("share/glib-2.0/schemas"));
+    EXPECT_TRUE(passes_in_child([&] {
+        const ScopedEnv data("XDG_DATA_DIRS", dir.file("share").c_str());
+        const ScopedEnv schemas("GSETTINGS_SCHEMA_DIR", dir.file("share/glib-2.0/schemas").c_str());
+        const ScopedEnv no_bus("DBUS_SESSION_BUS_ADDRESS", "disabled:");
+        const ScopedEnv desktop("XDG_CURRENT_DESKTOP", "GNOME");
+        Followed followed;
+        ASSERT_TRUE(followed.settles());
+        EXPECT_EQ(followed.signs.detectable(), false);
+    }));
+}
+
+}  // namespace
