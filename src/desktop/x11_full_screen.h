@@ -1,0 +1,27 @@
+// Whether the active window is full screen (a presentation, a video, a game), as the window
+// manager tells it: the root window's _NET_ACTIVE_WINDOW, and that window's _NET_WM_STATE
+// holding _NET_WM_STATE_FULLSCREEN, both followed through PropertyNotify on a connection of its
+// own to the X server. Absent without a window manager that names the active window.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "busy_sign.h"
+
+class X11FullScreen : public BusySign {
+public:
+    // display as DISPLAY names it (the toolkit's); empty: $DISPLAY. Reads at once; changed is
+    // told of every change after that.
+    X11FullScreen(const std::string& display, std::function<void()> changed);
+    ~X11FullScreen() override;
+    X11FullScreen(const X11FullScreen&) = delete;
+    X11FullScreen& operator=(const X11FullScreen&) = delete;
+
+    BusyReading reading() const override;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
