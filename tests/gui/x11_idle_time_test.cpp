@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include "command.h"
+#include "desktop_idle_watch.h"
+#include "fake_idle_monitor.h"
+#include "scoped_env.h"
 #include "wait_until.h"
 
 namespace {
@@ -94,6 +97,22 @@ TEST(X11IdleTime, NoDisplayIsNotDetectable) {
     x.when_idle(1s, [](Duration) {});
     x.when_active([] {});
     x.cancel();
+}
+
+// The desktop's watch on the toolkit's X display: GNOME's compositor where it answers, else the
+// X server's counter.
+TEST(DesktopIdleWatch, OnX11GnomesCompositorElseTheXServersCounter) {
+    for (const bool gnome : {true, false}) {
+        PrivateBus bus;
+        const ScopedEnv address("DBUS_SESSION_BUS_ADDRESS", bus.address().c_str());
+        std::unique_ptr<FakeIdleMonitor> compositor;
+        if (gnome) compositor = std::make_unique<FakeIdleMonitor>(bus);
+        DesktopIdleWatch watch;
+        watch.watch([] {});
+        ASSERT_TRUE(wait_until([&] { return watch.detectable().has_value(); }));
+        EXPECT_EQ(watch.detectable(), true);
+        EXPECT_EQ(watch.chosen(), gnome ? 0u : 1u);
+    }
 }
 
 }  // namespace
