@@ -10,15 +10,14 @@ void open_session_bus(GCancellable* cancellable,
         // Told from the main loop all the same, as a connection would be.
         g_idle_add_full(
             G_PRIORITY_DEFAULT, &AsyncReply::idle,
-            AsyncReply::to(cancellable, [opened = std::move(opened)](GObject*, GAsyncResult*) {
-                opened(nullptr);
-            }),
+            AsyncReply::to(cancellable, [opened = std::move(opened)](
+                                            GObject*, GAsyncResult*) { opened(nullptr); }),
             nullptr);
         return;
     }
-    constexpr auto flags = static_cast<GDBusConnectionFlags>(
-        G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
-        G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION);
+    constexpr auto flags =
+        static_cast<GDBusConnectionFlags>(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
+                                          G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION);
     g_dbus_connection_new_for_address(
         address.address.c_str(), flags, nullptr, cancellable, &AsyncReply::deliver,
         AsyncReply::to(cancellable, [opened = std::move(opened)](GObject*, GAsyncResult* result) {

@@ -41,9 +41,8 @@ void BusySigns::watch(std::function<void()> changed) {
     for (const SignMaker& make : more_) {
         if (auto sign = make(told)) signs_.push_back(std::move(sign));
     }
-    open_session_bus(cancellable_.get(), [this](glib::Object<GDBusConnection> bus) {
-        bus_opened(std::move(bus));
-    });
+    open_session_bus(cancellable_.get(),
+                     [this](glib::Object<GDBusConnection> bus) { bus_opened(std::move(bus)); });
 }
 
 void BusySigns::bus_opened(glib::Object<GDBusConnection> bus) {
@@ -71,8 +70,9 @@ void BusySigns::sign_changed() {
         answered = answered || reading == BusyReading::Busy || reading == BusyReading::Clear;
         asking = asking || reading == BusyReading::Asking;
     }
-    const std::optional<bool> detectable =
-        answered ? std::optional<bool>(true) : asking ? std::nullopt : std::optional<bool>(false);
+    const std::optional<bool> detectable = answered ? std::optional<bool>(true)
+                                           : asking ? std::nullopt
+                                                    : std::optional<bool>(false);
     if (busy == busy_ && detectable == detectable_) return;
     busy_ = busy;
     detectable_ = detectable;

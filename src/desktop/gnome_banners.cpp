@@ -15,8 +15,8 @@ GnomeBanners::GnomeBanners(std::function<void()> changed) : changed_(std::move(c
     bool usable = false;
     if (g_settings_schema_has_key(schema, kKey)) {
         GSettingsSchemaKey* key = g_settings_schema_get_key(schema, kKey);
-        usable = g_variant_type_equal(g_settings_schema_key_get_value_type(key),
-                                      G_VARIANT_TYPE_BOOLEAN);
+        usable =
+            g_variant_type_equal(g_settings_schema_key_get_value_type(key), G_VARIANT_TYPE_BOOLEAN);
         g_settings_schema_key_unref(key);
     }
     if (usable) settings_.reset(g_settings_new_full(schema, nullptr, nullptr));
@@ -33,8 +33,8 @@ GnomeBanners::~GnomeBanners() {
 }
 
 void GnomeBanners::read() {
-    reading_ = g_settings_get_boolean(settings_.get(), kKey) ? BusyReading::Clear
-                                                             : BusyReading::Busy;
+    reading_ =
+        g_settings_get_boolean(settings_.get(), kKey) ? BusyReading::Clear : BusyReading::Busy;
 }
 
 void GnomeBanners::setting_changed(GSettings*, const gchar*, gpointer data) {

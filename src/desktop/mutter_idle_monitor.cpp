@@ -5,8 +5,8 @@
 #include <algorithm>
 
 #include "async_reply.h"
-#include "glib_ptr.h"
 #include "bus_connection.h"
+#include "glib_ptr.h"
 
 namespace {
 
@@ -70,12 +70,12 @@ struct MutterIdleMonitor::Impl {
             return;
         }
         bus = std::move(connection);
-        g_dbus_proxy_new(bus.get(), kProxyFlags, nullptr, kName, kPath, kInterface,
-                         cancellable.get(), &AsyncReply::deliver,
-                         AsyncReply::to(cancellable.get(), [this](GObject*, GAsyncResult* result) {
-                             proxy_ready(
-                                 glib::Object<GDBusProxy>(g_dbus_proxy_new_finish(result, nullptr)));
-                         }));
+        g_dbus_proxy_new(
+            bus.get(), kProxyFlags, nullptr, kName, kPath, kInterface, cancellable.get(),
+            &AsyncReply::deliver,
+            AsyncReply::to(cancellable.get(), [this](GObject*, GAsyncResult* result) {
+                proxy_ready(glib::Object<GDBusProxy>(g_dbus_proxy_new_finish(result, nullptr)));
+            }));
     }
 
     void proxy_ready(glib::Object<GDBusProxy> made) {
@@ -105,14 +105,15 @@ struct MutterIdleMonitor::Impl {
     bool ready() const { return detectable == true && proxy && has_owner(); }
 
     void call(const char* method, GVariant* parameters, Answered answered) {
-        g_dbus_proxy_call(proxy.get(), method, parameters, G_DBUS_CALL_FLAGS_NO_AUTO_START, -1,
-                          cancellable.get(), &AsyncReply::deliver,
-                          AsyncReply::to(cancellable.get(), [answered = std::move(answered)](
-                                                                GObject* source, GAsyncResult* result) {
-                              const glib::Variant reply(
-                                  g_dbus_proxy_call_finish(G_DBUS_PROXY(source), result, nullptr));
-                              if (answered) answered(reply.get());
-                          }));
+        g_dbus_proxy_call(
+            proxy.get(), method, parameters, G_DBUS_CALL_FLAGS_NO_AUTO_START, -1, cancellable.get(),
+            &AsyncReply::deliver,
+            AsyncReply::to(cancellable.get(),
+                           [answered = std::move(answered)](GObject* source, GAsyncResult* result) {
+                               const glib::Variant reply(
+                                   g_dbus_proxy_call_finish(G_DBUS_PROXY(source), result, nullptr));
+                               if (answered) answered(reply.get());
+                           }));
     }
 
     // --- the watches ---
@@ -163,8 +164,10 @@ struct MutterIdleMonitor::Impl {
         guint32 id = 0;
         g_variant_get(parameters, "(u)", &id);
         if (id == 0) return;
-        if (id == self->idle.id) self->idle_fired();
-        else if (id == self->active.id) self->active_fired();
+        if (id == self->idle.id)
+            self->idle_fired();
+        else if (id == self->active.id)
+            self->active_fired();
     }
 
     void idle_fired() {

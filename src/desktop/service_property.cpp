@@ -17,12 +17,20 @@ constexpr auto kProxyFlags = static_cast<GDBusProxyFlags>(
 }  // namespace
 
 const ServiceProperty::Description ServiceProperty::kNotificationsInhibited = {
-    "org.freedesktop.Notifications", "/org/freedesktop/Notifications",
-    "org.freedesktop.Notifications", "Inhibited", "b", &inhibited};
+    "org.freedesktop.Notifications",
+    "/org/freedesktop/Notifications",
+    "org.freedesktop.Notifications",
+    "Inhibited",
+    "b",
+    &inhibited};
 
 const ServiceProperty::Description ServiceProperty::kSessionIdleInhibited = {
-    "org.gnome.SessionManager", "/org/gnome/SessionManager", "org.gnome.SessionManager",
-    "InhibitedActions", "u", &idle_inhibited};
+    "org.gnome.SessionManager",
+    "/org/gnome/SessionManager",
+    "org.gnome.SessionManager",
+    "InhibitedActions",
+    "u",
+    &idle_inhibited};
 
 ServiceProperty::ServiceProperty(GDBusConnection* bus, const Description& what,
                                  std::function<void()> changed)

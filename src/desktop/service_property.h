@@ -18,7 +18,7 @@ public:
         const char* path;
         const char* interface;
         const char* property;
-        const char* type;             // of the value, as GVariant writes it
+        const char* type;               // of the value, as GVariant writes it
         bool (*busy)(GVariant* value);  // of a value of that type
     };
 

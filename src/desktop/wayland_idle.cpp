@@ -84,8 +84,8 @@ struct WaylandIdle::Impl {
         wl_display_flush(display);
     }
 
-    static void global(void* data, wl_registry* registry, std::uint32_t name,
-                       const char* interface, std::uint32_t) {
+    static void global(void* data, wl_registry* registry, std::uint32_t name, const char* interface,
+                       std::uint32_t) {
         auto* self = static_cast<Impl*>(data);
         if (std::strcmp(interface, ext_idle_notifier_v1_interface.name) == 0 &&
             self->notifier == nullptr) {
@@ -179,9 +179,7 @@ void WaylandIdle::when_idle(Duration after, std::function<void(Duration idle)> a
     impl_->when_idle(after, std::move(away));
 }
 
-void WaylandIdle::when_active(std::function<void()> back) {
-    impl_->when_active(std::move(back));
-}
+void WaylandIdle::when_active(std::function<void()> back) { impl_->when_active(std::move(back)); }
 
 void WaylandIdle::cancel() {
     impl_->idle.reset();

@@ -12,9 +12,8 @@ namespace {
 std::vector<std::uint32_t> property(xcb_connection_t* connection, xcb_window_t window,
                                     xcb_atom_t name, xcb_atom_t type) {
     const std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> reply(
-        xcb_get_property_reply(connection,
-                               xcb_get_property(connection, 0, window, name, type, 0, 1024),
-                               nullptr),
+        xcb_get_property_reply(
+            connection, xcb_get_property(connection, 0, window, name, type, 0, 1024), nullptr),
         &std::free);
     if (!reply || reply->format != 32 || reply->type != type) return {};
     const auto* values = static_cast<const std::uint32_t*>(xcb_get_property_value(reply.get()));
@@ -79,9 +78,8 @@ struct X11FullScreen::Impl {
             property(c, x->root(), active_window, XCB_ATOM_WINDOW);
         set_followed(active.empty() ? XCB_NONE : active.front());
         if (followed == XCB_NONE) return BusyReading::Clear;
-        return holds(property(c, followed, state, XCB_ATOM_ATOM), full_screen)
-                   ? BusyReading::Busy
-                   : BusyReading::Clear;
+        return holds(property(c, followed, state, XCB_ATOM_ATOM), full_screen) ? BusyReading::Busy
+                                                                               : BusyReading::Clear;
     }
 
     void set_followed(xcb_window_t window) {

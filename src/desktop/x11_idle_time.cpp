@@ -252,9 +252,7 @@ void X11IdleTime::when_idle(Duration after, std::function<void(Duration idle)> a
     impl_->when_idle(after, std::move(away));
 }
 
-void X11IdleTime::when_active(std::function<void()> back) {
-    impl_->when_active(std::move(back));
-}
+void X11IdleTime::when_active(std::function<void()> back) { impl_->when_active(std::move(back)); }
 
 void X11IdleTime::cancel() {
     impl_->drop(impl_->idle);

@@ -33,9 +33,7 @@ XConnection::~XConnection() {
     xcb_disconnect(connection_);
 }
 
-bool XConnection::ok() const {
-    return xcb_connection_has_error(connection_) == 0 && root_ != 0;
-}
+bool XConnection::ok() const { return xcb_connection_has_error(connection_) == 0 && root_ != 0; }
 
 xcb_atom_t XConnection::atom(const char* name) const {
     const std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> reply(

@@ -68,8 +68,7 @@ void XfceDoNotDisturb::ask() {
         return;
     }
     g_dbus_proxy_call(
-        proxy_.get(), "GetProperty",
-        g_variant_new("(ss)", kChannel, kProperty),
+        proxy_.get(), "GetProperty", g_variant_new("(ss)", kChannel, kProperty),
         G_DBUS_CALL_FLAGS_NO_AUTO_START, -1, cancellable_.get(), &AsyncReply::deliver,
         AsyncReply::to(cancellable_.get(), [this, question](GObject* source, GAsyncResult* result) {
             glib::Error error;
@@ -92,8 +91,7 @@ void XfceDoNotDisturb::signal_received(GDBusProxy*, gchar*, gchar* signal, GVari
     const std::string_view member(signal);
     const gchar* channel = nullptr;
     const gchar* property = nullptr;
-    if (member == "PropertyChanged" &&
-        g_variant_is_of_type(parameters, G_VARIANT_TYPE("(ssv)"))) {
+    if (member == "PropertyChanged" && g_variant_is_of_type(parameters, G_VARIANT_TYPE("(ssv)"))) {
         GVariant* value = nullptr;
         g_variant_get(parameters, "(&s&sv)", &channel, &property, &value);
         const glib::Variant owned(value);

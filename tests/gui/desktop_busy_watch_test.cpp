@@ -43,7 +43,9 @@ struct ShownWindow {
 struct Followed {
     ScopedEnv desktop{"XDG_CURRENT_DESKTOP", nullptr};
     DesktopBusyWatch watch;
-    Followed() { watch.watch([] {}); }
+    Followed() {
+        watch.watch([] {});
+    }
     bool becomes(bool busy) {
         return wait_until([&] { return watch.busy() == busy; });
     }

@@ -34,7 +34,9 @@ struct Followed {
     int changes = 0;
     BusySigns signs;
 
-    Followed() { signs.watch([this] { ++changes; }); }
+    Followed() {
+        signs.watch([this] { ++changes; });
+    }
     bool settles() {
         return wait_until([&] { return signs.detectable().has_value(); });
     }
@@ -121,8 +123,8 @@ TEST(BusySigns, AServiceThatComesLaterOrLeaves) {
     Followed followed;
     ASSERT_TRUE(followed.settles());
     EXPECT_EQ(followed.signs.detectable(), false);
-    auto server = std::make_unique<FakeNotificationServer>(session.bus,
-                                                           FakeNotificationServer::Behaviour{}, true);
+    auto server = std::make_unique<FakeNotificationServer>(
+        session.bus, FakeNotificationServer::Behaviour{}, true);
     ASSERT_TRUE(followed.becomes(true));
     EXPECT_EQ(followed.signs.detectable(), true);
     server.reset();

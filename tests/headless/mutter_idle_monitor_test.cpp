@@ -24,7 +24,9 @@ struct Watched {
     Duration idle{0};
     MutterIdleMonitor monitor;
 
-    Watched() { monitor.watch([this] { ++changes; }); }
+    Watched() {
+        monitor.watch([this] { ++changes; });
+    }
     bool settles() {
         return wait_until([&] { return monitor.detectable().has_value(); });
     }

@@ -43,9 +43,8 @@ FakeIdleMonitor::FakeIdleMonitor(const PrivateBus& session_bus) : service_(sessi
             } else if (method == "AddIdleWatch" || method == "AddUserActiveWatch") {
                 guint64 interval = 0;
                 if (method == "AddIdleWatch") g_variant_get(parameters, "(t)", &interval);
-                calls.push_back(method == "AddIdleWatch"
-                                    ? method + " " + std::to_string(interval)
-                                    : method);
+                calls.push_back(method == "AddIdleWatch" ? method + " " + std::to_string(interval)
+                                                         : method);
                 watches_.push_back(
                     {++last_id_, owner, Duration(static_cast<Duration::rep>(interval))});
                 g_dbus_method_invocation_return_value(call, g_variant_new("(u)", last_id_));

@@ -36,8 +36,8 @@ private:
     struct Watch {
         std::uint32_t id;
         std::string owner;
-        Duration interval;  // zero: an active watch
-        bool fired = false; // an idle watch fires once between inputs
+        Duration interval;   // zero: an active watch
+        bool fired = false;  // an idle watch fires once between inputs
     };
     void fire_due();
     void fire(const Watch& watch);

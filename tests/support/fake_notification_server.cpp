@@ -44,7 +44,8 @@ constexpr const char* kXml = R"xml(<node>
   </interface>
 </node>)xml";
 
-constexpr const char* kInhibitedXml = R"xml(<property name="Inhibited" type="b" access="read"/>)xml";
+constexpr const char* kInhibitedXml =
+    R"xml(<property name="Inhibited" type="b" access="read"/>)xml";
 
 }  // namespace
 

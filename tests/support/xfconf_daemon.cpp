@@ -34,11 +34,11 @@ XfconfDaemon::XfconfDaemon(const PrivateBus& bus) : bus_(bus) {
     folder_ = pattern;
     process_ = std::make_unique<ChildProcess>(
         std::vector<std::string>{program},
-        ChildProcess::Options{{{"XDG_CONFIG_HOME", folder_ + "/config"},
-                               {"DBUS_SESSION_BUS_ADDRESS", bus.address()}},
-                              "",
-                              folder_ + "/log",
-                              -1});
+        ChildProcess::Options{
+            {{"XDG_CONFIG_HOME", folder_ + "/config"}, {"DBUS_SESSION_BUS_ADDRESS", bus.address()}},
+            "",
+            folder_ + "/log",
+            -1});
     ok_ = bus.wait_for_name("org.xfce.Xfconf");
     if (!ok_) problem_ = "xfconfd did not take its name on the bus";
 }
@@ -52,8 +52,8 @@ XfconfDaemon::~XfconfDaemon() {
 }
 
 bool XfconfDaemon::query(const std::string& arguments) {
-    return run("env DBUS_SESSION_BUS_ADDRESS=" + quoted(bus_.address()) +
-               " xfconf-query " + arguments + " 2>/dev/null") == 0;
+    return run("env DBUS_SESSION_BUS_ADDRESS=" + quoted(bus_.address()) + " xfconf-query " +
+               arguments + " 2>/dev/null") == 0;
 }
 
 bool XfconfDaemon::set(const std::string& channel, const std::string& property, bool value) {
