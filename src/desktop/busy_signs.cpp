@@ -43,6 +43,8 @@ void BusySigns::watch(std::function<void()> changed) {
     }
     open_session_bus(cancellable_.get(),
                      [this](glib::Object<GDBusConnection> bus) { bus_opened(std::move(bus)); });
+    // What those signs read already stands, whatever the bus does.
+    sign_changed();
 }
 
 void BusySigns::bus_opened(glib::Object<GDBusConnection> bus) {

@@ -24,6 +24,8 @@ public:
     BusySigns(const BusySigns&) = delete;
     BusySigns& operator=(const BusySigns&) = delete;
 
+    // A sign that reads at once (GNOME's setting, the windows) may have changed told before this
+    // returns; the bus's come later.
     void watch(std::function<void()> changed) override;
     bool busy() const override;
     std::optional<bool> detectable() const override;

@@ -13,6 +13,7 @@
 #include "fake_session_manager.h"
 #include "in_child.h"
 #include "scoped_env.h"
+#include "silent_bus.h"
 #include "test_dir.h"
 #include "wait_until.h"
 #include "xfconf_daemon.h"
@@ -113,6 +114,25 @@ TEST(BusySigns, NothingTellsWithoutTheServicesOrWithoutABus) {
         ASSERT_TRUE(followed.settles()) << address;
         EXPECT_EQ(followed.signs.detectable(), false) << address;
         EXPECT_EQ(followed.changes, 1);
+    }
+}
+
+// A bus that takes the connection and never answers holds nothing up; GNOME's setting, which
+// needs no bus, still tells.
+TEST(BusySigns, NothingWaitsForASilentBus) {
+    const SilentBus silent;
+    ASSERT_TRUE(silent.ok());
+    const ScopedEnv address("DBUS_SESSION_BUS_ADDRESS", silent.address().c_str());
+    for (const char* desktop : {"KDE", "GNOME"}) {
+        const ScopedEnv backend("GSETTINGS_BACKEND", "memory");
+        const ScopedEnv desktop_name("XDG_CURRENT_DESKTOP", desktop);
+        Followed followed;
+        wait_for(300ms);
+        EXPECT_FALSE(followed.signs.busy());
+        // GSettings has answered; the bus's services are still being asked.
+        EXPECT_EQ(followed.signs.detectable(),
+                  std::string(desktop) == "GNOME" ? std::optional<bool>(true) : std::nullopt)
+            << desktop;
     }
 }
 

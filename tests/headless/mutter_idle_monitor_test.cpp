@@ -8,6 +8,7 @@
 
 #include "fake_idle_monitor.h"
 #include "scoped_env.h"
+#include "silent_bus.h"
 #include "test_dir.h"
 #include "wait_until.h"
 
@@ -149,6 +150,20 @@ TEST(MutterIdleMonitor, CancelAndReplaceDropTheCompositorsWatches) {
     fake.pass(1min);
     ASSERT_TRUE(wait_until([&] { return watched.aways == 1; }));
     EXPECT_EQ(watched.idle, 2min);
+}
+
+// A bus that takes the connection and never answers: the monitor is made, asked and dropped all
+// the same, and says it is still asking.
+TEST(MutterIdleMonitor, NothingWaitsForASilentBus) {
+    const SilentBus silent;
+    ASSERT_TRUE(silent.ok());
+    const ScopedEnv address("DBUS_SESSION_BUS_ADDRESS", silent.address().c_str());
+    Watched watched;
+    watched.when_idle(1min);
+    watched.when_active();
+    wait_for(300ms);
+    EXPECT_EQ(watched.monitor.detectable(), std::nullopt);
+    watched.monitor.cancel();
 }
 
 // A shell restarted on X11 leaves the bus and comes back: the watch it lost is asked again.
