@@ -1,16 +1,16 @@
 // The time without input as a real Wayland compositor tells it: sway (1.7 has KDE's idle
 // protocol, not ext-idle-notify-v1) on the toolkit's own Wayland connection and seat, with keys
-// typed on the compositor's seat (wtype). For the Wayland tests' launcher (with_sway.sh).
+// typed on the compositor's seat.
 #include <gdk/gdk.h>
 #include <gdk/gdkwayland.h>
 #include <gtest/gtest.h>
 
 #include <cstring>
 
-#include "command.h"
 #include "desktop_idle_watch.h"
 #include "private_bus.h"
 #include "scoped_env.h"
+#include "sway_session.h"
 #include "wait_until.h"
 #include "wayland_idle.h"
 
@@ -20,7 +20,7 @@ using namespace std::chrono_literals;
 using Duration = IdleWatch::Duration;
 
 // Input on the compositor's seat, wherever its focus is.
-void input() { ASSERT_EQ(run("wtype -k space"), 0); }
+void input() { type_key("space"); }
 
 struct Watched {
     int aways = 0;
