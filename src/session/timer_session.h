@@ -93,6 +93,8 @@ public:
     std::optional<bool> lock_detectable() const { return lock_.detectable(); }
     std::optional<bool> idle_detectable() const { return idle_.detectable(); }
     std::optional<bool> busy_detectable() const { return busy_.detectable(); }
+    // As the desktop said last; false while it is not followed.
+    bool busy() const { return busy_.busy(); }
     // None unless the countdown is paused.
     PauseReason pause_reason() const;
     std::array<std::string, kPresetCount> preset_labels() const;

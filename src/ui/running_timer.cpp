@@ -3,6 +3,8 @@
 #include <chrono>
 #include <cstdio>
 
+#include "desktop_busy_watch.h"
+#include "desktop_idle_watch.h"
 #include "end_notice.h"
 #include "screen_lock.h"
 #include "time_text.h"
@@ -65,51 +67,15 @@ private:
     std::unique_ptr<ScreenLock> lock_;
 };
 
-// Until the desktop's sources are in place: nothing here tells input or being busy.
-class RunningTimer::NoIdleWatch : public IdleWatch {
-public:
-    void watch(std::function<void()> changed) override {
-        if (!answered_) {
-            answered_ = true;
-            changed();
-        }
-    }
-    std::optional<bool> detectable() const override {
-        return answered_ ? std::optional<bool>(false) : std::nullopt;
-    }
-    void when_idle(Duration, std::function<void(Duration)>) override {}
-    void when_active(std::function<void()>) override {}
-    void cancel() override {}
-
-private:
-    bool answered_ = false;
-};
-
-class RunningTimer::NoBusyWatch : public BusyWatch {
-public:
-    void watch(std::function<void()> changed) override {
-        if (!answered_) {
-            answered_ = true;
-            changed();
-        }
-    }
-    bool busy() const override { return false; }
-    std::optional<bool> detectable() const override {
-        return answered_ ? std::optional<bool>(false) : std::nullopt;
-    }
-
-private:
-    bool answered_ = false;
-};
-
 RunningTimer::RunningTimer(RunHistory& history)
     : history_(history),
       log_(std::make_unique<SettingsLog>(settings_)),
       recorder_(history, settings_),
       end_sound_(std::make_unique<PlayedEndSound>(sounds_)),
       lock_(std::make_unique<ScreenLockWatch>()),
-      idle_(std::make_unique<NoIdleWatch>()),
-      busy_(std::make_unique<NoBusyWatch>()) {
+      // Asking costs nothing until something watches: an option, or the settings window.
+      idle_(std::make_unique<DesktopIdleWatch>()),
+      busy_(std::make_unique<DesktopBusyWatch>()) {
     repair_settings(settings_);
     session_ = std::make_unique<TimerSession>(
         settings_,

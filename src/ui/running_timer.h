@@ -38,8 +38,6 @@ private:
     class SettingsLog;
     class PlayedEndSound;
     class ScreenLockWatch;
-    class NoIdleWatch;
-    class NoBusyWatch;
 
     IniFile settings_;
     SoundPlayer sounds_;

@@ -1,0 +1,129 @@
+// The user away or busy, on the test's own X server: the X server's own count of the time since
+// the last input pauses work and gives that time back, input resumes it, a break runs on; a
+// full-screen window under a real window manager holds the end's message until it is gone.
+#include <gtest/gtest.h>
+#include <wx/button.h>
+
+#include "end_popup.h"
+#include "gui_test_support.h"
+#include "main_window.h"
+#include "settings_window.h"
+#include "test_timer.h"
+
+namespace {
+using Reason = TimerSession::PauseReason;
+// Named before Xlib's macros (None among them) come in.
+constexpr Reason kNotPaused = Reason::None;
+}  // namespace
+
+// Last: Xlib's macros (None, Bool) would break what comes after them.
+#include <gdk/gdkx.h>
+#include <gtk/gtk.h>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+class Presence : public ::testing::Test {
+protected:
+    void TearDown() override { close_all_windows(); }
+};
+
+TEST_F(Presence, ABreakRunsOnWhileAwayAndWorkPausesUntilTheNextInput) {
+    WorkDir dir(config_with({{"presence/idle_pause_minutes", "1"}}));
+    TestTimer timer;
+    MainWindow* window = timer.open_window();
+    TimerSession& session = timer.session();
+    // The click is the last input.
+    click(named<wxButton>(window, MainWindow::kPresetNames[1]));
+    ASSERT_TRUE(wait_until([&] { return timer.countdown().state() == CountdownState::Running; }));
+    // A break is for being away: a minute and more without input leaves it running.
+    wait_for(65s);
+    EXPECT_EQ(timer.countdown().state(), CountdownState::Running);
+    EXPECT_EQ(session.pause_reason(), kNotPaused);
+
+    // Work that starts with nobody there (from a script) pauses at once, having counted nothing.
+    session.start(Preset::Work, StartedBy::CommandLine);
+    ASSERT_TRUE(wait_until([&] { return session.pause_reason() == Reason::Idle; }))
+        << "not paused though nobody had been there for a minute";
+    EXPECT_EQ(timer.countdown().seconds_left(), 25 * 60);
+    EXPECT_FALSE(session.ends_at());
+
+    // Any input brings it back.
+    run("xdotool mousemove 200 200 mousemove 210 210");
+    ASSERT_TRUE(wait_until([&] { return timer.countdown().state() == CountdownState::Running; }));
+    EXPECT_EQ(session.pause_reason(), kNotPaused);
+    EXPECT_TRUE(session.ends_at());
+}
+
+// A window of this process, full screen and in front, as a presentation is.
+struct Presentation {
+    GtkWidget* widget = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+
+    Presentation() {
+        gtk_window_set_title(GTK_WINDOW(widget), "presentation");
+        gtk_widget_show(widget);
+        EXPECT_TRUE(wait_until([&] { return gtk_widget_get_mapped(widget) != FALSE; }));
+        GdkWindow* window = gtk_widget_get_window(widget);
+        gtk_window_present_with_time(GTK_WINDOW(widget), gdk_x11_get_server_time(window));
+        EXPECT_TRUE(wait_until([&] { return gtk_window_is_active(GTK_WINDOW(widget)) != FALSE; }));
+        gtk_window_fullscreen(GTK_WINDOW(widget));
+    }
+    ~Presentation() { gtk_widget_destroy(widget); }
+};
+
+TEST_F(Presence, TheEndsMessageWaitsWhileAWindowIsFullScreen) {
+    WindowManager openbox;
+    WorkDir dir(config_with({{"button/btn1_time", "0"},
+                             {"timer/end_type", "2"},
+                             {"presence/quiet_when_busy", "True"}}));
+    TestTimer timer;
+    timer.open_window();
+    TimerSession& session = timer.session();
+    ASSERT_TRUE(wait_until([&] { return session.busy_detectable().has_value(); }));
+    EXPECT_EQ(session.busy_detectable(), true);
+    {
+        Presentation presentation;
+        ASSERT_TRUE(wait_until([&] { return session.busy(); })) << "the full screen went unseen";
+        // The window in front stays in front: the start comes from outside.
+        session.start(Preset::Work, StartedBy::CommandLine);
+        timer.send_ticks(1);
+        EXPECT_EQ(timer.countdown().state(), CountdownState::Finished);
+        settle_input();
+        EXPECT_TRUE(open_windows<EndPopup>().empty())
+            << "the message came while a window was full screen";
+        gtk_window_unfullscreen(GTK_WINDOW(presentation.widget));
+        EXPECT_TRUE(wait_until([] { return open_windows<EndPopup>().size() == 1; }))
+            << "the message did not come once the window was no longer full screen";
+    }
+    EXPECT_EQ(open_windows<EndPopup>().size(), 1u);
+}
+
+// Where the X server tells input and the window manager the active window, the settings window
+// offers every option of the group, without a note.
+TEST_F(Presence, TheSettingsOffersWhatTheDesktopTells) {
+    WindowManager openbox;
+    WorkDir dir(config_with({}));
+    TestTimer timer;
+    MainWindow* window = timer.open_window();
+    // Pressed through its own event: where the window manager puts the window is not the point.
+    auto* button = named<wxWindow>(window, MainWindow::kSettingsName);
+    wxCommandEvent pressed(wxEVT_BUTTON, button->GetId());
+    pressed.SetEventObject(button);
+    button->ProcessWindowEvent(pressed);
+    ASSERT_TRUE(wait_until([] { return !open_windows<SettingsWindow>().empty(); }));
+    SettingsWindow* settings = open_windows<SettingsWindow>().front();
+    ASSERT_TRUE(wait_until([&] { return timer.session().idle_detectable().has_value(); }));
+    ASSERT_TRUE(wait_until([&] { return timer.session().busy_detectable().has_value(); }));
+    settle_input();
+    for (const char* name :
+         {SettingsWindow::kIdleMinutesFieldName, SettingsWindow::kStartWorkOnActivityName,
+          SettingsWindow::kQuietWhenBusyName}) {
+        EXPECT_TRUE(named<wxWindow>(settings, name)->IsEnabled()) << name;
+    }
+    EXPECT_FALSE(named<wxWindow>(settings, SettingsWindow::kIdleNoteName)->IsShown());
+    EXPECT_FALSE(named<wxWindow>(settings, SettingsWindow::kBusyNoteName)->IsShown());
+    screenshot("settings_presence_offered");
+}
+
+}  // namespace
