@@ -324,12 +324,26 @@ TEST_F(Settings, TheLaterGroupsStandBesideEveryRowAndMoveNone) {
     const std::vector<const char*> boxes{W::kCycleBoxName, W::kPresenceBoxName,
                                          W::kLanguageBoxName};
     std::vector<wxWindow*> later;
-    for (const char* name :
-         {W::kCycleBoxName, W::kLongBreakEveryLabelName, W::kLongBreakEveryFieldName,
-          W::kAutoStartBreaksName, W::kAutoStartWorkName, W::kPauseOnLockName, W::kLockNoteName,
-          W::kNotifyName, W::kPresenceBoxName, W::kIdleMinutesLabelName, W::kIdleMinutesFieldName,
-          W::kStartWorkOnActivityName, W::kIdleNoteName, W::kQuietWhenBusyName, W::kBusyNoteName,
-          W::kLanguageBoxName, W::kLanguageName, W::kLanguageNoteName}) {
+    for (const char* name : {W::kCycleBoxName,
+                             W::kLongBreakEveryLabelName,
+                             W::kLongBreakEveryFieldName,
+                             W::kAutoStartBreaksName,
+                             W::kAutoStartWorkName,
+                             W::kPauseOnLockName,
+                             W::kLockNoteName,
+                             W::kNotifyName,
+                             W::kExtendMinutesLabelName,
+                             W::kExtendMinutesFieldName,
+                             W::kPresenceBoxName,
+                             W::kIdleMinutesLabelName,
+                             W::kIdleMinutesFieldName,
+                             W::kStartWorkOnActivityName,
+                             W::kIdleNoteName,
+                             W::kQuietWhenBusyName,
+                             W::kBusyNoteName,
+                             W::kLanguageBoxName,
+                             W::kLanguageName,
+                             W::kLanguageNoteName}) {
         later.push_back(named<wxWindow>(f, name));
     }
     const auto is_later = [&](wxWindow* w) {
