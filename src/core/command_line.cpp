@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "task_text.h"
 #include "translatable.h"
 #include "unicode_text.h"
 
@@ -46,8 +47,8 @@ ParsedCommand parse_command_line(const std::vector<std::string>& arguments) {
             if (argument == "--export") {
                 if (i + 1 == arguments.size())
                     return invalid(
-                        N_("--export には runs か days を指定してください / --export needs runs or "
-                           "days"));
+                        N_("--export には runs、days、tasks のどれかを指定してください / --export "
+                           "needs runs, days or tasks"));
                 kind = arguments[++i];
             } else {
                 kind = argument.substr(9);
@@ -56,10 +57,12 @@ ParsedCommand parse_command_line(const std::vector<std::string>& arguments) {
                 next.export_kind = ExportKind::Runs;
             } else if (kind == "days") {
                 next.export_kind = ExportKind::Days;
+            } else if (kind == "tasks") {
+                next.export_kind = ExportKind::Tasks;
             } else {
-                return invalid(
-                    N_("--export に指定できるのは runs か days です / --export takes runs or days"),
-                    kind);
+                return invalid(N_("--export に指定できるのは runs、days、tasks です / --export "
+                                  "takes runs, days or tasks"),
+                               kind);
             }
             next.command = Command::Export;
         } else if (argument == "--extend" || argument.rfind("--extend=", 0) == 0) {
@@ -82,6 +85,31 @@ ParsedCommand parse_command_line(const std::vector<std::string>& arguments) {
                 next.minutes = minutes;
             }
             next.command = Command::Extend;
+        } else if (argument == "--task" || argument.rfind("--task=", 0) == 0) {
+            std::string typed;
+            if (argument == "--task") {
+                // An empty argument is a task too: the one that clears it.
+                if (i + 1 == arguments.size())
+                    return invalid(
+                        N_("--task には作業内容を指定してください（\"\" で消します） / --task "
+                           "needs the task (\"\" clears it)"));
+                typed = arguments[++i];
+            } else {
+                typed = argument.substr(7);
+            }
+            bool not_text = false;
+            text::sanitize_utf8(typed, &not_text);
+            if (not_text)
+                return invalid(
+                    N_("--task の作業内容が UTF-8 の文字ではありません / the --task text is not "
+                       "UTF-8"),
+                    typed);
+            next.task = normalize_task(typed);
+            if (!task_fits(next.task))
+                return invalid(N_("--task の作業内容は50文字以内にしてください / --task takes at "
+                                  "most 50 characters"),
+                               typed);
+            next.command = Command::Task;
         } else if (argument == "--help" || argument == "-h") {
             next.command = Command::Help;
         } else if (argument == "--start" || argument.rfind("--start=", 0) == 0) {
@@ -146,7 +174,8 @@ std::string error_line(const ParsedCommand& parsed, const Translator& texts) {
 std::string usage_text() {
     return N_(
         "使い方 / Usage: wbtimer [--start 1|2|3 | --next | --toggle | --extend [N] | --show |\n"
-        "                        --status | --stats | --export runs|days | --help]\n"
+        "                        --status | --stats | --task TEXT |\n"
+        "                        --export runs|days|tasks | --help]\n"
         "  (なし / none)   "
         "タイマーを起動します。このフォルダーで動いていればそのウィンドウを表示します\n"
         "                  start the timer, or show the one running in this folder\n"
@@ -163,19 +192,23 @@ std::string usage_text() {
         "                  (STATE: idle, running, paused, finished;\n"
         "                   PERIOD: work, short-break, long-break)\n"
         "  --stats         統計のウィンドウを表示します / show the statistics window\n"
+        "  --task TEXT     作業内容を設定します（\"\" で消します） / set the task of the\n"
+        "                  current and next work periods (\"\" clears it)\n"
         "  --export runs   履歴のすべての記録を CSV で出力します / print every run as CSV:\n"
-        "                  start,end,minutes,preset (preset 1, 2, 3 or empty if unknown)\n"
+        "                  start,end,minutes,preset,task (preset 1, 2, 3 or empty if unknown)\n"
         "  --export days   日ごとの合計を CSV で出力します / print the totals of each day as\n"
         "                  CSV: date,work_minutes,break_minutes,work_runs\n"
+        "  --export tasks  作業内容ごとの作業時間を CSV で出力します / print the work of each\n"
+        "                  task as CSV: task,work_minutes,work_runs\n"
         "  --help          この説明を表示します / print this help\n"
         "このフォルダーのタイマーを操作します。--toggle、--status、--extend は、タイマーが\n"
         "動いていなければ 1 で終了します（--extend は延長できる期間がないときも）。--start、\n"
-        "--next、--show、--stats はタイマーを起動します。--export は\n"
+        "--next、--show、--stats、--task はタイマーを起動します。--export は\n"
         "タイマーや画面なしでこのフォルダーの history.db とログを読み、記録がなければ 1 "
         "で終了します。\n"
         "The timer of the current folder is controlled. --toggle, --status and --extend exit\n"
         "with 1 when none runs there (--extend also when there is nothing to extend); --start,\n"
-        "--next, --show and --stats start it. --export reads\n"
+        "--next, --show, --stats and --task start it. --export reads\n"
         "history.db and the log in the current folder without a timer or a display, and exits\n"
         "with 1 when neither holds a run.\n");
 }

@@ -18,19 +18,21 @@ enum class Command {
     Show,     // --show: show and raise the main window, creating it if it was closed
     Status,   // --status: print "STATE MM:SS", then "next PERIOD"
     Stats,    // --stats: open the statistics window
-    Export,   // --export runs|days: the history as CSV on standard output, no timer needed
+    Export,   // --export runs|days|tasks: the history as CSV on standard output, no timer needed
     Help,     // --help: print the usage
     Invalid,  // anything else: the usage on standard error, exit 2
+    Task,     // --task TEXT: the task of the current and next work runs; an empty text clears it
 };
 
-// What --export writes: every run, or the totals of every day.
-enum class ExportKind { Runs, Days };
+// What --export writes: every run, the totals of every day, or the work of every task.
+enum class ExportKind { Runs, Days, Tasks };
 
 struct ParsedCommand {
     Command command = Command::Run;
     Preset preset = Preset::Work;  // with Start
     long minutes = 0;              // with Extend: 1..60, or 0 for the settings' extend_minutes
     ExportKind export_kind = ExportKind::Runs;
+    std::string task;  // with Task: as normalize_task keeps it, empty for none
     // With Invalid: what was wrong, a source text (Japanese and English side by side), and the
     // argument it was about as shown_argument shows it, when there is one.
     std::string error;

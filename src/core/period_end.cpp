@@ -36,8 +36,11 @@ NotificationText notification_text(const PeriodEnd& end, const Translator& texts
     const auto name = [&texts](Preset preset) { return texts.text(facts_of(preset).name); };
     NotificationText text;
     text.app_name = texts.text(kProgramName);
-    // The minutes are the user's own text, as the preset's button shows them.
-    text.summary = fill(texts.text(N_("%s（%s分）が終わりました")), {name(end.ended), end.minutes});
+    // The minutes are the user's own text, as the preset's button shows them; so is the task.
+    text.summary = end.task.empty()
+                       ? fill(texts.text(N_("%s（%s分）が終わりました")), {name(end.ended), end.minutes})
+                       : fill(texts.text(N_("%s（%s分）が終わりました：%s")),
+                              {name(end.ended), end.minutes, end.task});
 
     text.body = end.message;
     std::string follow;

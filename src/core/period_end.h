@@ -41,6 +41,7 @@ struct PeriodEnd {
     bool sound_plays = false;  // the timer plays its own sound for this end
     bool notice_held = false;  // the sound or message waits until the desktop is no longer busy
     long extend_minutes = 0;   // what the extension's button adds: after work only; 0 none
+    std::string task{};  // what the work that ended was for; empty for none and for a break
 };
 
 // The program's name as the desktop shows it beside its notifications.
@@ -62,6 +63,7 @@ inline constexpr const char* kShowWindowAction = "default";
 // The action that carries on the work period that ended, for the minutes the button says.
 inline constexpr const char* kExtendAction = "extend";
 
-// "作業時間（25分）が終わりました", the end message, a line on what starts next, and the
-// buttons that start the next period and work; in the language texts translates to.
+// "作業時間（25分）が終わりました" ("作業時間（25分）が終わりました：資料作成" with a task), the
+// end message, a line on what starts next, and the buttons that start the next period and work;
+// in the language texts translates to.
 NotificationText notification_text(const PeriodEnd& end, const Translator& texts = source_texts());

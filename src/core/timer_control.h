@@ -23,4 +23,7 @@ public:
     // More minutes for the period that runs, is paused or has just ended (0: the settings'
     // extend_minutes); false when there is nothing to extend.
     virtual bool extend(long minutes) = 0;
+    // Sets the task of the current and next work periods, as normalize_task keeps it and
+    // task_fits allows; empty clears it.
+    virtual void set_task(const std::string& task) = 0;
 };

@@ -110,6 +110,10 @@ std::optional<std::string> ControlClient::send(const ParsedCommand& parsed,
         case Command::Stats:
             method = "ShowStatistics";
             break;
+        case Command::Task:
+            method = "SetTask";
+            parameters = g_variant_new("(s)", parsed.task.c_str());
+            break;
         case Command::Export:
         case Command::Help:
         case Command::Invalid:

@@ -38,9 +38,9 @@ public:
     bool wait_for_timer(std::chrono::milliseconds timeout,
                         const std::function<bool()>& keep_waiting);
 
-    // Sends Start, Next, Toggle, Activate (to show the window), ShowStatistics or Status. The
-    // status ("running 24:59", then a second line "next work") for Status, an empty text for the
-    // others; nothing on failure, with error() saying why.
+    // Sends Start, Next, Toggle, Extend, Activate (to show the window), ShowStatistics, SetTask
+    // or Status. The status ("running 24:59", then a second line "next work") for Status, an empty
+    // text for the others; nothing on failure, with error() saying why.
     std::optional<std::string> send(const ParsedCommand& command,
                                     const Activation& activation = {});
     // Whether the last send's failure was the timer's own answer that there was nothing to do

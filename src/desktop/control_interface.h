@@ -17,14 +17,16 @@ inline constexpr const char* kInterface = "org.wbtimer.timer.Control";
 inline constexpr const char* kNothingToExtendError = "org.wbtimer.timer.NothingToExtend";
 
 // Start(u preset), Next(), Toggle(), Show(), ShowStatistics(), Status() -> (s state, s time),
-// Activate(a{sv} platform_data), and the properties. Activate is Show with what a launcher hands
-// the program that it starts, as org.freedesktop.Application's Activate takes it:
+// Activate(a{sv} platform_data), Extend(u minutes), SetTask(s task), and the properties. Activate
+// is Show with what a launcher hands the program that it starts, as org.freedesktop.Application's
+// Activate takes it:
 // "activation-token" (s), the Wayland compositor's leave to take the focus (XDG_ACTIVATION_TOKEN),
 // and "desktop-startup-id" (s), X11's startup notification (DESKTOP_STARTUP_ID). A second start
 // passes its own on, so that the desktop lets the running timer come to the front.
 // Extend(u minutes) gives more minutes (1 to 60, 0 for the settings' extend_minutes) to the period
 // that runs, is paused or has just ended; the error org.wbtimer.timer.NothingToExtend when there is
-// none.
+// none. SetTask(s task) sets the task of the current and next work periods, as the user names it
+// (task_text.h); "" clears it, and one longer than 50 characters is refused (InvalidArgs).
 // The properties:
 // - State: idle, running, paused or finished; announced with PropertiesChanged.
 // - PauseReason: why a paused countdown is paused: user (the toggle), lock (the screen lock) or
@@ -39,6 +41,8 @@ inline constexpr const char* kNothingToExtendError = "org.wbtimer.timer.NothingT
 //   sent along with every announcement.
 // - Time: what the window's label shows ("24:59"); readable at any time, never announced.
 // - Folder: the folder the timer runs in.
+// - Task: the task of the current and next work periods; "" for none. Announced when it
+//   changes.
 inline constexpr const char* kIntrospection = R"(<node>
   <interface name="org.wbtimer.timer.Control">
     <method name="Start">
@@ -58,6 +62,9 @@ inline constexpr const char* kIntrospection = R"(<node>
       <arg name="state" type="s" direction="out"/>
       <arg name="time" type="s" direction="out"/>
     </method>
+    <method name="SetTask">
+      <arg name="task" type="s" direction="in"/>
+    </method>
     <property name="State" type="s" access="read"/>
     <property name="PauseReason" type="s" access="read"/>
     <property name="EndsAt" type="x" access="read"/>
@@ -71,6 +78,7 @@ inline constexpr const char* kIntrospection = R"(<node>
     <property name="Folder" type="s" access="read">
       <annotation name="org.freedesktop.DBus.Property.EmitsChangedSignal" value="const"/>
     </property>
+    <property name="Task" type="s" access="read"/>
   </interface>
 </node>)";
 

@@ -8,6 +8,7 @@
 #include "control_interface.h"
 #include "glib_ptr.h"
 #include "session_bus.h"
+#include "task_text.h"
 #include "timer_control.h"
 
 namespace {
@@ -38,6 +39,7 @@ struct ControlService::Impl {
     bool state_changed = false;
     bool end_changed = false;
     bool next_changed = false;
+    bool task_changed = false;
     glib::Source announcement;
     guint object_id = 0;
     guint name_id = 0;
@@ -150,6 +152,18 @@ struct ControlService::Impl {
         } else if (name == "ShowStatistics") {
             g_dbus_method_invocation_return_value(invocation, nullptr);
             self->control.show_statistics();
+        } else if (name == "SetTask") {
+            const gchar* typed = nullptr;
+            g_variant_get(parameters, "(&s)", &typed);
+            const std::string task = normalize_task(typed);
+            if (!task_fits(task)) {
+                g_dbus_method_invocation_return_error(
+                    invocation, G_DBUS_ERROR, G_DBUS_ERROR_INVALID_ARGS,
+                    "a task is at most %zu characters", kTaskMostCodePoints);
+                return;
+            }
+            g_dbus_method_invocation_return_value(invocation, nullptr);
+            self->control.set_task(task);
         } else if (name == "Status") {
             g_dbus_method_invocation_return_value(
                 invocation,
@@ -172,6 +186,7 @@ struct ControlService::Impl {
         if (name == "Remaining") return g_variant_new_uint32(status.remaining);
         if (name == "Time") return g_variant_new_string(status.time.c_str());
         if (name == "Folder") return g_variant_new_string(self->folder.c_str());
+        if (name == "Task") return g_variant_new_string(status.task.c_str());
         g_set_error(error, G_DBUS_ERROR, G_DBUS_ERROR_UNKNOWN_PROPERTY, "no property %s", property);
         return nullptr;
     }
@@ -197,6 +212,7 @@ struct ControlService::Impl {
         const bool state = std::exchange(state_changed, false);
         const bool end = std::exchange(end_changed, false);
         const bool next = std::exchange(next_changed, false);
+        const bool task = std::exchange(task_changed, false);
         if (object_id == 0) return;
         GVariantBuilder changed;
         g_variant_builder_init(&changed, G_VARIANT_TYPE("a{sv}"));
@@ -212,6 +228,9 @@ struct ControlService::Impl {
         if (next) {
             g_variant_builder_add(&changed, "{sv}", "NextPeriod",
                                   g_variant_new_string(status.next_period.c_str()));
+        }
+        if (task) {
+            g_variant_builder_add(&changed, "{sv}", "Task", g_variant_new_string(status.task.c_str()));
         }
         g_variant_builder_add(&changed, "{sv}", "Remaining",
                               g_variant_new_uint32(status.remaining));
@@ -242,11 +261,13 @@ void ControlService::publish(const ControlStatus& status) {
         status.state != impl.status.state || status.pause_reason != impl.status.pause_reason;
     const bool end_changed = status.ends_at != impl.status.ends_at;
     const bool next_changed = status.next_period != impl.status.next_period;
+    const bool task_changed = status.task != impl.status.task;
     impl.status = status;
     // The time left and the label run on without a word: a view computes them from EndsAt.
-    if (!state_changed && !end_changed && !next_changed) return;
+    if (!state_changed && !end_changed && !next_changed && !task_changed) return;
     impl.state_changed |= state_changed;
     impl.end_changed |= end_changed;
     impl.next_changed |= next_changed;
+    impl.task_changed |= task_changed;
     impl.schedule_announcement();
 }

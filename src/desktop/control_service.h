@@ -17,6 +17,8 @@ struct ControlStatus {
     std::string next_period = "work";
     // Why a paused countdown is paused: user, lock or idle; "" unless paused.
     std::string pause_reason;
+    // The task of the current and next work periods; "" for none.
+    std::string task;
 };
 
 class ControlService {
@@ -28,8 +30,8 @@ public:
     ControlService(const ControlService&) = delete;
     ControlService& operator=(const ControlService&) = delete;
 
-    // What the timer shows now. Listeners are told when the state, the instant of the end or the
-    // next period changes, and only then: nothing goes out as the time runs.
+    // What the timer shows now. Listeners are told when the state, the instant of the end, the
+    // next period or the task changes, and only then: nothing goes out as the time runs.
     void publish(const ControlStatus& status);
 
 private:

@@ -21,6 +21,7 @@ PanelActions panel_actions(TimerControl& control, std::function<void()> quit) {
     actions.quit = std::move(quit);
     actions.start_next = [&control] { control.start_next(StartedBy::Panel); };
     actions.extend = [&control] { control.extend(0); };
+    actions.set_task = [&control](const std::string& task) { control.set_task(task); };
     return actions;
 }
 
@@ -95,6 +96,13 @@ void DesktopPresence::period_ended(const PeriodEnd& end) {
 void DesktopPresence::next_period_changed(Preset next) {
     status_.next_period = facts_of(next).word;
     bus_.publish(status_);
+}
+
+void DesktopPresence::task_changed(const std::string& task,
+                                   const std::vector<std::string>& offered) {
+    status_.task = task;
+    bus_.publish(status_);
+    panel_.set_tasks(task, offered);
 }
 
 void DesktopPresence::on_notification_action(const std::string& action) {

@@ -36,6 +36,7 @@ private:
     // The notification, when the settings want one; it replaces the one before.
     void period_ended(const PeriodEnd& end) override;
     void next_period_changed(Preset next) override;
+    void task_changed(const std::string& task, const std::vector<std::string>& offered) override;
 
     void on_notification_action(const std::string& action);
 

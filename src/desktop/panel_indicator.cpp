@@ -79,6 +79,7 @@ public:
         for (std::size_t i = 0; i < entries_.size(); ++i) {
             g_signal_handlers_disconnect_by_data(entry_widgets_[i], &entries_[i]);
         }
+        forget_tasks();
     }
     Item(const Item&) = delete;
     Item& operator=(const Item&) = delete;
@@ -105,6 +106,9 @@ public:
             gtk_menu_item_set_label(GTK_MENU_ITEM(entry_widgets_[kExtendEntry]),
                                     look.extend_label.c_str());
         }
+        if (look.task != shown_.task || look.offered_tasks != shown_.offered_tasks) {
+            show_tasks(look);
+        }
         shown_ = look;
     }
 
@@ -119,13 +123,18 @@ private:
         PanelIndicator* owner = nullptr;
         Command command;
     };
+    // An entry of the task submenu, which is made anew as the tasks change.
+    struct TaskEntry {
+        Entry entry;
+        GtkWidget* widget = nullptr;
+    };
 
     Item(std::unique_ptr<IndicatorLibrary> library, PanelIndicator& owner)
-        : library_(std::move(library)), shown_(owner.look_) {
+        : library_(std::move(library)), owner_(owner), shown_(owner.look_) {
         menu_.reset(GTK_WIDGET(g_object_ref_sink(gtk_menu_new())));
         std::array<const char*, kEntryCount> texts{};
         for (const Preset preset : kPresets) {
-            entries_[preset_index(preset)] = {&owner, {Command::Kind::StartPreset, preset}};
+            entries_[preset_index(preset)] = {&owner, {Command::Kind::StartPreset, preset, {}}};
             texts[preset_index(preset)] = shown_.preset_labels[preset_index(preset)].c_str();
         }
         const std::pair<Command::Kind, const char*> others[] = {
@@ -137,7 +146,7 @@ private:
             {Command::Kind::Quit, N_("終了")}};
         static_assert(kPresetCount + std::size(others) == kEntryCount, "an entry for each");
         for (std::size_t i = 0; i < std::size(others); ++i) {
-            entries_[kPresetCount + i] = {&owner, {others[i].first}};
+            entries_[kPresetCount + i] = {&owner, {others[i].first, Preset::Work, {}}};
             texts[kPresetCount + i] = others[i].second;
         }
         for (std::size_t i = 0; i < entries_.size(); ++i) {
@@ -152,9 +161,12 @@ private:
             entry_widgets_[i] = gtk_menu_item_new_with_label(text.c_str());
             g_signal_connect(entry_widgets_[i], "activate", G_CALLBACK(on_activate), &entries_[i]);
             append(entry_widgets_[i]);
+            // What work is for, beside what starts it.
+            if (i == kToggleEntry - 1) append(task_item());
         }
         gtk_widget_set_sensitive(entry_widgets_[kToggleEntry], shown_.can_toggle);
         gtk_widget_set_sensitive(entry_widgets_[kExtendEntry], shown_.can_toggle);
+        show_tasks(shown_);
 
         const std::string icon = icon_for_host(owner.icon_);
         indicator_.reset(static_cast<AppIndicator*>(
@@ -179,10 +191,77 @@ private:
         entry->owner->queue(entry->command);
     }
 
+    GtkWidget* task_item() {
+        task_menu_ = gtk_menu_new();
+        GtkWidget* item = gtk_menu_item_new_with_label(owner_.texts_.text(N_("作業内容")).c_str());
+        gtk_menu_item_set_submenu(GTK_MENU_ITEM(item), task_menu_);
+        return item;
+    }
+
+    // The tasks offered, the current one checked, then none: one choice among them.
+    void show_tasks(const Look& look) {
+        forget_tasks();
+        const auto add = [&](const std::string& label, const std::string& task) {
+            auto& added = task_entries_.emplace_back(std::make_unique<TaskEntry>());
+            added->entry = {&owner_, {Command::Kind::SetTask, Preset::Work, task}};
+            // The user's own text: an underscore in it is no access key.
+            added->widget = gtk_check_menu_item_new_with_mnemonic(mnemonic_free(label).c_str());
+            auto* check = GTK_CHECK_MENU_ITEM(added->widget);
+            gtk_check_menu_item_set_draw_as_radio(check, TRUE);
+            // Before the handler: setting it activates the entry.
+            gtk_check_menu_item_set_active(check, task == look.task);
+            g_signal_connect(added->widget, "activate", G_CALLBACK(on_task_chosen), added.get());
+            gtk_widget_show(added->widget);
+            gtk_menu_shell_append(GTK_MENU_SHELL(task_menu_), added->widget);
+        };
+        for (const std::string& task : look.offered_tasks) add(task, task);
+        if (!look.offered_tasks.empty()) {
+            GtkWidget* separator = gtk_separator_menu_item_new();
+            gtk_widget_show(separator);
+            gtk_menu_shell_append(GTK_MENU_SHELL(task_menu_), separator);
+        }
+        add(owner_.texts_.text(N_("なし")), "");
+    }
+
+    void forget_tasks() {
+        for (const auto& task : task_entries_)
+            g_signal_handlers_disconnect_by_data(task->widget, task.get());
+        if (task_menu_ != nullptr) {
+            GList* children = gtk_container_get_children(GTK_CONTAINER(task_menu_));
+            for (GList* child = children; child != nullptr; child = child->next)
+                gtk_widget_destroy(GTK_WIDGET(child->data));
+            g_list_free(children);
+        }
+        task_entries_.clear();
+    }
+
+    static void on_task_chosen(GtkMenuItem* widget, gpointer data) {
+        auto* task = static_cast<TaskEntry*>(data);
+        // The click turned the entry over; it shows the session's task until the session says
+        // another, which makes the menu anew.
+        g_signal_handlers_block_by_func(widget, reinterpret_cast<gpointer>(on_task_chosen), data);
+        gtk_check_menu_item_set_active(GTK_CHECK_MENU_ITEM(widget),
+                                       !gtk_check_menu_item_get_active(GTK_CHECK_MENU_ITEM(widget)));
+        g_signal_handlers_unblock_by_func(widget, reinterpret_cast<gpointer>(on_task_chosen), data);
+        task->entry.owner->queue(task->entry.command);
+    }
+
+    static std::string mnemonic_free(const std::string& label) {
+        std::string doubled;
+        for (const char c : label) {
+            doubled += c;
+            if (c == '_') doubled += '_';
+        }
+        return doubled;
+    }
+
     std::unique_ptr<IndicatorLibrary> library_;
+    PanelIndicator& owner_;
     std::array<Entry, kEntryCount> entries_;
     std::array<GtkWidget*, kEntryCount> entry_widgets_{};
     glib::Object<GtkWidget> menu_;
+    GtkWidget* task_menu_ = nullptr;  // the menu's
+    std::vector<std::unique_ptr<TaskEntry>> task_entries_;
     glib::Object<AppIndicator> indicator_;
     Look shown_;
 };
@@ -226,6 +305,12 @@ void PanelIndicator::set_preset_labels(const std::array<std::string, kPresetCoun
 
 void PanelIndicator::set_extend_label(const std::string& label) {
     look_.extend_label = label;
+    update();
+}
+
+void PanelIndicator::set_tasks(const std::string& task, const std::vector<std::string>& offered) {
+    look_.task = task;
+    look_.offered_tasks = offered;
     update();
 }
 
@@ -277,6 +362,11 @@ int PanelIndicator::run_next_command(void* data) {
             break;
         case Command::Kind::Quit:
             action = actions.quit;
+            break;
+        case Command::Kind::SetTask:
+            if (actions.set_task) {
+                action = [set = actions.set_task, task = command.task] { set(task); };
+            }
             break;
     }
     // The action may destroy the indicator: nothing of it is touched after this.

@@ -1,7 +1,8 @@
 // The timer's item in the desktop's panel (a StatusNotifierItem): the program's icon, the
-// remaining time as its label and title, and a menu with the presets, the next period, pause and
-// resume, the extension, the window, the statistics and quit. Nothing is shown, and nothing is
-// loaded, until a panel host is on the session bus; the item appears whenever one comes.
+// remaining time as its label and title, and a menu with the presets, the next period, the task
+// (a submenu of the tasks offered and none), pause and resume, the extension, the window, the
+// statistics and quit. Nothing is shown, and nothing is loaded, until a panel host is on the
+// session bus; the item appears whenever one comes.
 #pragma once
 
 #include <array>
@@ -9,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "preset.h"
 #include "translatable.h"
@@ -23,6 +25,7 @@ struct PanelActions {
     std::function<void()> quit;
     std::function<void()> start_next;  // the period that comes next
     std::function<void()> extend;      // more minutes for the running countdown
+    std::function<void(const std::string& task)> set_task;  // "" for none
 };
 
 class PanelIndicator {
@@ -45,6 +48,10 @@ public:
     // The extension's entry, such as "5分延長", as it is shown.
     void set_extend_label(const std::string& label);
 
+    // The task of the current and next work periods ("" for none), checked among the tasks
+    // offered, which the task submenu lists.
+    void set_tasks(const std::string& task, const std::vector<std::string>& offered);
+
     // Whether the item exists on the session bus: a panel host has been seen.
     bool is_published() const { return item_ != nullptr; }
 
@@ -56,9 +63,11 @@ private:
         bool can_toggle = false;  // and extend
         std::array<std::string, kPresetCount> preset_labels;
         std::string extend_label;
+        std::string task;
+        std::vector<std::string> offered_tasks;
     };
     class Item;
-    // A menu entry's command: start a preset, or one of the others.
+    // A menu entry's command: start a preset, set a task, or one of the others.
     struct Command {
         enum class Kind {
             StartPreset,
@@ -67,10 +76,12 @@ private:
             Extend,
             ShowWindow,
             ShowStatistics,
-            Quit
+            Quit,
+            SetTask
         };
         Kind kind = Kind::StartPreset;
         Preset preset = Preset::Work;  // with StartPreset
+        std::string task;              // with SetTask
     };
 
     void publish();

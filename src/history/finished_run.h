@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <string>
 
 #include "local_zone.h"
 #include "preset.h"
@@ -18,10 +19,13 @@ struct FinishedRun {
     // counted as work or as a break until the user says what it was.
     std::optional<Preset> preset;
     StartedBy started_by = StartedBy::Unknown;
+    // What the run was for (task_text.h); empty for none, as every run recorded before there
+    // were tasks and every break.
+    std::string task{};
 
     bool operator==(const FinishedRun& o) const {
         return id == o.id && start == o.start && end == o.end && minutes == o.minutes &&
-               preset == o.preset && started_by == o.started_by;
+               preset == o.preset && started_by == o.started_by && task == o.task;
     }
 };
 

@@ -48,10 +48,11 @@ std::string iso_local_time(const Instant& instant) {
 }
 
 std::string runs_csv(const std::vector<FinishedRun>& runs) {
-    std::string text = row({"start", "end", "minutes", "preset"});
+    // The task last: scripts that read the first four columns by position read them as before.
+    std::string text = row({"start", "end", "minutes", "preset", "task"});
     for (const FinishedRun& run : runs) {
         text += row({iso_local_time(run.start), iso_local_time(run.end),
-                     std::to_string(run.minutes), preset_field(run.preset)});
+                     std::to_string(run.minutes), preset_field(run.preset), run.task});
     }
     return text;
 }
@@ -61,6 +62,14 @@ std::string days_csv(const std::vector<DayTotals>& days) {
     for (const DayTotals& d : days) {
         text += row({d.day.iso_text(), std::to_string(d.totals.work_minutes),
                      std::to_string(d.totals.break_minutes), std::to_string(d.totals.work_runs)});
+    }
+    return text;
+}
+
+std::string tasks_csv(const std::vector<TaskTotals>& tasks) {
+    std::string text = row({"task", "work_minutes", "work_runs"});
+    for (const TaskTotals& t : tasks) {
+        text += row({t.task, std::to_string(t.work_minutes), std::to_string(t.work_runs)});
     }
     return text;
 }

@@ -8,19 +8,25 @@
 
 #include "day_totals.h"
 #include "finished_run.h"
+#include "task_totals.h"
 
 // One field: as it is, or in double quotes (inner quotes doubled) when it holds a comma, a
 // double quote or a line break. Spaces belong to the field and need no quotes.
 std::string csv_field(std::string_view text);
 
-// "start,end,minutes,preset", then one row per run in the order given (the history gives them
-// oldest first): times as local ISO 8601 with the offset the run recorded
-// (2026-12-15T09:00:00+09:00), the preset as 1, 2, 3 or empty when unknown.
+// "start,end,minutes,preset,task", then one row per run in the order given (the history gives
+// them oldest first): times as local ISO 8601 with the offset the run recorded
+// (2026-12-15T09:00:00+09:00), the preset as 1, 2, 3 or empty when unknown, the task as the user
+// typed it (a leading = or @ included: it is the user's text, not a formula) or empty for none.
 std::string runs_csv(const std::vector<FinishedRun>& runs);
 
 // "date,work_minutes,break_minutes,work_runs", then one row per day given (2026-12-15,125,30,5).
 // Minutes of unknown preset are in neither column.
 std::string days_csv(const std::vector<DayTotals>& days);
+
+// "task,work_minutes,work_runs", then one row per task given (資料作成,125,5); the runs without a
+// task with an empty task field.
+std::string tasks_csv(const std::vector<TaskTotals>& tasks);
 
 // 2026-12-15T09:00:00+09:00. An offset that is not whole minutes (local mean time of old
 // records) is cut to whole minutes, and the time shown with it, so the text names the same

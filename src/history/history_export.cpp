@@ -30,6 +30,13 @@ Result<std::string> export_history(const std::string& folder, ExportKind kind,
     const LocalZone zone;
     const auto runs = recorded_runs(folder, zone);
     if (!runs) return runs.error();
-    if (kind == ExportKind::Runs) return runs_csv(*runs);
+    switch (kind) {
+        case ExportKind::Runs:
+            return runs_csv(*runs);
+        case ExportKind::Days:
+            break;
+        case ExportKind::Tasks:
+            return tasks_csv(every_task(*runs));
+    }
     return days_csv(every_day(*runs, zone.today(now), zone));
 }

@@ -8,8 +8,8 @@
 #include "command_line.h"
 #include "history_error.h"
 
-// Every run, oldest first, or every day from the first recorded one to the day of now (days
-// without runs as zeros): the runs of history.db and those of config.ini's log it has not taken
-// over yet. A Missing error when the folder has neither.
+// Every run, oldest first, every day from the first recorded one to the day of now (days without
+// runs as zeros), or the work of every task: the runs of history.db and those of config.ini's log
+// it has not taken over yet (which have no task). A Missing error when the folder has neither.
 Result<std::string> export_history(const std::string& folder, ExportKind kind,
                                    std::chrono::system_clock::time_point now);

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "task_text.h"
+
 namespace {
 
 // Far beyond any clock (about 30,000 years from 1970), near enough for day arithmetic.
@@ -23,6 +25,9 @@ FinishedRun read_run(const SqliteStatement& s) {
     const std::int64_t by = s.integer(7);
     run.started_by = by >= 0 && by <= static_cast<int>(kLastStartedBy) ? static_cast<StartedBy>(by)
                                                                        : StartedBy::Unknown;
+    // A task a later version or a hand edit made unfit reads as it would be kept.
+    if (!s.is_null(8)) run.task = normalize_task(s.text(8));
+    if (!task_fits(run.task)) run.task.clear();
     return run;
 }
 
@@ -35,7 +40,8 @@ bool storable(const FinishedRun& run) {
     const int by = static_cast<int>(run.started_by);
     return run.minutes >= 0 && run.minutes <= kMaxRunMinutes && offset_ok(run.start.offset) &&
            offset_ok(run.end.offset) && known_preset(run.preset) && by >= 0 &&
-           by <= static_cast<int>(kLastStartedBy);
+           by <= static_cast<int>(kLastStartedBy) && task_fits(run.task) &&
+           normalize_task(run.task) == run.task;
 }
 
 void bind_preset(SqliteStatement& s, int index, std::optional<Preset> preset) {
@@ -46,12 +52,21 @@ void bind_preset(SqliteStatement& s, int index, std::optional<Preset> preset) {
     }
 }
 
+void bind_task(SqliteStatement& s, int index, const std::string& task) {
+    if (task.empty()) {
+        s.bind_null(index);
+    } else {
+        s.bind_text(index, task);
+    }
+}
+
 void insert_run(SqliteStatement& insert, const FinishedRun& run) {
     insert.bind(1, run.start.utc).bind(2, run.start.offset);
     insert.bind(3, run.end.utc).bind(4, run.end.offset);
     insert.bind(5, run.minutes);
     bind_preset(insert, 6, run.preset);
     insert.bind(7, static_cast<std::int64_t>(run.started_by));
+    bind_task(insert, 8, run.task);
     insert.run();
     insert.reset();
 }

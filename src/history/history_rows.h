@@ -3,6 +3,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "finished_run.h"
@@ -10,11 +11,11 @@
 
 // Every column of a run, for a SELECT to go on with its WHERE or ORDER BY.
 inline constexpr const char* kSelectRun =
-    "SELECT id, start_utc, start_offset, end_utc, end_offset, minutes, preset, started_by "
+    "SELECT id, start_utc, start_offset, end_utc, end_offset, minutes, preset, started_by, task "
     "FROM runs ";
 inline constexpr const char* kInsertRun =
-    "INSERT INTO runs (start_utc, start_offset, end_utc, end_offset, minutes, preset, started_by)"
-    " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)";
+    "INSERT INTO runs (start_utc, start_offset, end_utc, end_offset, minutes, preset, started_by,"
+    " task) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)";
 
 // A preset this program knows, or none (a run of unknown preset).
 bool known_preset(std::optional<Preset> preset);
@@ -23,6 +24,8 @@ bool storable(const FinishedRun& run);
 
 // Binds a preset, or NULL for none.
 void bind_preset(SqliteStatement& s, int index, std::optional<Preset> preset);
+// Binds a task, or NULL for none (an empty one).
+void bind_task(SqliteStatement& s, int index, const std::string& task);
 // Runs kInsertRun, prepared in insert, for the run, and makes it ready for the next.
 void insert_run(SqliteStatement& insert, const FinishedRun& run);
 // The rows of a kSelectRun. Values a later version may have written read as unknown; values no

@@ -38,6 +38,12 @@ constexpr const char* kSteps[] = {
     );
     CREATE INDEX removed_by_local_times ON removed_runs (start_local, end_local);
     )sql",
+    // 1 -> 2. What a run was for, as the user named it; NULL for none, as every run had before.
+    // The recent tasks are read newest first, and the statistics per task group by it.
+    R"sql(
+    ALTER TABLE runs ADD COLUMN task TEXT;
+    CREATE INDEX runs_by_task_and_start ON runs (task, start_utc) WHERE task IS NOT NULL;
+    )sql",
 };
 static_assert(sizeof kSteps / sizeof kSteps[0] == kHistorySchemaVersion);
 

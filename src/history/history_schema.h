@@ -5,7 +5,7 @@
 
 #include "sqlite_api.h"
 
-inline constexpr int kHistorySchemaVersion = 1;
+inline constexpr int kHistorySchemaVersion = 2;
 
 enum class SchemaState {
     Current,  // at kHistorySchemaVersion (after migrating, when migrating)

@@ -22,6 +22,7 @@
 #include "finished_run.h"
 #include "history_error.h"
 #include "ring_entry.h"
+#include "task_totals.h"
 
 struct ImportReport {
     int added = 0;       // entries the history lacked
@@ -63,6 +64,9 @@ public:
     HistoryStatus set_end(std::int64_t id, const Instant& end, long minutes);
     HistoryStatus remove(std::int64_t id);
     HistoryStatus set_preset(std::int64_t id, std::optional<Preset> preset);
+    // Gives the run another task (normalize_task's; empty for none); one that does not fit is
+    // refused.
+    HistoryStatus set_task(std::int64_t id, const std::string& task);
 
     // Today, this week (from Monday) and this month, and the streak.
     Result<Summary> summary(Date today);
@@ -81,6 +85,12 @@ public:
     Result<std::vector<FinishedRun>> all_runs_with(const LogRuns& log);
     // every_day of all runs.
     Result<std::vector<DayTotals>> all_days(Date today);
+    // The work per task on the days [first, last] (totals_by_task).
+    Result<std::vector<TaskTotals>> tasks_between(Date first, Date last);
+    // every_task of all runs.
+    Result<std::vector<TaskTotals>> all_tasks();
+    // The last count distinct tasks of the runs, the one used last first.
+    Result<std::vector<std::string>> recent_tasks(int count);
 
 private:
     struct Impl;

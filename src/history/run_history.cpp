@@ -24,6 +24,8 @@ HistoryOpening RunHistory::open(const std::vector<std::string>& log_entries,
     opening.set_aside = store_->take_set_aside_path();
     if (const auto imported = store_->import_ring(log_entries, presets); !imported)
         opening.import_error = imported.error();
+    // What it holds can be shown now: the recent tasks, say.
+    changed(std::nullopt);
     return opening;
 }
 
@@ -51,6 +53,11 @@ HistoryStatus RunHistory::remove(std::int64_t id) {
 HistoryStatus RunHistory::set_preset(std::int64_t id, std::optional<Preset> preset) {
     if (!store_) return error_;
     return changed(store_->set_preset(id, preset));
+}
+
+HistoryStatus RunHistory::set_task(std::int64_t id, const std::string& task) {
+    if (!store_) return error_;
+    return changed(store_->set_task(id, task));
 }
 
 void RunHistory::add_observer(HistoryObserver* observer) { observers_.push_back(observer); }

@@ -16,7 +16,8 @@
 class HistoryObserver {
 public:
     virtual ~HistoryObserver() = default;
-    // After a run was recorded, removed or changed through the RunHistory.
+    // After the history was opened, and after a run was recorded, removed or changed through
+    // the RunHistory.
     virtual void history_changed() = 0;
 };
 
@@ -58,6 +59,7 @@ public:
     HistoryStatus replace_last(const FinishedRun& run);
     HistoryStatus remove(std::int64_t id);
     HistoryStatus set_preset(std::int64_t id, std::optional<Preset> preset);
+    HistoryStatus set_task(std::int64_t id, const std::string& task);
 
     // An observer is told of changes until removed; it may remove itself while being told.
     void add_observer(HistoryObserver* observer);

@@ -10,6 +10,7 @@ SqliteApi::SqliteApi() {
           library_.load(reset, "sqlite3_reset") && library_.load(finalize, "sqlite3_finalize") &&
           library_.load(bind_int64, "sqlite3_bind_int64") &&
           library_.load(bind_null, "sqlite3_bind_null") &&
+          library_.load(bind_text, "sqlite3_bind_text") &&
           library_.load(column_int64, "sqlite3_column_int64") &&
           library_.load(column_type, "sqlite3_column_type") &&
           library_.load(column_text, "sqlite3_column_text") &&
@@ -100,6 +101,13 @@ SqliteStatement& SqliteStatement::bind(int index, std::int64_t value) {
 
 SqliteStatement& SqliteStatement::bind_null(int index) {
     const int code = db_.api().bind_null(statement_, index);
+    if (code != SQLITE_OK) db_.fail(code);
+    return *this;
+}
+
+SqliteStatement& SqliteStatement::bind_text(int index, const std::string& value) {
+    const int code = db_.api().bind_text(statement_, index, value.data(),
+                                         static_cast<int>(value.size()), SQLITE_TRANSIENT);
     if (code != SQLITE_OK) db_.fail(code);
     return *this;
 }

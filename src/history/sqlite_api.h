@@ -27,6 +27,7 @@ public:
     decltype(&sqlite3_finalize) finalize = nullptr;
     decltype(&sqlite3_bind_int64) bind_int64 = nullptr;
     decltype(&sqlite3_bind_null) bind_null = nullptr;
+    decltype(&sqlite3_bind_text) bind_text = nullptr;
     decltype(&sqlite3_column_int64) column_int64 = nullptr;
     decltype(&sqlite3_column_type) column_type = nullptr;
     decltype(&sqlite3_column_text) column_text = nullptr;
@@ -93,6 +94,7 @@ public:
 
     SqliteStatement& bind(int index, std::int64_t value);  // index from 1
     SqliteStatement& bind_null(int index);
+    SqliteStatement& bind_text(int index, const std::string& value);  // copied
     // Whether a row is there to read; false once done.
     bool step();
     // Steps to the end of a statement that returns no rows.

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "countdown.h"
 #include "period_end.h"
@@ -47,4 +48,8 @@ public:
     // The end message is to be shown now: at the end when no sound plays, or, when the notice
     // waited while the user was busy, once the desktop is free again.
     virtual void end_message_due(const std::string& /*message*/) {}
+    // The task of the current and next work periods (empty: none), or the tasks offered for
+    // choosing (TimerSession::offered_tasks), changed; told first with the rest.
+    virtual void task_changed(const std::string& /*task*/,
+                              const std::vector<std::string>& /*offered*/) {}
 };

@@ -18,6 +18,7 @@ struct CompletedRun {
     long minutes = 0;                             // the preset's minutes it was started with
     Preset preset = Preset::Work;
     StartedBy started_by = StartedBy::Unknown;
+    std::string task{};  // what a work run was for; empty for none and for every break
 };
 
 // The run as the rolling log keeps it: "25分,2026/12/15 09:00:00,2026/12/15 09:25:01", in local

@@ -32,6 +32,7 @@ void TimerSession::add_observer(SessionObserver* observer) {
     observer->presets_changed(preset_labels());
     observer->countdown_changed(countdown_, ends_at_);
     observer->next_period_changed(next_period());
+    observer->task_changed(task_, offered_tasks());
 }
 
 void TimerSession::remove_observer(SessionObserver* observer) {
@@ -62,7 +63,8 @@ void TimerSession::start(Preset preset, StartedBy by) {
         tell([preset](SessionObserver& o) { o.start_refused(preset); });
         return;
     }
-    run_ = RunStart{now, clock_.steady_now(), preset, *minutes, by};
+    run_ = RunStart{now, clock_.steady_now(), preset, *minutes, by,
+                    preset == Preset::Work ? task_ : std::string()};
     // Starting the ticks anew stops the abandoned countdown's at once.
     count_from(now);
     tell([&](SessionObserver& o) { o.countdown_changed(countdown_, ends_at_); });
@@ -170,7 +172,7 @@ void TimerSession::complete() {
     // setting of the wall clock still ends after it started, as long after as it ran.
     const auto counted =
         std::chrono::duration_cast<WallClock::duration>(clock_.steady_now() - run.steady_at);
-    const CompletedRun completed{ended - counted, ended, run.minutes, run.preset, run.by};
+    const CompletedRun completed{ended - counted, ended, run.minutes, run.preset, run.by, run.task};
     recorder_.open();
     // The log first: the history can always take it over from there, never the other way round.
     // A run carried on after its end replaces what its first end stored: it is one run.
@@ -214,6 +216,7 @@ PeriodEnd TimerSession::period_end(const RunStart& run, WallClock::time_point en
     PeriodEnd end;
     end.ended = run.preset;
     end.minutes = countdown_.minutes_text();
+    end.task = run.task;
     end.message = end_message_text(stored_text(settings_, setting::kEndMessage), texts_);
     end.next = cycle_.next(ended);
     end.next_minutes = preset_minutes_text(settings_, end.next);

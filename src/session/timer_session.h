@@ -1,7 +1,8 @@
 // The running timer: one countdown at a time in the cycle of work and breaks. It owns the
 // countdown, the cycle, the run that was started (recorded once, when it starts), the instant the
 // countdown ends, the pauses for a locked screen and for a user away from the desk, the automatic
-// starts and an end notice held while the user is busy, and completes a period in one place. It
+// starts, an end notice held while the user is busy and the task work is for, and completes a
+// period in one place. It
 // reaches the outside only through its clock and its ports (session_ports.h), and tells its
 // observers what changed: the windows, the session bus, the panel and the notifications all show
 // it. No toolkit: it runs headless on a clock moved by hand.
@@ -12,6 +13,7 @@
 #include <chrono>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "countdown.h"
@@ -99,8 +101,22 @@ public:
     PauseReason pause_reason() const;
     std::array<std::string, kPresetCount> preset_labels() const;
 
-    // An observer is told the presets, the countdown and the next period at once, then every
-    // change until it is removed; it may remove itself (or another) while being told.
+    // The task of the current and next work periods (task_text.h); empty for none. Breaks have
+    // none: a work period takes the task current when it starts, or one set while it runs.
+    const std::string& task() const { return task_; }
+    // Sets the task as normalize_task keeps it; an empty text clears it. false, with nothing
+    // changed, for one that task_fits refuses.
+    bool set_task(std::string_view typed);
+    // The tasks the history holds, the one used last first: given whenever the history opens or
+    // changes, for the tasks to offer.
+    void set_recent_tasks(std::vector<std::string> recent);
+    // The tasks to offer for choosing: the current one first when the recent ones lack it, then
+    // the recent ones; at most kOfferedTasks, each once.
+    std::vector<std::string> offered_tasks() const;
+    static constexpr std::size_t kOfferedTasks = 6;
+
+    // An observer is told the presets, the countdown, the next period and the task at once, then
+    // every change until it is removed; it may remove itself (or another) while being told.
     void add_observer(SessionObserver* observer);
     void remove_observer(SessionObserver* observer);
 
@@ -114,6 +130,7 @@ private:
         long minutes = 0;
         StartedBy by = StartedBy::Unknown;
         bool carried_on = false;  // it went on after an end: its entry and record are replaced
+        std::string task;         // a work period's; a break has none
     };
     // The run that ended last, to be carried on: its countdown as it finished, and the cycle as
     // it stood before that end.
@@ -142,6 +159,9 @@ private:
     void busy_changed();
     bool hold_end_notice() const;
     void give_held_notice();
+
+    // The task (timer_session_task.cpp).
+    void tasks_changed();
 
     template <typename Call>
     void tell(Call call);
@@ -172,6 +192,8 @@ private:
     std::optional<Preset> start_at_input_;  // an automatic start held until the first input
     std::optional<EndNotice> held_notice_;  // the end's sound or message, held while busy
     std::string held_message_;
+    std::string task_;
+    std::vector<std::string> recent_tasks_;
 };
 
 template <typename Call>

@@ -145,6 +145,12 @@ inline constexpr Setting kQuietWhenBusy = flag_setting("presence", "quiet_when_b
 // Applied at the next start.
 inline constexpr Setting kLanguage{"ui", "language", SettingType::Language, "auto"};
 
+// What the current and next work runs are for (task_text.h), kept for the next start; empty for
+// none. Set from the windows, the panel, the bus and the command line, not the settings window.
+inline constexpr Setting kTask =
+    text_setting("task", "current", "", 50, N_("作業内容は50文字以内で入力してください"))
+        .not_in_form();
+
 // Every row, in the order a fresh file lists them (and the settings window checks them).
 inline constexpr const Setting* kAll[] = {
     &kWorkMinutes,
@@ -169,6 +175,7 @@ inline constexpr const Setting* kAll[] = {
     &kStartWorkOnActivity,
     &kQuietWhenBusy,
     &kLanguage,
+    &kTask,
 };
 
 }  // namespace setting

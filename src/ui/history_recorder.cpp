@@ -31,6 +31,7 @@ FinishedRun history_run(const CompletedRun& completed, const LocalZone& zone) {
     run.minutes = completed.minutes;
     run.preset = completed.preset;
     run.started_by = completed.started_by;
+    run.task = completed.task;
     return run;
 }
 

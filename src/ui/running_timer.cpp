@@ -7,7 +7,9 @@
 #include "desktop_idle_watch.h"
 #include "end_notice.h"
 #include "screen_lock.h"
+#include "task_text.h"
 #include "time_text.h"
+#include "timer_settings.h"
 #include "ui_text.h"
 
 // The rolling log in the settings object, written to config.ini with every entry.
@@ -67,6 +69,44 @@ private:
     std::unique_ptr<ScreenLock> lock_;
 };
 
+// The session's task in config.ini, written as it changes, so that the next start begins with it;
+// and the history's recent tasks given to the session whenever the history opens or changes.
+class RunningTimer::KeptTask : private SessionObserver, private HistoryObserver {
+public:
+    KeptTask(IniFile& settings, TimerSession& session, RunHistory& history)
+        : settings_(settings), session_(session), history_(history) {
+        session_.add_observer(this);
+        history_.add_observer(this);
+    }
+    ~KeptTask() override {
+        history_.remove_observer(this);
+        session_.remove_observer(this);
+    }
+    KeptTask(const KeptTask&) = delete;
+    KeptTask& operator=(const KeptTask&) = delete;
+
+private:
+    void task_changed(const std::string& task, const std::vector<std::string>&) override {
+        if (stored_text(settings_, setting::kTask) == task) return;
+        // A file that cannot be written keeps the task only while the timer runs; what stands in
+        // the way was told when config.ini was read, or is told with the next log entry.
+        if (!settings_.has_section(setting::kTask.section))
+            settings_.add_section(setting::kTask.section);
+        if (settings_.set(setting::kTask.section, setting::kTask.key, task))
+            settings_.write(settings_.path());
+    }
+    void history_changed() override {
+        HistoryStore* store = history_.store();
+        if (store == nullptr) return;
+        if (auto recent = store->recent_tasks(static_cast<int>(TimerSession::kOfferedTasks)))
+            session_.set_recent_tasks(std::move(*recent));
+    }
+
+    IniFile& settings_;
+    TimerSession& session_;
+    RunHistory& history_;
+};
+
 RunningTimer::RunningTimer(RunHistory& history)
     : history_(history),
       log_(std::make_unique<SettingsLog>(settings_)),
@@ -81,14 +121,23 @@ RunningTimer::RunningTimer(RunHistory& history)
         settings_,
         TimerSession::Ports{clock_, *log_, recorder_, *end_sound_, *lock_, *idle_, *busy_},
         interface_texts());
+    task_ = std::make_unique<KeptTask>(settings_, *session_, history_);
 }
 
-RunningTimer::~RunningTimer() { session_.reset(); }
+RunningTimer::~RunningTimer() {
+    task_.reset();
+    session_.reset();
+}
 
 ConfigStartup RunningTimer::load_settings() {
     ConfigStartup startup =
         prepare_config(kConfigPath, local_time_stamp(std::chrono::system_clock::now()));
     settings_ = std::move(startup.ini);
     session_->settings_changed();
+    // Later windows keep the session's own: it may hold one the file could not take.
+    if (!task_restored_) {
+        task_restored_ = true;
+        session_->set_task(stored_text(settings_, setting::kTask));
+    }
     return startup;
 }

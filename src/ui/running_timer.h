@@ -1,7 +1,7 @@
 // The timer of this folder apart from its windows: its settings, and the session with what it
 // reaches (the toolkit's timers, the log in config.ini, the history, the end sound, the screen
-// lock). The application object keeps one for as long as the program runs; each main window
-// shows its session.
+// lock), and its task kept in config.ini with the recent ones from the history. The application
+// object keeps one for as long as the program runs; each main window shows its session.
 #pragma once
 
 #include <memory>
@@ -23,7 +23,8 @@ public:
     RunningTimer& operator=(const RunningTimer&) = delete;
 
     // Reads config.ini afresh, repairing what it must: each new main window starts from the file
-    // as it is. What was found is for the window to tell.
+    // as it is. The first read gives the session the task the timer had when it last ran. What
+    // was found is for the window to tell.
     ConfigStartup load_settings();
 
     IniFile& settings() { return settings_; }
@@ -38,6 +39,7 @@ private:
     class SettingsLog;
     class PlayedEndSound;
     class ScreenLockWatch;
+    class KeptTask;
 
     IniFile settings_;
     SoundPlayer sounds_;
@@ -51,4 +53,7 @@ private:
     std::unique_ptr<BusyWatch> busy_;
     // Last: it uses everything above, and goes first.
     std::unique_ptr<TimerSession> session_;
+    // Follows the session and the history; goes before either.
+    std::unique_ptr<KeptTask> task_;
+    bool task_restored_ = false;
 };

@@ -45,6 +45,7 @@ bool TimerApp::OnInit() {
     if (first_.command == Command::Start) session.start(first_.preset, StartedBy::CommandLine);
     if (first_.command == Command::Next) session.start_next(StartedBy::CommandLine);
     if (first_.command == Command::Stats) show_statistics();
+    if (first_.command == Command::Task) set_task(first_.task);
     // The bus and the panel once the window is on its way to the screen: the first connection
     // starts GDBus's thread and its handshake, which would compete for the processor with the
     // window's first drawing. Commands from outside wait for the bus name meanwhile.
@@ -106,4 +107,9 @@ void TimerApp::show_statistics() {
     // The history is opened when it is first needed, with the log it is to take over.
     timer_->open_history();
     show_statistics_window(*history_);
+}
+
+void TimerApp::set_task(const std::string& task) {
+    // Named for the work to come: no window needs to open for it.
+    timer_->session().set_task(task);
 }

@@ -21,7 +21,7 @@ class RunningTimer;
 
 class TimerApp : public wxApp, private TimerControl {
 public:
-    // first: what the command line asked for (Run, Start, Next, Show or Stats). lock may be one
+    // first: what the command line asked for (Run, Start, Next, Show, Stats or Task). lock may be one
     // that could not be taken (a folder without locks): the timer then runs unguarded.
     TimerApp(std::unique_ptr<FolderLock> lock, ParsedCommand first);
     ~TimerApp() override;
@@ -41,6 +41,7 @@ private:
     void show_main_window(const std::string& activation_token) override;
     void show_statistics() override;
     bool extend(long minutes) override;
+    void set_task(const std::string& task) override;
 
     std::unique_ptr<FolderLock> lock_;
     ParsedCommand first_;

@@ -30,6 +30,7 @@ public:
     bool extend(long minutes) override {
         return session_.extend(minutes > 0 ? minutes : session_.extend_minutes());
     }
+    void set_task(const std::string& task) override { session_.set_task(task); }
 
 private:
     TimerSession& session_;

@@ -102,8 +102,8 @@ TEST(CommandLine, ShowsAWrongArgumentShortAndHarmless) {
               "--start に指定できるのは 1、2、3 です / --start takes 1, 2 or 3: '\\x1B[2J'");
     const ParsedCommand kind = parse_command_line({"--export", "\x1b[2J"});
     EXPECT_EQ(error_line(kind),
-              "--export に指定できるのは runs か days です / --export takes runs or days: "
-              "'\\x1B[2J'");
+              "--export に指定できるのは runs、days、tasks です / --export takes runs, days or "
+              "tasks: '\\x1B[2J'");
     EXPECT_EQ(error_line(parse_command_line({"--start", ""})),
               "--start に指定できるのは 1、2、3 です / --start takes 1, 2 or 3: ''");
     EXPECT_EQ(error_line(parse_command_line({"--help", "--help"})),

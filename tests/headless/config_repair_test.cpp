@@ -21,6 +21,7 @@ const char* const kComplete =
     "pause_on_lock = False\nnotify = no\nextend_minutes = 10\n\n"
     "[presence]\nidle_pause_minutes = 5\nstart_work_on_activity = no\nquiet_when_busy = True\n\n"
     "[ui]\nlanguage = en\n\n"
+    "[task]\ncurrent = 資料作成\n\n"
     "[mine]\nx = y\n\n";
 
 TEST(Repair, CompleteFileIsUntouched) {
@@ -98,13 +99,14 @@ TEST(Repair, MissingKeysAndSectionsAreAddedAtTheEnd) {
     IniFile ini = parsed("[timer]\nsound = 2\n[mine]\nx = y\n");
     EXPECT_TRUE(repair_settings(ini));
     EXPECT_EQ(ini.get("timer", "sound"), "2");
-    ASSERT_EQ(ini.sections().size(), 7u);
+    ASSERT_EQ(ini.sections().size(), 8u);
     EXPECT_EQ(ini.sections()[0].name, "timer");
     EXPECT_EQ(ini.sections()[1].name, "mine");
     EXPECT_EQ(ini.sections()[2].name, "button");
     EXPECT_EQ(ini.sections()[4].name, "cycle");
     EXPECT_EQ(ini.sections()[5].name, "presence");
     EXPECT_EQ(ini.sections()[6].name, "ui");
+    EXPECT_EQ(ini.sections()[7].name, "task");
     EXPECT_EQ(ini.sections()[0].entries[0].first, "sound");
 }
 

@@ -62,12 +62,46 @@ TEST(HistoryCsv, RunsOneRowEachWithThePresetOrNothing) {
     short_break.preset = Preset::ShortBreak;
 
     EXPECT_EQ(runs_csv({work, unknown, long_break, short_break}),
-              "start,end,minutes,preset\r\n"
-              "2026-12-15T09:00:00+09:00,2026-12-15T09:25:01+09:00,25,1\r\n"
-              "2026-12-15T23:50:00+09:00,2026-12-16T00:20:00+09:00,30,\r\n"
-              "2026-12-16T10:00:00+09:00,2026-12-16T10:15:00+09:00,15,3\r\n"
-              "2026-12-16T10:00:00+09:00,2026-12-16T10:15:00+09:00,5,2\r\n");
-    EXPECT_EQ(runs_csv({}), "start,end,minutes,preset\r\n");
+              "start,end,minutes,preset,task\r\n"
+              "2026-12-15T09:00:00+09:00,2026-12-15T09:25:01+09:00,25,1,\r\n"
+              "2026-12-15T23:50:00+09:00,2026-12-16T00:20:00+09:00,30,,\r\n"
+              "2026-12-16T10:00:00+09:00,2026-12-16T10:15:00+09:00,15,3,\r\n"
+              "2026-12-16T10:00:00+09:00,2026-12-16T10:15:00+09:00,5,2,\r\n");
+    EXPECT_EQ(runs_csv({}), "start,end,minutes,preset,task\r\n");
+}
+
+// A task is the user's own text: the last field, exactly as typed, quoted where RFC 4180 wants it
+// (the line break no task can hold since it is normalised, yet the field would keep), never
+// escaped for a spreadsheet.
+TEST(HistoryCsv, TasksAreTheUsersTextQuotedWhereTheyMustBe) {
+    FinishedRun run;
+    run.start = at(2026, 12, 15, 9, 0, 0, 9 * 3600);
+    run.end = at(2026, 12, 15, 9, 25, 1, 9 * 3600);
+    run.minutes = 25;
+    run.preset = Preset::Work;
+    const std::string start = "2026-12-15T09:00:00+09:00,2026-12-15T09:25:01+09:00,25,1,";
+    const std::pair<const char*, const char*> tasks[] = {
+        {"資料作成", "資料作成"},
+        {"a, b", "\"a, b\""},
+        {"the \"q\" task", "\"the \"\"q\"\" task\""},
+        {"=1+1", "=1+1"},
+        {"@SUM(A1)", "@SUM(A1)"},
+        {"=HYPERLINK(\"x\")", "\"=HYPERLINK(\"\"x\"\")\""},
+        {"two\r\nlines", "\"two\r\nlines\""},
+        {"", ""},
+    };
+    for (const auto& [task, field] : tasks) {
+        run.task = task;
+        EXPECT_EQ(runs_csv({run}),
+                  std::string("start,end,minutes,preset,task\r\n") + start + field + "\r\n")
+            << task;
+    }
+    EXPECT_EQ(tasks_csv({{"a, b", 50, 2}, {"=1+1", 25, 1}, {"", 30, 1}}),
+              "task,work_minutes,work_runs\r\n"
+              "\"a, b\",50,2\r\n"
+              "=1+1,25,1\r\n"
+              ",30,1\r\n");
+    EXPECT_EQ(tasks_csv({}), "task,work_minutes,work_runs\r\n");
 }
 
 TEST(HistoryCsv, DaysOneRowEachWithoutTheUnknownMinutes) {

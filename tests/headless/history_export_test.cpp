@@ -38,8 +38,10 @@ std::int64_t tokyo(int y, int mo, int d, int h, int mi, int s = 0) {
     return Date::from_ymd(y, mo, d).local_midnight() + h * 3600 + mi * 60 + s - 9 * 3600;
 }
 
-FinishedRun run(std::int64_t start_utc, long minutes, std::optional<Preset> preset) {
+FinishedRun run(std::int64_t start_utc, long minutes, std::optional<Preset> preset,
+                std::string task = {}) {
     FinishedRun r;
+    r.task = std::move(task);
     r.start = {start_utc, 9 * 3600};
     r.end = {start_utc + minutes * 60 + 1, 9 * 3600};
     r.minutes = minutes;
@@ -48,22 +50,24 @@ FinishedRun run(std::int64_t start_utc, long minutes, std::optional<Preset> pres
     return r;
 }
 
-// The runs of the small history: two days, a day between them without runs, one unknown run.
+// The runs of the small history: two days, a day between them without runs, one unknown run; the
+// work runs' tasks hold what a CSV must quote, one as a spreadsheet formula would begin.
 void record_runs(HistoryStore& store) {
-    for (const FinishedRun& r : {run(tokyo(2026, 12, 13, 9, 0), 25, Preset::Work),
+    for (const FinishedRun& r : {run(tokyo(2026, 12, 13, 9, 0), 25, Preset::Work, "資料作成, 第2版"),
                                  run(tokyo(2026, 12, 13, 9, 30), 5, Preset::ShortBreak),
-                                 run(tokyo(2026, 12, 15, 23, 50), 20, Preset::Work),
+                                 run(tokyo(2026, 12, 15, 23, 50), 20, Preset::Work,
+                                     "=HYPERLINK(\"x\")"),
                                  run(tokyo(2026, 12, 15, 8, 0), 15, std::nullopt)}) {
         ASSERT_TRUE(store.record(r));
     }
 }
 
 const std::string kRunsCsv =
-    "start,end,minutes,preset\r\n"
-    "2026-12-13T09:00:00+09:00,2026-12-13T09:25:01+09:00,25,1\r\n"
-    "2026-12-13T09:30:00+09:00,2026-12-13T09:35:01+09:00,5,2\r\n"
-    "2026-12-15T08:00:00+09:00,2026-12-15T08:15:01+09:00,15,\r\n"
-    "2026-12-15T23:50:00+09:00,2026-12-16T00:10:01+09:00,20,1\r\n";
+    "start,end,minutes,preset,task\r\n"
+    "2026-12-13T09:00:00+09:00,2026-12-13T09:25:01+09:00,25,1,\"資料作成, 第2版\"\r\n"
+    "2026-12-13T09:30:00+09:00,2026-12-13T09:35:01+09:00,5,2,\r\n"
+    "2026-12-15T08:00:00+09:00,2026-12-15T08:15:01+09:00,15,,\r\n"
+    "2026-12-15T23:50:00+09:00,2026-12-16T00:10:01+09:00,20,1,\"=HYPERLINK(\"\"x\"\")\"\r\n";
 // Up to "today", the 17th; the run across midnight counts its minutes on both days.
 const std::string kDaysCsv =
     "date,work_minutes,break_minutes,work_runs\r\n"
@@ -72,6 +76,11 @@ const std::string kDaysCsv =
     "2026-12-15,10,0,1\r\n"
     "2026-12-16,10,0,0\r\n"
     "2026-12-17,0,0,0\r\n";
+// Every work run whole, the most work first; the formula as it was typed.
+const std::string kTasksCsv =
+    "task,work_minutes,work_runs\r\n"
+    "\"資料作成, 第2版\",25,1\r\n"
+    "\"=HYPERLINK(\"\"x\"\")\",20,1\r\n";
 
 const auto kNow = std::chrono::system_clock::from_time_t(tokyo(2026, 12, 17, 12, 0));
 
@@ -93,7 +102,9 @@ TEST_P(HistoryExport, ReadsWhatIsThereAndChangesNothing) {
     const Case& c = GetParam();
     c.make();
     const auto before = snapshot(dir.path());
-    for (const ExportKind kind : {ExportKind::Runs, ExportKind::Days}) {
+    const std::map<ExportKind, std::string> expected = {
+        {ExportKind::Runs, kRunsCsv}, {ExportKind::Days, kDaysCsv}, {ExportKind::Tasks, kTasksCsv}};
+    for (const auto& [kind, text] : expected) {
         const auto csv = export_history(dir.path(), kind, kNow);
         if (c.refused) {
             ASSERT_FALSE(csv.ok());
@@ -101,7 +112,7 @@ TEST_P(HistoryExport, ReadsWhatIsThereAndChangesNothing) {
             EXPECT_EQ(csv.error().path, dir.path() + "/history.db");
         } else {
             ASSERT_TRUE(csv.ok()) << csv.error().detail;
-            EXPECT_EQ(*csv, kind == ExportKind::Runs ? kRunsCsv : kDaysCsv);
+            EXPECT_EQ(*csv, text);
         }
         EXPECT_EQ(snapshot(dir.path()), before);
     }
@@ -178,6 +189,7 @@ struct LogCase {
     std::function<void()> make_history;  // nothing: no history.db
     std::vector<std::string> log;
     std::string runs_csv;
+    std::string tasks_csv;  // the work without a task, as the log has none
 };
 
 void PrintTo(const LogCase& c, std::ostream* os) { *os << c.name; }
@@ -191,9 +203,9 @@ protected:
 const std::string kLogA = "25分,2026/12/13 09:00:00,2026/12/13 09:25:01";
 const std::string kLogB = "5分,2026/12/13 09:30:00,2026/12/13 09:35:01";
 const std::string kLogC = "25分,2026/12/15 23:50:00,2026/12/16 00:15:01";
-const std::string kCsvA = "2026-12-13T09:00:00+09:00,2026-12-13T09:25:01+09:00,25,1\r\n";
-const std::string kCsvC = "2026-12-15T23:50:00+09:00,2026-12-16T00:15:01+09:00,25,1\r\n";
-const std::string kHeader = "start,end,minutes,preset\r\n";
+const std::string kCsvA = "2026-12-13T09:00:00+09:00,2026-12-13T09:25:01+09:00,25,1,\r\n";
+const std::string kCsvC = "2026-12-15T23:50:00+09:00,2026-12-16T00:15:01+09:00,25,1,\r\n";
+const std::string kHeader = "start,end,minutes,preset,task\r\n";
 
 void history_of(const std::vector<FinishedRun>& runs, bool remove_last = false) {
     auto store = HistoryStore::open(".", "made");
@@ -219,17 +231,21 @@ TEST_P(ExportBeforeTheHistoryOpens, HoldsTheLogsRunsOnce) {
     const auto days = export_history(dir.path(), ExportKind::Days, kNow);
     ASSERT_TRUE(days.ok()) << days.error().detail;
     EXPECT_NE(days->find("\r\n2026-12-13,"), std::string::npos) << *days;
+    const auto tasks = export_history(dir.path(), ExportKind::Tasks, kNow);
+    ASSERT_TRUE(tasks.ok()) << tasks.error().detail;
+    EXPECT_EQ(*tasks, "task,work_minutes,work_runs\r\n" + c.tasks_csv);
     EXPECT_EQ(snapshot(dir.path()), before);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ExportBeforeTheHistoryOpens,
     ::testing::Values(
-        LogCase{"log_alone", nullptr, {kLogC, kLogA}, kCsvA + kCsvC},
+        LogCase{"log_alone", nullptr, {kLogC, kLogA}, kCsvA + kCsvC, ",50,2\r\n"},
         LogCase{"history_and_log",
                 [] { history_of({run(tokyo(2026, 12, 13, 9, 0), 25, Preset::Work)}); },
                 {kLogA, kLogC},
-                kCsvA + kCsvC},
+                kCsvA + kCsvC,
+                ",50,2\r\n"},
         LogCase{"a_removed_run_stays_removed",
                 [] {
                     history_of({run(tokyo(2026, 12, 13, 9, 0), 25, Preset::Work),
@@ -237,15 +253,18 @@ INSTANTIATE_TEST_SUITE_P(
                                true);
                 },
                 {kLogA, kLogB, kLogC},
-                kCsvA + kCsvC},
+                kCsvA + kCsvC,
+                ",50,2\r\n"},
         LogCase{"an_entry_the_log_has_twice",
                 [] { history_of({run(tokyo(2026, 12, 13, 9, 0), 25, Preset::Work)}); },
                 {kLogA, kLogA, kLogC},
-                kCsvA + kCsvA + kCsvC},
+                kCsvA + kCsvA + kCsvC,
+                ",75,3\r\n"},
         LogCase{"a_history_file_made_but_never_begun",
                 [] { write_file("history.db", ""); },
                 {kLogA},
-                kCsvA}),
+                kCsvA,
+                ",25,1\r\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "fixed_zone.h"
 #include "history_csv.h"
 #include "run_history.h"
+#include "history_schema.h"
 #include "sqlite_api.h"
 #include "test_dir.h"
 
@@ -287,7 +288,7 @@ TEST_F(HistoryStoreTest, DaysFromTheFirstRecordedOneToTodayWithEmptyDays) {
     HistoryStore store = open_store();
     EXPECT_EQ(days_csv(*store.all_days(ymd(2026, 12, 20))),
               "date,work_minutes,break_minutes,work_runs\r\n");
-    EXPECT_EQ(runs_csv(*store.all_runs()), "start,end,minutes,preset\r\n");
+    EXPECT_EQ(runs_csv(*store.all_runs()), "start,end,minutes,preset,task\r\n");
 
     ASSERT_TRUE(store.record(finished(zone, local(2026, 12, 15, 23, 50), 25)).ok());
     ASSERT_TRUE(
@@ -302,10 +303,10 @@ TEST_F(HistoryStoreTest, DaysFromTheFirstRecordedOneToTodayWithEmptyDays) {
               "2026-12-19,0,0,0\r\n"
               "2026-12-20,0,0,0\r\n");
     EXPECT_EQ(runs_csv(*store.all_runs()),
-              "start,end,minutes,preset\r\n"
-              "2026-12-15T23:50:00+09:00,2026-12-16T00:15:00+09:00,25,1\r\n"
-              "2026-12-18T09:00:00+09:00,2026-12-18T09:05:00+09:00,5,2\r\n"
-              "2026-12-18T10:00:00+09:00,2026-12-18T10:40:00+09:00,40,\r\n");
+              "start,end,minutes,preset,task\r\n"
+              "2026-12-15T23:50:00+09:00,2026-12-16T00:15:00+09:00,25,1,\r\n"
+              "2026-12-18T09:00:00+09:00,2026-12-18T09:05:00+09:00,5,2,\r\n"
+              "2026-12-18T10:00:00+09:00,2026-12-18T10:40:00+09:00,40,,\r\n");
 }
 
 // A history starts at version 0 and goes through every step; a newer one is left as it is.
@@ -317,12 +318,14 @@ TEST_F(HistoryStoreTest, NewFilesGoThroughTheStepsAndNewerOnesAreLeftAlone) {
         SqliteDb db(api, "history.db");
         SqliteStatement version(db, "SELECT version FROM schema_version");
         ASSERT_TRUE(version.step());
-        EXPECT_EQ(version.integer(0), 1);
+        EXPECT_EQ(version.integer(0), kHistorySchemaVersion);
         EXPECT_FALSE(version.step());
         SqliteStatement mode(db, "PRAGMA journal_mode");
         ASSERT_TRUE(mode.step());
         EXPECT_EQ(mode.text(0), "wal");
-        db.exec("UPDATE schema_version SET version = 2");
+        db.exec(("UPDATE schema_version SET version = " +
+                 std::to_string(kHistorySchemaVersion + 1))
+                    .c_str());
     }
     const std::string before = read_file("history.db");
     const auto newer = HistoryStore::open(".", "stamp");
