@@ -47,6 +47,15 @@ constexpr const char* kSteps[] = {
 };
 static_assert(sizeof kSteps / sizeof kSteps[0] == kHistorySchemaVersion);
 
+// What a reader of a file at version n sees in place of its tables: the current layout, the
+// columns the file lacks as NULL. A later step that changes what the queries read changes these
+// views too (unlike the steps, they are never written to a file).
+constexpr const char* kViewsForReading[] = {
+    nullptr,  // version 0 holds no runs
+    "CREATE TEMP VIEW runs AS SELECT *, NULL AS task FROM main.runs;",
+};
+static_assert(sizeof kViewsForReading / sizeof kViewsForReading[0] == kHistorySchemaVersion);
+
 // The version a file holds; nothing for a database that is not a history.
 std::optional<std::int64_t> version_of(SqliteDb& db) {
     SqliteStatement versioned(
@@ -93,4 +102,11 @@ SchemaState migrate_history(SqliteDb& db) {
     }
     transaction.commit();
     return SchemaState::Current;
+}
+
+bool read_older_as_current(SqliteDb& db) {
+    const auto version = version_of(db);
+    if (state_of(version) != SchemaState::Older || *version < 1) return false;
+    db.exec(kViewsForReading[*version]);
+    return true;
 }

@@ -20,3 +20,10 @@ SchemaState history_schema_state(SqliteDb& db);
 // Reads the version and migrates, each step in the same transaction as its new version number,
 // so that a kill leaves one version or the next. Throws SqliteError.
 SchemaState migrate_history(SqliteDb& db);
+
+// For a reader that may change nothing (an export beside a timer of an earlier version, or before
+// the timer has opened the file since an upgrade): an older layout reads as the current one,
+// through views in the connection's own temporary schema, which shadow the file's tables and
+// write nothing to it. false for a file never set up (version 0), which holds no runs. Throws
+// SqliteError.
+bool read_older_as_current(SqliteDb& db);

@@ -262,7 +262,10 @@ Result<HistoryStore> HistoryStore::open_for_reading(const std::string& folder) {
         switch (history_schema_state(*impl->db)) {
             case SchemaState::Current:
                 break;
-            case SchemaState::Older:  // a file made but never set up: no run in it yet
+            case SchemaState::Older:
+                // A history of an earlier layout is read as it is; a file made but never set up
+                // has no run in it yet.
+                if (read_older_as_current(*impl->db)) break;
                 return HistoryError{HistoryError::Kind::Missing, file.path, "no history in it"};
             case SchemaState::Newer:
                 return HistoryError{HistoryError::Kind::NewerVersion, file.path,

@@ -40,7 +40,9 @@ HistoryStatus RunHistory::record(const FinishedRun& run) {
 HistoryStatus RunHistory::replace_last(const FinishedRun& run) {
     if (!last_recorded_) return record(run);
     if (!store_) return error_;
-    const HistoryStatus status = store_->set_end(*last_recorded_, run.end, run.minutes);
+    HistoryStatus status = store_->set_end(*last_recorded_, run.end, run.minutes);
+    // A task named while it went on is what the whole run was for.
+    if (!status) status = store_->set_task(*last_recorded_, run.task);
     if (status && status->kind == HistoryError::Kind::NoSuchRun) return changed(std::nullopt);
     return changed(status);
 }

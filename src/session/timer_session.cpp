@@ -64,7 +64,7 @@ void TimerSession::start(Preset preset, StartedBy by) {
         return;
     }
     run_ = RunStart{now, clock_.steady_now(), preset, *minutes, by,
-                    preset == Preset::Work ? task_ : std::string()};
+                    false, preset == Preset::Work ? task_ : std::string()};
     // Starting the ticks anew stops the abandoned countdown's at once.
     count_from(now);
     tell([&](SessionObserver& o) { o.countdown_changed(countdown_, ends_at_); });

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 namespace {
 
 struct Case {
@@ -26,6 +28,9 @@ TEST(CommandLine, ParsesEachCommandAndRefusesTheRest) {
         {{"--export", "runs"}, Command::Export, 0, ExportKind::Runs},
         {{"--export", "days"}, Command::Export, 0, ExportKind::Days},
         {{"--export=days"}, Command::Export, 0, ExportKind::Days},
+        {{"--export", "tasks"}, Command::Export, 0, ExportKind::Tasks},
+        {{"--export=tasks"}, Command::Export, 0, ExportKind::Tasks},
+        {{"--export", "task"}, Command::Invalid, 0},
         {{"--help"}, Command::Help, 0},
         {{"-h"}, Command::Help, 0},
         {{"--start"}, Command::Invalid, 0},
@@ -75,6 +80,49 @@ TEST(CommandLine, ParsesEachCommandAndRefusesTheRest) {
         }
         EXPECT_EQ(parsed.error.empty(), c.command != Command::Invalid) << shown;
     }
+}
+
+// The task as the timer keeps it: one line without control characters or white space at its
+// ends, at most 50 characters; an empty one clears it. What cannot be kept is refused with a word,
+// before any timer hears of it.
+TEST(CommandLine, TakesTheTaskAsTheTimerKeepsIt) {
+    const std::string fifty = "資料" + std::string(48, 'x');
+    const struct {
+        std::vector<std::string> arguments;
+        std::optional<std::string> task;  // nothing: refused
+        const char* error = "";
+    } cases[] = {
+        {{"--task", "資料作成"}, "資料作成"},
+        {{"--task=資料作成"}, "資料作成"},
+        {{"--task", "a, \"b\""}, "a, \"b\""},
+        {{"--task", "=1+1"}, "=1+1"},
+        {{"--task", "--start"}, "--start"},
+        {{"--task", ""}, ""},
+        {{"--task="}, ""},
+        {{"--task", "  \u3000 "}, ""},
+        {{"--task", " two\r\nlines\t\x1b[2J "}, "two lines  [2J"},
+        {{"--task", fifty}, fifty},
+        {{"--task", fifty + "x"}, std::nullopt, "--task の作業内容は50文字以内にしてください"},
+        {{"--task", "\xff\xfe"}, std::nullopt, "--task の作業内容が UTF-8 の文字ではありません"},
+        {{"--task"}, std::nullopt, "--task には作業内容を指定してください"},
+        {{"--task", "a", "--start", "1"}, std::nullopt, "コマンドは一度に一つだけ"},
+    };
+    for (const auto& c : cases) {
+        const ParsedCommand parsed = parse_command_line(c.arguments);
+        const std::string shown = c.arguments.size() > 1 ? c.arguments[1] : c.arguments[0];
+        if (c.task) {
+            EXPECT_EQ(parsed.command, Command::Task) << shown;
+            EXPECT_EQ(parsed.task, *c.task) << shown;
+        } else {
+            EXPECT_EQ(parsed.command, Command::Invalid) << shown;
+            EXPECT_EQ(error_line(parsed).rfind(c.error, 0), 0u) << error_line(parsed);
+        }
+    }
+    // The refused text shown back as any argument is: short and harmless.
+    EXPECT_EQ(error_line(parse_command_line({"--task", "\x1b[2J" + std::string(60, 'z')})),
+              "--task の作業内容は50文字以内にしてください / --task takes at most 50 characters: "
+              "'\\x1B[2J" +
+                  std::string(36, 'z') + "…'");
 }
 
 TEST(CommandLine, ShowsAWrongArgumentShortAndHarmless) {

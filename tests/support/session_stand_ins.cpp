@@ -212,6 +212,11 @@ void ToldSession::end_message_due(const std::string& message) {
     messages.push_back(message);
 }
 
+void ToldSession::task_changed(const std::string& task, const std::vector<std::string>& offered) {
+    tasks.push_back(task);
+    this->offered = offered;
+}
+
 void ToldSession::run_not_stored(RunStore where) {
     journal_.push_back(where == RunStore::Log ? "told: not logged" : "told: not recorded");
     not_stored.push_back(where);

@@ -166,6 +166,8 @@ public:
     std::vector<std::string> messages;  // end messages to be shown
     int lock_changes = 0;
     int presence_changes = 0;
+    std::vector<std::string> tasks;  // the task, change by change ("" for none)
+    std::vector<std::string> offered;  // the tasks offered, as told last
 
     void countdown_changed(const Countdown& countdown,
                            std::optional<std::chrono::system_clock::time_point> ends_at) override;
@@ -178,6 +180,7 @@ public:
     void lock_changed() override { ++lock_changes; }
     void presence_changed() override { ++presence_changes; }
     void end_message_due(const std::string& message) override;
+    void task_changed(const std::string& task, const std::vector<std::string>& offered) override;
 
 private:
     Journal& journal_;
