@@ -23,6 +23,8 @@
 #include "running_timer.h"
 #include "settings_window.h"
 #include "startup_notices.h"
+#include "task_dialog.h"
+#include "task_menu.h"
 #include "timer_hot_keys.h"
 #include "ui_text.h"
 #include "window_colours.h"
@@ -155,6 +157,9 @@ void MainWindow::bind_events() {
     log_button_->Bind(wxEVT_BUTTON, &MainWindow::on_log_clicked, this);
     help_button_->Bind(wxEVT_BUTTON, &MainWindow::on_help_clicked, this);
     settings_button_->Bind(wxEVT_BUTTON, &MainWindow::on_settings_clicked, this);
+    // A right click on the time, or the menu key or Shift+F10 wherever the focus is in the
+    // window (the time is no stop of Tab's): the event comes up from the control to the panel.
+    panel_->Bind(wxEVT_CONTEXT_MENU, &MainWindow::on_context_menu, this);
 }
 
 void MainWindow::tell_later(const wxString& text) {
@@ -241,6 +246,48 @@ void MainWindow::show_detectable_in(wxWindow* window) {
 }
 
 void MainWindow::presence_changed() { lock_changed(); }
+
+void MainWindow::task_changed(const std::string& task, const std::vector<std::string>&) {
+    remaining_label_->SetToolTip(
+        task.empty() ? tr("右クリックで作業内容を設定できます")
+                     : wxString::Format(tr("作業内容：%s（右クリックで変更）"), from_utf8(task)));
+}
+
+// --- the task ---
+
+void MainWindow::on_context_menu(wxContextMenuEvent& event) {
+    const bool from_keys = event.GetPosition() == wxDefaultPosition;
+    if (!from_keys && event.GetEventObject() != remaining_label_) {
+        event.Skip();
+        return;
+    }
+    // From the keys, under the time, where the pointer would have opened it.
+    const wxPoint on_screen =
+        from_keys ? remaining_label_->ClientToScreen(wxPoint(0, remaining_label_->GetSize().y))
+                  : event.GetPosition();
+    choose_task(ScreenToClient(on_screen));
+}
+
+void MainWindow::choose_task(const wxPoint& at) {
+    // The recent tasks are the history's: it opens when first wanted, as for the statistics.
+    timer_.open_history();
+    const TimerSession& session = timer_.session();
+    TaskMenu menu(session.task(), session.offered_tasks());
+    const auto choice = menu.choice_of(GetPopupMenuSelectionFromUser(menu, at));
+    if (!choice) return;
+    if (choice->ask) {
+        ask_for_task();
+    } else {
+        timer_.session().set_task(choice->task);
+    }
+}
+
+void MainWindow::ask_for_task() {
+    const TimerSession& session = timer_.session();
+    if (const auto task =
+            ::ask_for_task(this, tr("作業内容"), session.task(), session.offered_tasks()))
+        timer_.session().set_task(*task);
+}
 
 // --- the small buttons ---
 

@@ -1,6 +1,7 @@
-// The main window: three presets, the remaining time, pause and resume, and the small buttons.
-// A view of the timer's session: it shows what the session tells it, sends its clicks there, and
-// says once what the user should know. Closing it ends the session's countdown.
+// The main window: three presets, the remaining time, pause and resume, and the small buttons;
+// the time's context menu (a right click, the menu key or Shift+F10) names the task. A view of
+// the timer's session: it shows what the session tells it, sends its clicks there, and says once
+// what the user should know. Closing it ends the session's countdown.
 #pragma once
 
 #include <wx/frame.h>
@@ -53,6 +54,12 @@ private:
     void run_not_stored(RunStore where) override;
     void lock_changed() override;
     void presence_changed() override;
+    void task_changed(const std::string& task, const std::vector<std::string>& offered) override;
+
+    // The task: the time's menu, and the dialog it opens.
+    void on_context_menu(wxContextMenuEvent& event);
+    void choose_task(const wxPoint& at);
+    void ask_for_task();
 
     void on_minimise_clicked(wxCommandEvent& event);
     void on_log_clicked(wxCommandEvent& event);
