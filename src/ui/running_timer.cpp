@@ -77,6 +77,8 @@ public:
         : settings_(settings), session_(session), history_(history) {
         session_.add_observer(this);
         history_.add_observer(this);
+        // It may be open already.
+        history_changed();
     }
     ~KeptTask() override {
         history_.remove_observer(this);

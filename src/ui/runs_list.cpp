@@ -41,7 +41,8 @@ RunsList::RunsList(wxWindow* parent, const char* name)
     } columns[] = {{tr("開始"), 90, wxALIGN_LEFT},
                    {tr_in("column", "終了"), 90, wxALIGN_LEFT},
                    {tr("分"), 50, wxALIGN_RIGHT},
-                   {tr("種類"), 130, wxALIGN_LEFT}};
+                   {tr("種類"), 110, wxALIGN_LEFT},
+                   {tr("作業内容"), 160, wxALIGN_LEFT}};
     for (unsigned i = 0; i < kColumns; ++i) {
         AppendTextColumn(columns[i].title, i, wxDATAVIEW_CELL_INERT, FromDIP(columns[i].width),
                          columns[i].align, wxDATAVIEW_COL_RESIZABLE);

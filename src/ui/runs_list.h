@@ -1,5 +1,5 @@
 // The runs of a day or a month as a table, which a screen reader reads by rows and cells: when
-// each started and ended, its minutes and its kind; runs of no known kind greyed.
+// each started and ended, its minutes, its kind and its task; runs of no known kind greyed.
 #pragma once
 
 #include <wx/dataview.h>
@@ -9,7 +9,7 @@
 
 class RunsList : public wxDataViewCtrl {
 public:
-    enum Column { kStartColumn, kEndColumn, kMinutesColumn, kKindColumn, kColumns };
+    enum Column { kStartColumn, kEndColumn, kMinutesColumn, kKindColumn, kTaskColumn, kColumns };
     struct Row {
         wxString cells[kColumns];
         bool counted = true;  // false: of no known kind, counted nowhere

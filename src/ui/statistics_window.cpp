@@ -2,24 +2,23 @@
 
 #include <wx/button.h>
 #include <wx/choice.h>
-#include <wx/filedlg.h>
 #include <wx/msgdlg.h>
 #include <wx/panel.h>
 #include <wx/settings.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
-#include <wx/stdpaths.h>
 
 #include <algorithm>
 #include <chrono>
 
 #include "accessible_names.h"
-#include "atomic_write.h"
 #include "bar_chart.h"
 #include "chart_bars.h"
-#include "history_csv.h"
 #include "runs_list.h"
+#include "statistics_export.h"
 #include "statistics_text.h"
+#include "task_dialog.h"
+#include "task_totals_list.h"
 #include "ui_text.h"
 #include "window_keys.h"
 #include "wx_text.h"
@@ -30,6 +29,8 @@ constexpr int kGap = 6;
 constexpr int kBarDays7 = 7;
 constexpr int kBarDays30 = 30;
 constexpr int kBarMonths = 12;
+// The tasks its dialog offers.
+constexpr int kOfferedTasks = 6;
 
 std::string words(const char* source) { return tr(source).utf8_string(); }
 
@@ -106,8 +107,13 @@ void StatisticsWindow::build() {
     span_row->Add(span_, 0, wxALIGN_CENTER_VERTICAL);
     column->Add(span_row, 0, wxEXPAND | wxLEFT | wxRIGHT, 2 * kGap);
 
+    // The work of each task over the same span, beside the bars.
+    auto* chart_row = new wxBoxSizer(wxHORIZONTAL);
     chart_ = new BarChart(panel, chart_caption->GetLabelText(), kChartName);
-    column->Add(chart_, 1, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, kGap);
+    chart_row->Add(chart_, 1, wxEXPAND);
+    tasks_ = new TaskTotalsList(panel, kTasksName);
+    chart_row->Add(tasks_, 0, wxEXPAND | wxLEFT, kGap);
+    column->Add(chart_row, 1, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, kGap);
 
     auto* day_row = new wxBoxSizer(wxHORIZONTAL);
     earlier_ = new wxButton(panel, wxID_ANY, L"◀", wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT,
@@ -132,6 +138,9 @@ void StatisticsWindow::build() {
                            wxDefaultValidator, kPresetName);
     label_for_readers(preset_label, preset_);
     fix_row->Add(preset_, 0, wxALIGN_CENTER_VERTICAL | wxLEFT, kGap);
+    task_ = new wxButton(panel, wxID_ANY, tr("作業内容を変更…"), wxDefaultPosition, wxDefaultSize,
+                         0, wxDefaultValidator, kTaskName);
+    fix_row->Add(task_, 0, wxALIGN_CENTER_VERTICAL | wxLEFT, 2 * kGap);
     fix_row->AddStretchSpacer();
     delete_ = new wxButton(panel, wxID_ANY, tr("削除…"), wxDefaultPosition, wxDefaultSize, 0,
                            wxDefaultValidator, kDeleteName);
@@ -144,8 +153,11 @@ void StatisticsWindow::build() {
                                 wxDefaultValidator, kExportRunsName);
     export_days_ = new wxButton(panel, wxID_ANY, tr("日ごとの合計…"), wxDefaultPosition,
                                 wxDefaultSize, 0, wxDefaultValidator, kExportDaysName);
+    export_tasks_ = new wxButton(panel, wxID_ANY, tr("作業内容ごとの合計…"), wxDefaultPosition,
+                                 wxDefaultSize, 0, wxDefaultValidator, kExportTasksName);
     export_row->Add(export_runs_, 0, wxALIGN_CENTER_VERTICAL | wxLEFT, kGap);
     export_row->Add(export_days_, 0, wxALIGN_CENTER_VERTICAL | wxLEFT, kGap);
+    export_row->Add(export_tasks_, 0, wxALIGN_CENTER_VERTICAL | wxLEFT, kGap);
     column->Add(export_row, 0, wxEXPAND | wxALL, kGap);
 
     problem_ = text(panel, wxString(), kProblemName);
@@ -168,9 +180,11 @@ void StatisticsWindow::build() {
         show_selection();
     });
     preset_->Bind(wxEVT_CHOICE, [this](wxCommandEvent&) { on_preset_chosen(); });
+    task_->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { on_task_clicked(); });
     delete_->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { on_delete(); });
-    export_runs_->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { export_csv(false); });
-    export_days_->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { export_csv(true); });
+    export_runs_->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { export_csv(ExportKind::Runs); });
+    export_days_->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { export_csv(ExportKind::Days); });
+    export_tasks_->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { export_csv(ExportKind::Tasks); });
     // The toolkit knows a label's size in a font of its own (the figures' larger one) only once
     // the window is on the screen: the window fits its content again then.
     Bind(wxEVT_SHOW, [this](wxShowEvent& event) {
@@ -224,18 +238,21 @@ void StatisticsWindow::refresh() {
     }
     show_summary(*store);
     show_chart(*store);
+    show_tasks(*store);
     show_runs(*store);
 }
 
 void StatisticsWindow::show_problem(const wxString& problem) {
     for (wxStaticText* figure : {today_, week_, month_, streak_}) figure->SetLabel(L"—");
     chart_->set_bars({}, -1);
+    tasks_->show({});
     bar_days_.clear();
     listed_.clear();
     runs_->show({}, -1);
     day_label_->SetLabel(wxString());
-    for (wxWindow* control : std::initializer_list<wxWindow*>{span_, earlier_, later_, preset_,
-                                                              delete_, export_runs_, export_days_})
+    for (wxWindow* control :
+         std::initializer_list<wxWindow*>{span_, earlier_, later_, preset_, task_, delete_,
+                                          export_runs_, export_days_, export_tasks_})
         control->Disable();
     problem_->SetLabel(problem);
     problem_->Wrap(GetClientSize().x - 4 * kGap);
@@ -281,6 +298,20 @@ void StatisticsWindow::show_chart(HistoryStore& store) {
     chart_->set_bars(std::move(shown.bars), selected);
 }
 
+void StatisticsWindow::show_tasks(HistoryStore& store) {
+    // The chart's span: its first bar's day (or month) to today.
+    const Date now = today();
+    const auto span = static_cast<Span>(span_->GetSelection());
+    const Date first = span == Span::Months12 ? now.month_start().plus_months(1 - kBarMonths)
+                       : span == Span::Days7  ? now.plus_days(1 - kBarDays7)
+                                              : now.plus_days(1 - kBarDays30);
+    const auto tasks = store.tasks_between(first, now);
+    tasks_->show(tasks ? *tasks : std::vector<TaskTotals>{});
+    tasks_->set_spoken_name(
+        from_utf8(fill(words(N_("作業内容ごとの作業時間（%s）")),
+                       {span_->GetString(span_->GetSelection()).utf8_string()})));
+}
+
 void StatisticsWindow::show_runs(HistoryStore& store) {
     const Date now = today();
     const std::string heading = month_listed_ ? month_heading(day_) : day_heading(day_, now);
@@ -297,6 +328,7 @@ void StatisticsWindow::show_runs(HistoryStore& store) {
     span_->Enable();
     export_runs_->Enable();
     export_days_->Enable();
+    export_tasks_->Enable();
 
     listed_.clear();
     const Date after = month_listed_ ? day_.plus_months(1) : day_.plus_days(1);
@@ -314,7 +346,8 @@ void StatisticsWindow::show_runs(HistoryStore& store) {
             month_listed_ ? dated_clock_text(run.start) : clock_text(run.start, day_);
         RunsList::Row row{{from_utf8(start), from_utf8(clock_text(run.end, run.start.date())),
                            wxString::Format("%ld", run.minutes),
-                           run.preset ? from_utf8(preset_name(run.preset)) : tr("不明（集計外）")},
+                           run.preset ? from_utf8(preset_name(run.preset)) : tr("不明（集計外）"),
+                           from_utf8(run.task)},
                           run.preset.has_value()};
         if (selected_id_ && run.id == *selected_id_) selected_row = static_cast<int>(rows.size());
         rows.push_back(std::move(row));
@@ -335,6 +368,7 @@ std::optional<FinishedRun> StatisticsWindow::selected_run() const {
 void StatisticsWindow::show_selection() {
     const auto run = selected_run();
     preset_->Enable(run.has_value());
+    task_->Enable(run.has_value());
     delete_->Enable(run.has_value());
     preset_->SetSelection(run && run->preset ? static_cast<int>(preset_index(*run->preset))
                                              : wxNOT_FOUND);
@@ -361,6 +395,19 @@ void StatisticsWindow::on_preset_chosen() {
         tell_failure(tr("記録の種類を変更できませんでした。"), *failed);
 }
 
+void StatisticsWindow::on_task_clicked() {
+    const auto run = selected_run();
+    HistoryStore* store = history_.store();
+    if (!run || store == nullptr) return;
+    const auto recent = store->recent_tasks(kOfferedTasks);
+    const auto task = ask_for_task(this, tr("記録の作業内容"), run->task,
+                                   recent ? *recent : std::vector<std::string>{});
+    if (!task || *task == run->task) return;
+    // The history tells every window, this one too, which then lists the change.
+    if (const auto failed = history_.set_task(run->id, *task))
+        tell_failure(tr("作業内容を変更できませんでした。"), *failed);
+}
+
 void StatisticsWindow::on_delete() {
     const auto run = selected_run();
     if (!run) return;
@@ -377,34 +424,8 @@ void StatisticsWindow::on_delete() {
         tell_failure(tr("記録を削除できませんでした。"), *failed);
 }
 
-void StatisticsWindow::export_csv(bool days) {
-    HistoryStore* store = history_.store();
-    if (store == nullptr) return;
-    const Date now = today();
-    const wxString name =
-        wxString::Format(L"wbtimer-%s-%s.csv", days ? "days" : "runs", from_utf8(now.iso_text()));
-    wxFileDialog ask(this, days ? tr("日ごとの合計をCSVで保存") : tr("記録をCSVで保存"),
-                     wxStandardPaths::Get().GetDocumentsDir(), name,
-                     tr("CSV ファイル (*.csv)|*.csv|すべてのファイル|*"),
-                     wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
-    if (ask.ShowModal() != wxID_OK) return;
-    const std::string path = ask.GetPath().utf8_string();
-    std::string csv;
-    if (days) {
-        const auto all = store->all_days(now);
-        if (!all) return tell_failure(tr("履歴を読み込めませんでした。"), all.error());
-        csv = days_csv(*all);
-    } else {
-        const auto all = store->all_runs();
-        if (!all) return tell_failure(tr("履歴を読み込めませんでした。"), all.error());
-        csv = runs_csv(*all);
-    }
-    if (!write_file_atomically(path, csv)) {
-        wxMessageBox(wxString::Format(tr("%s に保存できませんでした。ディスクの空きや書き込み"
-                                         "権限を確認してください。"),
-                                      ask.GetPath()),
-                     tr("統計"), wxOK | wxICON_WARNING, this);
-    }
+void StatisticsWindow::export_csv(ExportKind kind) {
+    if (HistoryStore* store = history_.store()) save_history_csv(this, *store, kind, today());
 }
 
 void show_statistics_window(RunHistory& history) {

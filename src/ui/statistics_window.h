@@ -1,5 +1,6 @@
 // 統計: what the history adds up to (today, this week, this month, the streak), a chart of the
-// last days or months, the runs of one day to correct or delete, and the exports. It follows the
+// last days or months with the work of each task beside it, the runs of one day to correct (their
+// kind and task) or delete, and the exports. It follows the
 // history as this process changes it, and has no owner: it may outlive the main window.
 #pragma once
 
@@ -10,11 +11,13 @@
 #include <vector>
 
 #include "calendar.h"
+#include "command_line.h"
 #include "finished_run.h"
 #include "run_history.h"
 
 class BarChart;
 class RunsList;
+class TaskTotalsList;
 class wxButton;
 class wxChoice;
 class wxStaticText;
@@ -28,14 +31,17 @@ public:
     static constexpr const char* kStreakName = "stats_streak";
     static constexpr const char* kRangeName = "stats_range";
     static constexpr const char* kChartName = "stats_chart";
+    static constexpr const char* kTasksName = "stats_tasks";
     static constexpr const char* kEarlierName = "stats_earlier";
     static constexpr const char* kDayName = "stats_day";
     static constexpr const char* kLaterName = "stats_later";
     static constexpr const char* kRunsName = "stats_runs";
     static constexpr const char* kPresetName = "stats_preset";
+    static constexpr const char* kTaskName = "stats_task";
     static constexpr const char* kDeleteName = "stats_delete";
     static constexpr const char* kExportRunsName = "stats_export_runs";
     static constexpr const char* kExportDaysName = "stats_export_days";
+    static constexpr const char* kExportTasksName = "stats_export_tasks";
     static constexpr const char* kProblemName = "stats_problem";
 
     // The chart's spans, in the order the choice offers them.
@@ -65,6 +71,7 @@ private:
     void show_problem(const wxString& text);
     void show_summary(HistoryStore& store);
     void show_chart(HistoryStore& store);
+    void show_tasks(HistoryStore& store);
     void show_runs(HistoryStore& store);
     void show_selection();
     void step_listing(int by);
@@ -73,8 +80,9 @@ private:
 
     void on_chart_chosen(int index);
     void on_preset_chosen();
+    void on_task_clicked();
     void on_delete();
-    void export_csv(bool days);
+    void export_csv(ExportKind kind);
     void tell_failure(const wxString& what, const HistoryError& error);
 
     RunHistory& history_;
@@ -92,14 +100,17 @@ private:
     wxStaticText* streak_ = nullptr;
     wxChoice* span_ = nullptr;
     BarChart* chart_ = nullptr;
+    TaskTotalsList* tasks_ = nullptr;
     wxButton* earlier_ = nullptr;
     wxStaticText* day_label_ = nullptr;
     wxButton* later_ = nullptr;
     RunsList* runs_ = nullptr;
     wxChoice* preset_ = nullptr;
+    wxButton* task_ = nullptr;
     wxButton* delete_ = nullptr;
     wxButton* export_runs_ = nullptr;
     wxButton* export_days_ = nullptr;
+    wxButton* export_tasks_ = nullptr;
     wxStaticText* problem_ = nullptr;
 };
 

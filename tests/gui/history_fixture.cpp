@@ -4,6 +4,8 @@
 #include <ctime>
 #include <stdexcept>
 
+#include "sqlite_api.h"
+
 HistoryFixture::HistoryFixture(const std::string& folder) : zone_("TZ", "JST-9") {
     ::tzset();
     history_ = std::make_unique<RunHistory>(folder);
@@ -79,4 +81,15 @@ void HistoryFixture::fill_year() {
     }
     const auto imported = history_->store()->import_ring(log, {25, 5, 15});
     if (!imported) throw std::runtime_error("not imported: " + imported.error().detail);
+}
+
+void HistoryFixture::name_tasks(const std::array<std::string, 4>& tasks) {
+    const SqliteApi api;
+    SqliteDb db(api, history_->folder() + "/history.db");
+    SqliteStatement name(db,
+                         "UPDATE runs SET task = CASE id / 2 % 10 WHEN 0 THEN ?1 WHEN 1 THEN ?1"
+                         " WHEN 2 THEN ?1 WHEN 3 THEN ?1 WHEN 4 THEN ?2 WHEN 5 THEN ?2 WHEN 6"
+                         " THEN ?3 WHEN 7 THEN ?4 END WHERE preset = 1");
+    for (int i = 0; i < 4; ++i) name.bind_text(i + 1, tasks[static_cast<std::size_t>(i)]);
+    name.run();
 }

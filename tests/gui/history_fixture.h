@@ -2,6 +2,7 @@
 // so that a day's runs are the same day wherever the tests run.
 #pragma once
 
+#include <array>
 #include <memory>
 #include <string>
 
@@ -22,6 +23,10 @@ public:
     // A year of working days up to today: rounds of 25 minutes' work and 5 minutes' break, the
     // fourth break long, a few more runs some days, fewer at weekends, some days none.
     void fill_year();
+    // Gives the work runs tasks by a fixed rule: four in ten the first task, two the second, one
+    // each the third and the fourth, the rest none. In one statement: a year's runs one by one
+    // would each wait for the disk.
+    void name_tasks(const std::array<std::string, 4>& tasks);
 
 private:
     // Runs after zone_ has put the zone that was there back (members go in reverse order).

@@ -6,10 +6,13 @@
 #include <wx/choice.h>
 #include <wx/evtloop.h>
 #include <wx/image.h>
+#include <wx/uiaction.h>
 #include <wx/utils.h>
 
+#include <array>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "end_popup.h"
@@ -19,6 +22,7 @@
 #include "main_window.h"
 #include "settings_window.h"
 #include "statistics_window.h"
+#include "task_dialog.h"
 #include "test_timer.h"
 #include "ui_text.h"
 #include "window_pictures.h"
@@ -59,11 +63,21 @@ public:
         keep_pointer_away();
         wait_for(200ms);
         const std::string taken = window_picture(window, prefix_ + "_" + name);
+        keep(taken, name);
+    }
+    // The screen around window, with what it opened over it.
+    void take_around(wxTopLevelWindow* window, const wxSize& more, const std::string& name) const {
+        const wxRect rect = window->GetScreenRect();
+        keep(screen_picture(wxRect(rect.GetPosition(), rect.GetSize() + more), prefix_ + "_" + name),
+             name);
+    }
+
+private:
+    void keep(const std::string& taken, const std::string& name) const {
         std::filesystem::copy_file(taken, folder_ + "/" + prefix_ + "_" + name + ".png",
                                    std::filesystem::copy_options::overwrite_existing);
     }
 
-private:
     std::string folder_;
     std::string prefix_;
 };
@@ -77,6 +91,13 @@ void take_all(const std::string& folder, Language language) {
                 "log2 = 5分,2026/12/15 09:25:10,2026/12/15 09:30:11\n");
     HistoryFixture history(dir.path());
     history.fill_year();
+    // The user's own words, in the user's language.
+    const std::array<std::string, 4> tasks =
+        language == Language::Japanese
+            ? std::array<std::string, 4>{"資料作成", "メール対応", "設計レビュー", "勉強会の準備"}
+            : std::array<std::string, 4>{"Report draft", "Email", "Design review",
+                                         "Study group prep"};
+    history.name_tasks(tasks);
     use_language(language);
     const Pictures pictures(folder, language);
 
@@ -88,6 +109,35 @@ void take_all(const std::string& folder, Language language) {
     pictures.take(main, "main_counting");
     timer.session().toggle();
     pictures.take(main, "main_paused");
+
+    // The time's menu; a picture of it over the window, then away with it.
+    timer.session().set_task(tasks[0]);
+    bool menu_taken = false;
+    std::function<void()> take_menu = [&] {
+        wait_for(200ms);
+        pictures.take_around(main, wxSize(220, 170), "main_task_menu");
+        press("", "Escape");
+        menu_taken = true;
+    };
+    // In the menu's own loop, which the toolkit's posted calls do not reach.
+    const auto on_menu = [&](wxMenuEvent& event) {
+        event.Skip();
+        g_idle_add(
+            [](gpointer take) {
+                (*static_cast<std::function<void()>*>(take))();
+                return G_SOURCE_REMOVE;
+            },
+            &take_menu);
+    };
+    main->Bind(wxEVT_MENU_OPEN, on_menu);
+    hover(find_named(main, MainWindow::kRemainingName));
+    wxUIActionSimulator().MouseClick(wxMOUSE_BTN_RIGHT);
+    wait_until([&] { return menu_taken; });
+    main->Unbind(wxEVT_MENU_OPEN, on_menu);
+    {
+        TaskDialog dialog(main, tr("作業内容"), tasks[0], timer.session().offered_tasks());
+        pictures.take(shown(&dialog), "task_dialog");
+    }
 
     click(find_named(main, MainWindow::kSettingsName));
     wait_until([] { return open_windows<SettingsWindow>().size() == 1; });

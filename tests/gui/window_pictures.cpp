@@ -22,6 +22,15 @@ std::string window_picture(wxTopLevelWindow* window, const std::string& name) {
     return path;
 }
 
+std::string screen_picture(const wxRect& area, const std::string& name) {
+    std::filesystem::create_directories(SCREENSHOT_DIR);
+    const std::string path = SCREENSHOT_DIR "/" + name + ".png";
+    run("import -window root -crop " + std::to_string(area.width) + "x" +
+        std::to_string(area.height) + "+" + std::to_string(area.x) + "+" + std::to_string(area.y) +
+        " +repage '" + path + "' 2>/dev/null");
+    return path;
+}
+
 long differing_pixels(const std::string& picture, const std::string& other) {
     if (!std::filesystem::exists(picture) || !std::filesystem::exists(other)) return -1;
     std::string output;

@@ -10,6 +10,10 @@
 // returns the file's path.
 std::string window_picture(wxTopLevelWindow* window, const std::string& name);
 
+// Saves what the screen shows in area (a window and the menu it opened, say) to
+// screenshots/NAME.png in the build tree and returns the file's path.
+std::string screen_picture(const wxRect& area, const std::string& name);
+
 // How many pixels differ between two pictures; -1 when they cannot be compared (a file missing,
 // or sizes that differ).
 long differing_pixels(const std::string& picture, const std::string& other);
