@@ -7,12 +7,12 @@
 #include "wx_text.h"
 
 TaskTotalsList::TaskTotalsList(wxWindow* parent, const char* name)
-    : wxDataViewListCtrl(parent, wxID_ANY, wxDefaultPosition, parent->FromDIP(wxSize(265, -1)),
+    : wxDataViewListCtrl(parent, wxID_ANY, wxDefaultPosition, parent->FromDIP(wxSize(280, -1)),
                          wxDV_SINGLE | wxDV_ROW_LINES, wxDefaultValidator) {
     SetName(name);
     // The table takes the focus; the frame that scrolls it is no stop of its own.
     gtk_widget_set_can_focus(static_cast<GtkWidget*>(GetHandle()), FALSE);
-    AppendTextColumn(tr("作業内容"), wxDATAVIEW_CELL_INERT, FromDIP(110), wxALIGN_LEFT,
+    AppendTextColumn(tr("作業内容"), wxDATAVIEW_CELL_INERT, FromDIP(125), wxALIGN_LEFT,
                      wxDATAVIEW_COL_RESIZABLE);
     AppendTextColumn(tr("作業時間"), wxDATAVIEW_CELL_INERT, FromDIP(100), wxALIGN_RIGHT,
                      wxDATAVIEW_COL_RESIZABLE);

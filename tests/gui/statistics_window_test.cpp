@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <wx/button.h>
 #include <wx/choice.h>
+#include <wx/combobox.h>
 #include <wx/stattext.h>
 #include <wx/uiaction.h>
 
@@ -19,6 +20,8 @@
 #include "main_window.h"
 #include "runs_list.h"
 #include "statistics_text.h"
+#include "task_dialog.h"
+#include "task_totals_list.h"
 #include "test_timer.h"
 #include "window_colours.h"
 #include "window_pictures.h"
@@ -74,7 +77,7 @@ void choose_span(W* window, W::Span span) {
     choose(named<wxChoice>(window, W::kRangeName), static_cast<int>(span));
 }
 
-// The rows of the runs' list as shown: start, end, minutes and preset, tab-separated.
+// The rows of the runs' list as shown: start, end, minutes, preset and task, tab-separated.
 std::vector<std::string> rows(W* window) {
     auto* list = named<RunsList>(window, W::kRunsName);
     std::vector<std::string> shown;
@@ -91,13 +94,15 @@ std::vector<std::string> rows(W* window) {
 // A real click on a row of the runs' list.
 void click_row(W* window, int row) {
     auto* list = named<RunsList>(window, W::kRunsName);
+    // Where rows stand once the table has laid out what it was last given.
+    settle_input();
     const wxRect rect = list->row_rect(row);
     ASSERT_FALSE(rect.IsEmpty());
     const wxPoint at = list->ClientToScreen(rect.GetPosition() + wxPoint(20, rect.height / 2));
     wxUIActionSimulator().MouseMove(at);
     wait_for(30ms);
     wxUIActionSimulator().MouseClick();
-    wait_until([list, row] { return list->selected_row() == row; });
+    EXPECT_TRUE(wait_until([list, row] { return list->selected_row() == row; })) << row;
 }
 
 // The pointer over bar index of the chart, through the X server.
@@ -170,15 +175,16 @@ TEST_F(StatisticsWindowTest, SummaryListAndDayAreShownAsText) {
     EXPECT_EQ(label(window, W::kDayName), day_heading(today, today) + "の記録");
     // The run of unknown preset is listed last, apart, and counted nowhere.
     EXPECT_EQ(rows(window), (std::vector<std::string>{
-                                "9:00\t9:25\t25\t作業",
-                                "9:30\t9:35\t5\t短い休憩",
-                                "9:40\t10:05\t25\t作業",
-                                "13:00\t13:25\t25\t不明（集計外）",
+                                "9:00\t9:25\t25\t作業\t",
+                                "9:30\t9:35\t5\t短い休憩\t",
+                                "9:40\t10:05\t25\t作業\t",
+                                "13:00\t13:25\t25\t不明（集計外）\t",
                             }));
     // Everything the window holds is in sight, the summary whole.
     const wxRect client(wxPoint(0, 0), window->GetClientSize());
-    for (const char* name : {W::kTodayName, W::kWeekName, W::kMonthName, W::kStreakName,
-                             W::kChartName, W::kRunsName, W::kExportDaysName, W::kDeleteName}) {
+    for (const char* name :
+         {W::kTodayName, W::kWeekName, W::kMonthName, W::kStreakName, W::kChartName, W::kTasksName,
+          W::kRunsName, W::kExportDaysName, W::kExportTasksName, W::kTaskName, W::kDeleteName}) {
         wxWindow* control = find_named(window, name);
         const wxRect in_window(window->ScreenToClient(control->GetScreenPosition()),
                                control->GetSize());
@@ -209,7 +215,7 @@ TEST_F(StatisticsWindowTest, TheChartGivesTheExactFiguresAndAClickChoosesTheDay)
 
     wxUIActionSimulator().MouseClick();
     ASSERT_TRUE(wait_until([&] { return window->day() == today.plus_days(-1); }));
-    EXPECT_EQ(rows(window), std::vector<std::string>{"10:00\t10:30\t30\t作業"});
+    EXPECT_EQ(rows(window), std::vector<std::string>{"10:00\t10:30\t30\t作業\t"});
     EXPECT_EQ(label(window, W::kDayName), day_heading(today.plus_days(-1), today) + "の記録");
 
     // The days around it, a button away; none after today.
@@ -260,15 +266,15 @@ TEST_F(StatisticsWindowTest, AChosenMonthListsItsRuns) {
         return std::to_string(day.month()) + "/" + std::to_string(day.day()) + " " + time;
     };
     EXPECT_EQ(rows(window), (std::vector<std::string>{
-                                on(last_month.plus_days(2), "10:00") + "\t10:25\t25\t作業",
-                                on(last_month.plus_days(9), "11:30") + "\t11:35\t5\t短い休憩",
+                                on(last_month.plus_days(2), "10:00") + "\t10:25\t25\t作業\t",
+                                on(last_month.plus_days(9), "11:30") + "\t11:35\t5\t短い休憩\t",
                             }));
     EXPECT_EQ(label(window, W::kDayName), month_heading(last_month) + "の記録");
     EXPECT_EQ(chart->selected(), 10);
 
     click(named<wxButton>(window, W::kLaterName));
     ASSERT_TRUE(wait_until([&] { return window->day() == today.month_start(); }));
-    EXPECT_EQ(rows(window), std::vector<std::string>{on(today, "9:00") + "\t9:25\t25\t作業"});
+    EXPECT_EQ(rows(window), std::vector<std::string>{on(today, "9:00") + "\t9:25\t25\t作業\t"});
     EXPECT_FALSE(named<wxButton>(window, W::kLaterName)->IsEnabled()) << "no month after this";
     click(named<wxButton>(window, W::kEarlierName));
     click(named<wxButton>(window, W::kEarlierName));
@@ -388,7 +394,7 @@ TEST_F(StatisticsWindowTest, ARunIsDeletedOnlyOnceConfirmed) {
     EXPECT_EQ(dialogs.shown[0].caption, "記録の削除");
     EXPECT_NE(dialogs.shown[0].message.find("9:00〜9:25"), std::string::npos)
         << dialogs.shown[0].message;
-    EXPECT_EQ(rows(window).front(), "9:30\t9:35\t5\t短い休憩");
+    EXPECT_EQ(rows(window).front(), "9:30\t9:35\t5\t短い休憩\t");
     EXPECT_EQ(label(window, W::kTodayName), "25分・1回");
     EXPECT_EQ(fixture.history().store()->runs_on(today)->size(), 3u);
     EXPECT_FALSE(remove->IsEnabled()) << "the deleted run is still chosen";
@@ -406,7 +412,7 @@ TEST_F(StatisticsWindowTest, APresetChangedCountsAtOnce) {
     choose(preset, 0);
     ASSERT_TRUE(wait_until([&] { return label(window, W::kTodayName) == "1時間15分・3回"; }))
         << label(window, W::kTodayName);
-    EXPECT_EQ(rows(window).back(), "13:00\t13:25\t25\t作業");
+    EXPECT_EQ(rows(window).back(), "13:00\t13:25\t25\t作業\t");
     EXPECT_EQ(fixture.history().store()->runs_on(today)->back().preset, Preset::Work);
     EXPECT_EQ(preset->GetSelection(), 0) << "the changed run stays chosen";
 
@@ -414,7 +420,97 @@ TEST_F(StatisticsWindowTest, APresetChangedCountsAtOnce) {
     click_row(window, 0);
     choose(preset, 2);
     ASSERT_TRUE(wait_until([&] { return label(window, W::kTodayName) == "50分・2回"; }));
-    EXPECT_EQ(rows(window).front(), "9:00\t9:25\t25\t長い休憩");
+    EXPECT_EQ(rows(window).front(), "9:00\t9:25\t25\t長い休憩\t");
+}
+
+// The task dialog answered as a person who typed text and pressed OK would, noting what its list
+// offered and what its field held.
+class TypedTask : public wxModalDialogHook {
+public:
+    explicit TypedTask(std::string text) : text_(std::move(text)) { Register(); }
+    ~TypedTask() override { Unregister(); }
+    std::vector<std::string> offered;
+    std::string at_first;
+    std::string title;
+
+protected:
+    int Enter(wxDialog* dialog) override {
+        auto* task = dynamic_cast<TaskDialog*>(dialog);
+        if (task == nullptr) return wxID_NONE;
+        title = task->GetTitle().utf8_string();
+        auto* field = named<wxComboBox>(task, TaskDialog::kFieldName);
+        at_first = field->GetValue().utf8_string();
+        for (unsigned i = 0; i < field->GetCount(); ++i)
+            offered.push_back(field->GetString(i).utf8_string());
+        field->SetValue(wxString::FromUTF8(text_));
+        return task->Validate() ? wxID_OK : wxID_CANCEL;
+    }
+    void Exit(wxDialog*) override {}
+
+private:
+    std::string text_;
+};
+
+// The table of the work per task as shown: task, time and runs, tab-separated.
+std::vector<std::string> task_rows(W* window) {
+    auto* list = named<TaskTotalsList>(window, W::kTasksName);
+    std::vector<std::string> shown;
+    for (int row = 0; row < list->row_count(); ++row) {
+        std::string line;
+        for (int column = 0; column < TaskTotalsList::kColumns; ++column)
+            line += (column > 0 ? "\t" : "") + list->cell(row, column).utf8_string();
+        shown.push_back(line);
+    }
+    return shown;
+}
+
+// Each run's task in its row, changed from the window with the recent tasks offered; the work of
+// each task over the chart's span beside the chart, following every change.
+TEST_F(StatisticsWindowTest, TasksAreListedChangedAndAddedUpOverTheSpan) {
+    fill_days();
+    const Date today = fixture.today();
+    const auto runs = *fixture.history().store()->runs_on(today);
+    ASSERT_FALSE(fixture.history().set_task(runs[0].id, "資料作成"));
+    const auto earlier = *fixture.history().store()->runs_on(today.plus_days(-40));
+    ASSERT_FALSE(fixture.history().set_task(earlier[0].id, "見直し"));
+    W* window = open_window();
+    EXPECT_EQ(rows(window)[0], "9:00\t9:25\t25\t作業\t資料作成");
+    // Seven days: this morning's task, the work without one, the break counted for neither.
+    EXPECT_EQ(task_rows(window), (std::vector<std::string>{"資料作成\t25分\t1",
+                                                           "なし\t1時間25分\t3"}));
+    choose_span(window, W::Span::Months12);
+    EXPECT_EQ(task_rows(window),
+              (std::vector<std::string>{"見直し\t1時間\t1", "資料作成\t25分\t1",
+                                        "なし\t1時間25分\t3"}));
+
+    // The second work run of today is given the task of forty days ago, as its list offers.
+    auto* change = named<wxButton>(window, W::kTaskName);
+    EXPECT_FALSE(change->IsEnabled()) << "nothing chosen yet";
+    click_row(window, 2);
+    ASSERT_TRUE(change->IsEnabled());
+    {
+        TypedTask typed(" 見直し ");
+        click(change);
+        ASSERT_TRUE(wait_until([&] { return rows(window)[2] == "9:40\t10:05\t25\t作業\t見直し"; }))
+            << rows(window)[2];
+        EXPECT_EQ(typed.title, "記録の作業内容");
+        EXPECT_EQ(typed.at_first, "");
+        EXPECT_EQ(typed.offered, (std::vector<std::string>{"資料作成", "見直し"}));
+    }
+    EXPECT_EQ(fixture.history().store()->runs_on(today)->at(2).task, "見直し");
+    EXPECT_EQ(task_rows(window),
+              (std::vector<std::string>{"見直し\t1時間25分\t2", "資料作成\t25分\t1",
+                                        "なし\t1時間\t2"}));
+    EXPECT_EQ(named<RunsList>(window, W::kRunsName)->selected_row(), 2) << "it stays chosen";
+
+    // Emptied, it is none again.
+    {
+        TypedTask typed("");
+        click(change);
+        ASSERT_TRUE(wait_until([&] { return rows(window)[2] == "9:40\t10:05\t25\t作業\t"; }));
+        EXPECT_EQ(typed.at_first, "見直し");
+    }
+    EXPECT_EQ(fixture.history().store()->runs_on(today)->at(2).task, "");
 }
 
 // The timer tells the window of each run it finishes: the window shows it at once.
@@ -481,8 +577,10 @@ TEST_F(StatisticsWindowTest, WithoutAHistorySaysWhyAndOffersNothing) {
               std::string::npos);
     EXPECT_TRUE(named<wxStaticText>(window, W::kProblemName)->IsShown());
     EXPECT_EQ(label(window, W::kTodayName), "—");
-    for (const char* name : {W::kExportRunsName, W::kExportDaysName, W::kDeleteName})
+    for (const char* name : {W::kExportRunsName, W::kExportDaysName, W::kExportTasksName,
+                             W::kDeleteName, W::kTaskName})
         EXPECT_FALSE(find_named(window, name)->IsEnabled()) << name;
+    EXPECT_EQ(named<TaskTotalsList>(window, W::kTasksName)->row_count(), 0);
     close_all_windows();
 }
 
