@@ -37,10 +37,10 @@ NotificationText notification_text(const PeriodEnd& end, const Translator& texts
     NotificationText text;
     text.app_name = texts.text(kProgramName);
     // The minutes are the user's own text, as the preset's button shows them; so is the task.
-    text.summary = end.task.empty()
-                       ? fill(texts.text(N_("%s（%s分）が終わりました")), {name(end.ended), end.minutes})
-                       : fill(texts.text(N_("%s（%s分）が終わりました：%s")),
-                              {name(end.ended), end.minutes, end.task});
+    text.summary = end.task.empty() ? fill(texts.text(N_("%s（%s分）が終わりました")),
+                                           {name(end.ended), end.minutes})
+                                    : fill(texts.text(N_("%s（%s分）が終わりました：%s")),
+                                           {name(end.ended), end.minutes, end.task});
 
     text.body = end.message;
     std::string follow;

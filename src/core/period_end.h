@@ -41,7 +41,7 @@ struct PeriodEnd {
     bool sound_plays = false;  // the timer plays its own sound for this end
     bool notice_held = false;  // the sound or message waits until the desktop is no longer busy
     long extend_minutes = 0;   // what the extension's button adds: after work only; 0 none
-    std::string task{};  // what the work that ended was for; empty for none and for a break
+    std::string task{};        // what the work that ended was for; none for a break
 };
 
 // The program's name as the desktop shows it beside its notifications.

@@ -230,7 +230,8 @@ struct ControlService::Impl {
                                   g_variant_new_string(status.next_period.c_str()));
         }
         if (task) {
-            g_variant_builder_add(&changed, "{sv}", "Task", g_variant_new_string(status.task.c_str()));
+            g_variant_builder_add(&changed, "{sv}", "Task",
+                                  g_variant_new_string(status.task.c_str()));
         }
         g_variant_builder_add(&changed, "{sv}", "Remaining",
                               g_variant_new_uint32(status.remaining));

@@ -240,8 +240,9 @@ private:
         // The click turned the entry over; it shows the session's task until the session says
         // another, which makes the menu anew.
         g_signal_handlers_block_by_func(widget, reinterpret_cast<gpointer>(on_task_chosen), data);
-        gtk_check_menu_item_set_active(GTK_CHECK_MENU_ITEM(widget),
-                                       !gtk_check_menu_item_get_active(GTK_CHECK_MENU_ITEM(widget)));
+        gtk_check_menu_item_set_active(
+            GTK_CHECK_MENU_ITEM(widget),
+            !gtk_check_menu_item_get_active(GTK_CHECK_MENU_ITEM(widget)));
         g_signal_handlers_unblock_by_func(widget, reinterpret_cast<gpointer>(on_task_chosen), data);
         task->entry.owner->queue(task->entry.command);
     }

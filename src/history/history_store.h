@@ -24,6 +24,8 @@
 #include "ring_entry.h"
 #include "task_totals.h"
 
+struct HistoryConnection;
+
 struct ImportReport {
     int added = 0;       // entries the history lacked
     int unreadable = 0;  // entries not in the form the timer writes, left out
@@ -93,7 +95,6 @@ public:
     Result<std::vector<std::string>> recent_tasks(int count);
 
 private:
-    struct Impl;
-    explicit HistoryStore(std::unique_ptr<Impl> impl);
-    std::unique_ptr<Impl> impl_;
+    explicit HistoryStore(std::unique_ptr<HistoryConnection> impl);
+    std::unique_ptr<HistoryConnection> impl_;
 };

@@ -63,8 +63,9 @@ void TimerSession::start(Preset preset, StartedBy by) {
         tell([preset](SessionObserver& o) { o.start_refused(preset); });
         return;
     }
-    run_ = RunStart{now, clock_.steady_now(), preset, *minutes, by,
-                    false, preset == Preset::Work ? task_ : std::string()};
+    // Breaks are for no task.
+    const std::string task = preset == Preset::Work ? task_ : std::string();
+    run_ = RunStart{now, clock_.steady_now(), preset, *minutes, by, false, task};
     // Starting the ticks anew stops the abandoned countdown's at once.
     count_from(now);
     tell([&](SessionObserver& o) { o.countdown_changed(countdown_, ends_at_); });

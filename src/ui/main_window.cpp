@@ -247,12 +247,6 @@ void MainWindow::show_detectable_in(wxWindow* window) {
 
 void MainWindow::presence_changed() { lock_changed(); }
 
-void MainWindow::task_changed(const std::string& task, const std::vector<std::string>&) {
-    remaining_label_->SetToolTip(
-        task.empty() ? tr("右クリックで作業内容を設定できます")
-                     : wxString::Format(tr("作業内容：%s（右クリックで変更）"), from_utf8(task)));
-}
-
 // --- the task ---
 
 void MainWindow::on_context_menu(wxContextMenuEvent& event) {

@@ -54,7 +54,6 @@ private:
     void run_not_stored(RunStore where) override;
     void lock_changed() override;
     void presence_changed() override;
-    void task_changed(const std::string& task, const std::vector<std::string>& offered) override;
 
     // The task: the time's menu, and the dialog it opens.
     void on_context_menu(wxContextMenuEvent& event);

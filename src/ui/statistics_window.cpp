@@ -347,7 +347,8 @@ void StatisticsWindow::show_runs(HistoryStore& store) {
         RunsList::Row row{{from_utf8(start), from_utf8(clock_text(run.end, run.start.date())),
                            wxString::Format("%ld", run.minutes),
                            run.preset ? from_utf8(preset_name(run.preset)) : tr("不明（集計外）"),
-                           from_utf8(run.task)},
+                           // A cell a screen reader can name, as the summary's empty figures.
+                           run.task.empty() ? wxString(L"—") : from_utf8(run.task)},
                           run.preset.has_value()};
         if (selected_id_ && run.id == *selected_id_) selected_row = static_cast<int>(rows.size());
         rows.push_back(std::move(row));

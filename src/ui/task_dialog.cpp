@@ -26,9 +26,9 @@ TaskDialog::TaskDialog(wxWindow* parent, const wxString& title, const std::strin
     wxArrayString choices;
     for (const std::string& offer : offered) choices.Add(from_utf8(offer));
     // Wide enough for a task of a good length; a longer one scrolls.
-    field_ = new wxComboBox(this, wxID_ANY, from_utf8(task), wxDefaultPosition,
-                            wxSize(FromDIP(320), -1), choices, wxTE_PROCESS_ENTER,
-                            wxDefaultValidator, kFieldName);
+    field_ =
+        new wxComboBox(this, wxID_ANY, from_utf8(task), wxDefaultPosition, wxSize(FromDIP(320), -1),
+                       choices, wxTE_PROCESS_ENTER, wxDefaultValidator, kFieldName);
     label_for_readers(label, field_);
     column->Add(field_, 0, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, 2 * kGap);
     problem_ = new wxStaticText(this, wxID_ANY, wxString(), wxDefaultPosition, wxDefaultSize, 0,

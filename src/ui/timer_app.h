@@ -21,8 +21,8 @@ class RunningTimer;
 
 class TimerApp : public wxApp, private TimerControl {
 public:
-    // first: what the command line asked for (Run, Start, Next, Show, Stats or Task). lock may be one
-    // that could not be taken (a folder without locks): the timer then runs unguarded.
+    // first: what the command line asked for (Run, Start, Next, Show, Stats or Task). lock may be
+    // one that could not be taken (a folder without locks): the timer then runs unguarded.
     TimerApp(std::unique_ptr<FolderLock> lock, ParsedCommand first);
     ~TimerApp() override;
 

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -95,6 +96,7 @@ struct Names {
     Language language;
     std::vector<std::string> buttons;  // the main window's small buttons
     std::string resume, work_field, message_field, language_choice, earlier, later, chart, log;
+    std::string tasks;  // the statistics' table of the work per task
 };
 
 const Names kNames[] = {
@@ -107,7 +109,8 @@ const Names kNames[] = {
      "前の日",
      "次の日",
      "作業と休憩の時間",
-     "タイムログ"},
+     "タイムログ",
+     "作業内容ごとの作業時間（7日間）"},
     {Language::English,
      {"25 min", "0 min", "15 min", "Pause", "Minimise", "Log", "Settings", "Help"},
      "Resume",
@@ -117,7 +120,8 @@ const Names kNames[] = {
      "Previous day",
      "Next day",
      "Work and break time",
-     "Time Log"},
+     "Time Log",
+     "Work per task (7 days)"},
 };
 
 TEST(Accessibility, EveryControlOfEveryWindowHasAName) {
@@ -169,16 +173,21 @@ TEST(Accessibility, EveryControlOfEveryWindowHasAName) {
             EXPECT_EQ(chart->name.rfind(e.chart, 0), 0u) << chart->name;
             EXPECT_GE(std::count(chart->description.begin(), chart->description.end(), '|'), 7)
                 << chart->description;
-            // The runs: a table of rows and cells, today's three rounds of work and break.
-            const auto table = std::find_if(tree.begin(), tree.end(), [](const Accessible& a) {
-                return a.role == "table" || a.role == "tree table";
-            });
-            ASSERT_NE(table, tree.end()) << shown(tree);
-            int cells = 0;
-            for (auto at = table + 1; at != tree.end() && at->depth > table->depth; ++at) {
-                if (at->role == "table cell" && !at->name.empty()) ++cells;
+            // The tables, each with its cells as they are named: the runs, today's three rounds
+            // of work and break; the work per task beside the chart, all of it without a task.
+            std::map<std::string, int> tables;
+            for (auto table = tree.begin(); table != tree.end(); ++table) {
+                if (table->role != "table" && table->role != "tree table") continue;
+                int& cells = tables[table->name];
+                for (auto at = table + 1; at != tree.end() && at->depth > table->depth; ++at) {
+                    if (at->role == "table cell" && !at->name.empty()) ++cells;
+                }
             }
-            EXPECT_GE(cells, 6 * 4) << "rows and cells of the runs";
+            ASSERT_EQ(tables.size(), 2u) << shown(tree);
+            EXPECT_EQ(tables[e.tasks], 3) << "the work without a task, as one row";
+            const auto runs = std::find_if(tables.begin(), tables.end(),
+                                           [&](const auto& t) { return t.first != e.tasks; });
+            EXPECT_GE(runs->second, 6 * 5) << "rows and cells of the runs";
             close_all_windows();
         }
     }

@@ -138,9 +138,9 @@ TEST_F(Keyboard, TabGoesThroughTheOtherWindowsAsTheyStand) {
     ASSERT_TRUE(wait_until([] { return open_windows<StatisticsWindow>().size() == 1; }));
     StatisticsWindow* statistics = open_windows<StatisticsWindow>().front();
     ASSERT_TRUE(wait_until([statistics] { return statistics->IsActive(); }));
-    // The span, the chart, the day's buttons, the runs and the exports (the rest are greyed
-    // while no run is chosen; today's later button too).
-    EXPECT_EQ(expect_tab_follows_the_screen(statistics, StatisticsWindow::kRangeName), 6);
+    // The span, the chart, the work per task beside it, the day's buttons, the runs and the
+    // exports (the rest are greyed while no run is chosen; today's later button too).
+    EXPECT_EQ(expect_tab_follows_the_screen(statistics, StatisticsWindow::kRangeName), 8);
     statistics->Close();
 
     timer_->session().start(Preset::Work, StartedBy::Button);

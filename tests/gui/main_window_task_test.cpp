@@ -1,6 +1,6 @@
 // The task from the main window, which keeps its fixed layout: the time's menu (a right click on
 // the time, the menu key and Shift+F10 from the keyboard) with the recent tasks and the dialog it
-// opens, the time's tooltip, and the task kept in config.ini for the next start.
+// opens, and the task kept in config.ini for the next start.
 #include <glib.h>
 #include <gtest/gtest.h>
 #include <wx/combobox.h>
@@ -76,7 +76,7 @@ class TypedTask : public wxModalDialogHook {
 public:
     explicit TypedTask(std::string text) : text_(std::move(text)) { Register(); }
     ~TypedTask() override { Unregister(); }
-    std::string offered;  // what the dialog's list offered, one per line
+    std::string offered;   // what the dialog's list offered, one per line
     std::string at_first;  // what its field held
     int asked = 0;
 
@@ -148,8 +148,6 @@ TEST_F(MainWindowTask, TheTimesMenuOffersTheRecentTasksAndSetsOne) {
                                                        "見直し", "-", "*なし"}));
     EXPECT_TRUE(wait_until([&] { return stored_task(dir.path()) == "見直し"; }))
         << "kept for the next start";
-    EXPECT_EQ(named<wxWindow>(window, MainWindow::kRemainingName)->GetToolTipText().utf8_string(),
-              "作業内容：見直し（右クリックで変更）");
 
     // From the keyboard, wherever the focus is: the menu key, and Shift+F10; none clears it.
     named<wxWindow>(window, MainWindow::kPauseName)->SetFocus();
@@ -210,17 +208,16 @@ TEST_F(MainWindowTask, TheDialogNamesANewTaskAndRefusesOneTooLong) {
 // The task is the timer's, not the window's: a new timer in the folder starts with it, and the
 // run it finishes records it.
 TEST_F(MainWindowTask, TheNextStartBeginsWithTheTaskKept) {
-    write_file(dir.file("config.ini"),
-               config_with({{"button/btn1_time", "0"}, {"timer/end_type", "2"},
-                            {"task/current", "続きの作業"}}));
+    write_file(dir.file("config.ini"), config_with({{"button/btn1_time", "0"},
+                                                    {"timer/end_type", "2"},
+                                                    {"task/current", "続きの作業"}}));
     timer_ = std::make_unique<TestTimer>(&fixture.history());
     MainWindow* window = open_window();
     EXPECT_EQ(timer_->session().task(), "続きの作業");
-    EXPECT_EQ(named<wxWindow>(window, MainWindow::kRemainingName)->GetToolTipText().utf8_string(),
-              "作業内容：続きの作業（右クリックで変更）");
     DialogRecorder end_popups;
     click(named<wxWindow>(window, MainWindow::kPresetNames[0]));
-    ASSERT_TRUE(wait_until([&] { return fixture.history().store()->runs_on(fixture.today())->size() == 1; }, 5s));
+    ASSERT_TRUE(wait_until(
+        [&] { return fixture.history().store()->runs_on(fixture.today())->size() == 1; }, 5s));
     EXPECT_EQ(fixture.history().store()->runs_on(fixture.today())->front().task, "続きの作業");
 }
 

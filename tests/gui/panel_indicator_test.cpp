@@ -75,8 +75,9 @@ bool tray_icon_shown() {
     return found;
 }
 
-// The presets, the next period, pause and resume, the extension, the window, the statistics, quit.
-constexpr std::size_t kMenuEntries = 9;
+// The presets, the next period, the task's submenu, pause and resume, the extension, the window,
+// the statistics, quit.
+constexpr std::size_t kMenuEntries = 10;
 
 std::vector<std::string> entry_labels(const PanelItem& item) {
     std::vector<std::string> labels;
@@ -214,10 +215,10 @@ TEST_F(PanelIndicatorTest, SpeaksTheUsersLanguage) {
     use_language(Language::English);
     create(kIcon, interface_texts());
     const PanelItem item = published();
-    EXPECT_EQ(
-        entry_labels(item),
-        (std::vector<std::string>{"25分", "5分", "15分", "Start the next period", "Pause or resume",
-                                  "5分延長", "Show the window", "Statistics", "Quit"}));
+    EXPECT_EQ(entry_labels(item),
+              (std::vector<std::string>{"25分", "5分", "15分", "Start the next period", "Task",
+                                        "Pause or resume", "5分延長", "Show the window",
+                                        "Statistics", "Quit"}));
     indicator->show_status(true, "24:59");
     EXPECT_EQ(item.wait_for_text("XAyatanaLabel", "24:59"), "24:59");
     EXPECT_EQ(item.text("Title"), "24:59 - Work and Break Timer");
@@ -226,9 +227,9 @@ TEST_F(PanelIndicatorTest, SpeaksTheUsersLanguage) {
 
 TEST_F(PanelIndicatorTest, MenuEntriesRunTheirActions) {
     const PanelItem item = published();
-    EXPECT_EQ(entry_labels(item),
-              (std::vector<std::string>{"25分", "5分", "15分", "次を開始", "一時停止・再開",
-                                        "5分延長", "ウィンドウを表示", "統計", "終了"}));
+    EXPECT_EQ(entry_labels(item), (std::vector<std::string>{"25分", "5分", "15分", "次を開始",
+                                                            "作業内容", "一時停止・再開", "5分延長",
+                                                            "ウィンドウを表示", "統計", "終了"}));
     indicator->show_status(true, "03:00");
     const struct {
         const char* entry;
@@ -275,9 +276,11 @@ TEST_F(PanelIndicatorTest, NewPresetLabelsRelabelTheMenu) {
     const PanelItem item = published();
     indicator->set_preset_labels({"50分", "10分", "0分"});
     indicator->set_extend_label("10分延長");
-    const std::vector<std::string> expected = {
-        "50分", "10分", "0分", "次を開始", "一時停止・再開", "10分延長", "ウィンドウを表示",
-        "統計", "終了"};
+    const std::vector<std::string> expected = {"50分",     "10分",
+                                               "0分",      "次を開始",
+                                               "作業内容", "一時停止・再開",
+                                               "10分延長", "ウィンドウを表示",
+                                               "統計",     "終了"};
     EXPECT_TRUE(wait_until([&] { return entry_labels(item) == expected; }, 10s));
     EXPECT_EQ(entry_labels(item), expected);
     // The relabelled entry still starts its preset.

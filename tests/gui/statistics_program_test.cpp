@@ -128,9 +128,9 @@ TEST(StatisticsProgram, ExportWritesCsvWithoutATimerOrADisplay) {
         {{"--export", "runs"},
          &with_history.path(),
          0,
-         "start,end,minutes,preset\r\n" + d2 + "T09:00:00+09:00," + d2 +
-             "T09:25:01+09:00,25,1\r\n" + d2 + "T09:30:00+09:00," + d2 + "T09:35:01+09:00,5,2\r\n" +
-             d0 + "T08:00:00+09:00," + d0 + "T08:15:01+09:00,15,\r\n",
+         "start,end,minutes,preset,task\r\n" + d2 + "T09:00:00+09:00," + d2 +
+             "T09:25:01+09:00,25,1,\r\n" + d2 + "T09:30:00+09:00," + d2 +
+             "T09:35:01+09:00,5,2,\r\n" + d0 + "T08:00:00+09:00," + d0 + "T08:15:01+09:00,15,,\r\n",
          ""},
         {{"--export=days"},
          &with_history.path(),
@@ -138,10 +138,16 @@ TEST(StatisticsProgram, ExportWritesCsvWithoutATimerOrADisplay) {
          "date,work_minutes,break_minutes,work_runs\r\n" + d2 + ",25,5,1\r\n" + d1 + ",0,0,0\r\n" +
              d0 + ",0,0,0\r\n",
          ""},
+        {{"--export", "tasks"},
+         &with_history.path(),
+         0,
+         "task,work_minutes,work_runs\r\n,25,1\r\n",
+         ""},
         {{"--export", "runs"}, &without.path(), 1, "", "no history"},
+        {{"--export", "tasks"}, &without.path(), 1, "", "no history"},
         {{"--export", "days"}, &without.path(), 1, "", "history.db"},
         {{"--export"}, &with_history.path(), 2, "", "Usage: wbtimer"},
-        {{"--export", "weeks"}, &with_history.path(), 2, "", "--export takes runs or days"},
+        {{"--export", "weeks"}, &with_history.path(), 2, "", "--export takes runs, days or tasks"},
     };
     const std::string history_before = read_file(with_history.file("history.db"));
     for (const Case& c : cases) {

@@ -175,10 +175,10 @@ TEST_F(StatisticsWindowTest, SummaryListAndDayAreShownAsText) {
     EXPECT_EQ(label(window, W::kDayName), day_heading(today, today) + "の記録");
     // The run of unknown preset is listed last, apart, and counted nowhere.
     EXPECT_EQ(rows(window), (std::vector<std::string>{
-                                "9:00\t9:25\t25\t作業\t",
-                                "9:30\t9:35\t5\t短い休憩\t",
-                                "9:40\t10:05\t25\t作業\t",
-                                "13:00\t13:25\t25\t不明（集計外）\t",
+                                "9:00\t9:25\t25\t作業\t—",
+                                "9:30\t9:35\t5\t短い休憩\t—",
+                                "9:40\t10:05\t25\t作業\t—",
+                                "13:00\t13:25\t25\t不明（集計外）\t—",
                             }));
     // Everything the window holds is in sight, the summary whole.
     const wxRect client(wxPoint(0, 0), window->GetClientSize());
@@ -215,7 +215,7 @@ TEST_F(StatisticsWindowTest, TheChartGivesTheExactFiguresAndAClickChoosesTheDay)
 
     wxUIActionSimulator().MouseClick();
     ASSERT_TRUE(wait_until([&] { return window->day() == today.plus_days(-1); }));
-    EXPECT_EQ(rows(window), std::vector<std::string>{"10:00\t10:30\t30\t作業\t"});
+    EXPECT_EQ(rows(window), std::vector<std::string>{"10:00\t10:30\t30\t作業\t—"});
     EXPECT_EQ(label(window, W::kDayName), day_heading(today.plus_days(-1), today) + "の記録");
 
     // The days around it, a button away; none after today.
@@ -266,15 +266,15 @@ TEST_F(StatisticsWindowTest, AChosenMonthListsItsRuns) {
         return std::to_string(day.month()) + "/" + std::to_string(day.day()) + " " + time;
     };
     EXPECT_EQ(rows(window), (std::vector<std::string>{
-                                on(last_month.plus_days(2), "10:00") + "\t10:25\t25\t作業\t",
-                                on(last_month.plus_days(9), "11:30") + "\t11:35\t5\t短い休憩\t",
+                                on(last_month.plus_days(2), "10:00") + "\t10:25\t25\t作業\t—",
+                                on(last_month.plus_days(9), "11:30") + "\t11:35\t5\t短い休憩\t—",
                             }));
     EXPECT_EQ(label(window, W::kDayName), month_heading(last_month) + "の記録");
     EXPECT_EQ(chart->selected(), 10);
 
     click(named<wxButton>(window, W::kLaterName));
     ASSERT_TRUE(wait_until([&] { return window->day() == today.month_start(); }));
-    EXPECT_EQ(rows(window), std::vector<std::string>{on(today, "9:00") + "\t9:25\t25\t作業\t"});
+    EXPECT_EQ(rows(window), std::vector<std::string>{on(today, "9:00") + "\t9:25\t25\t作業\t—"});
     EXPECT_FALSE(named<wxButton>(window, W::kLaterName)->IsEnabled()) << "no month after this";
     click(named<wxButton>(window, W::kEarlierName));
     click(named<wxButton>(window, W::kEarlierName));
@@ -394,7 +394,7 @@ TEST_F(StatisticsWindowTest, ARunIsDeletedOnlyOnceConfirmed) {
     EXPECT_EQ(dialogs.shown[0].caption, "記録の削除");
     EXPECT_NE(dialogs.shown[0].message.find("9:00〜9:25"), std::string::npos)
         << dialogs.shown[0].message;
-    EXPECT_EQ(rows(window).front(), "9:30\t9:35\t5\t短い休憩\t");
+    EXPECT_EQ(rows(window).front(), "9:30\t9:35\t5\t短い休憩\t—");
     EXPECT_EQ(label(window, W::kTodayName), "25分・1回");
     EXPECT_EQ(fixture.history().store()->runs_on(today)->size(), 3u);
     EXPECT_FALSE(remove->IsEnabled()) << "the deleted run is still chosen";
@@ -412,7 +412,7 @@ TEST_F(StatisticsWindowTest, APresetChangedCountsAtOnce) {
     choose(preset, 0);
     ASSERT_TRUE(wait_until([&] { return label(window, W::kTodayName) == "1時間15分・3回"; }))
         << label(window, W::kTodayName);
-    EXPECT_EQ(rows(window).back(), "13:00\t13:25\t25\t作業\t");
+    EXPECT_EQ(rows(window).back(), "13:00\t13:25\t25\t作業\t—");
     EXPECT_EQ(fixture.history().store()->runs_on(today)->back().preset, Preset::Work);
     EXPECT_EQ(preset->GetSelection(), 0) << "the changed run stays chosen";
 
@@ -420,7 +420,7 @@ TEST_F(StatisticsWindowTest, APresetChangedCountsAtOnce) {
     click_row(window, 0);
     choose(preset, 2);
     ASSERT_TRUE(wait_until([&] { return label(window, W::kTodayName) == "50分・2回"; }));
-    EXPECT_EQ(rows(window).front(), "9:00\t9:25\t25\t長い休憩\t");
+    EXPECT_EQ(rows(window).front(), "9:00\t9:25\t25\t長い休憩\t—");
 }
 
 // The task dialog answered as a person who typed text and pressed OK would, noting what its list
@@ -476,12 +476,11 @@ TEST_F(StatisticsWindowTest, TasksAreListedChangedAndAddedUpOverTheSpan) {
     W* window = open_window();
     EXPECT_EQ(rows(window)[0], "9:00\t9:25\t25\t作業\t資料作成");
     // Seven days: this morning's task, the work without one, the break counted for neither.
-    EXPECT_EQ(task_rows(window), (std::vector<std::string>{"資料作成\t25分\t1",
-                                                           "なし\t1時間25分\t3"}));
-    choose_span(window, W::Span::Months12);
     EXPECT_EQ(task_rows(window),
-              (std::vector<std::string>{"見直し\t1時間\t1", "資料作成\t25分\t1",
-                                        "なし\t1時間25分\t3"}));
+              (std::vector<std::string>{"資料作成\t25分\t1", "なし\t1時間25分\t3"}));
+    choose_span(window, W::Span::Months12);
+    EXPECT_EQ(task_rows(window), (std::vector<std::string>{"見直し\t1時間\t1", "資料作成\t25分\t1",
+                                                           "なし\t1時間25分\t3"}));
 
     // The second work run of today is given the task of forty days ago, as its list offers.
     auto* change = named<wxButton>(window, W::kTaskName);
@@ -498,16 +497,15 @@ TEST_F(StatisticsWindowTest, TasksAreListedChangedAndAddedUpOverTheSpan) {
         EXPECT_EQ(typed.offered, (std::vector<std::string>{"資料作成", "見直し"}));
     }
     EXPECT_EQ(fixture.history().store()->runs_on(today)->at(2).task, "見直し");
-    EXPECT_EQ(task_rows(window),
-              (std::vector<std::string>{"見直し\t1時間25分\t2", "資料作成\t25分\t1",
-                                        "なし\t1時間\t2"}));
+    EXPECT_EQ(task_rows(window), (std::vector<std::string>{"見直し\t1時間25分\t2",
+                                                           "資料作成\t25分\t1", "なし\t1時間\t2"}));
     EXPECT_EQ(named<RunsList>(window, W::kRunsName)->selected_row(), 2) << "it stays chosen";
 
     // Emptied, it is none again.
     {
         TypedTask typed("");
         click(change);
-        ASSERT_TRUE(wait_until([&] { return rows(window)[2] == "9:40\t10:05\t25\t作業\t"; }));
+        ASSERT_TRUE(wait_until([&] { return rows(window)[2] == "9:40\t10:05\t25\t作業\t—"; }));
         EXPECT_EQ(typed.at_first, "見直し");
     }
     EXPECT_EQ(fixture.history().store()->runs_on(today)->at(2).task, "");

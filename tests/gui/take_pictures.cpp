@@ -68,8 +68,9 @@ public:
     // The screen around window, with what it opened over it.
     void take_around(wxTopLevelWindow* window, const wxSize& more, const std::string& name) const {
         const wxRect rect = window->GetScreenRect();
-        keep(screen_picture(wxRect(rect.GetPosition(), rect.GetSize() + more), prefix_ + "_" + name),
-             name);
+        keep(
+            screen_picture(wxRect(rect.GetPosition(), rect.GetSize() + more), prefix_ + "_" + name),
+            name);
     }
 
 private:

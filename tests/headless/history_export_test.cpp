@@ -53,11 +53,11 @@ FinishedRun run(std::int64_t start_utc, long minutes, std::optional<Preset> pres
 // The runs of the small history: two days, a day between them without runs, one unknown run; the
 // work runs' tasks hold what a CSV must quote, one as a spreadsheet formula would begin.
 void record_runs(HistoryStore& store) {
-    for (const FinishedRun& r : {run(tokyo(2026, 12, 13, 9, 0), 25, Preset::Work, "資料作成, 第2版"),
-                                 run(tokyo(2026, 12, 13, 9, 30), 5, Preset::ShortBreak),
-                                 run(tokyo(2026, 12, 15, 23, 50), 20, Preset::Work,
-                                     "=HYPERLINK(\"x\")"),
-                                 run(tokyo(2026, 12, 15, 8, 0), 15, std::nullopt)}) {
+    for (const FinishedRun& r :
+         {run(tokyo(2026, 12, 13, 9, 0), 25, Preset::Work, "資料作成, 第2版"),
+          run(tokyo(2026, 12, 13, 9, 30), 5, Preset::ShortBreak),
+          run(tokyo(2026, 12, 15, 23, 50), 20, Preset::Work, "=HYPERLINK(\"x\")"),
+          run(tokyo(2026, 12, 15, 8, 0), 15, std::nullopt)}) {
         ASSERT_TRUE(store.record(r));
     }
 }

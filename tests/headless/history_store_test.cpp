@@ -9,8 +9,8 @@
 
 #include "fixed_zone.h"
 #include "history_csv.h"
-#include "run_history.h"
 #include "history_schema.h"
+#include "run_history.h"
 #include "sqlite_api.h"
 #include "test_dir.h"
 
@@ -323,8 +323,7 @@ TEST_F(HistoryStoreTest, NewFilesGoThroughTheStepsAndNewerOnesAreLeftAlone) {
         SqliteStatement mode(db, "PRAGMA journal_mode");
         ASSERT_TRUE(mode.step());
         EXPECT_EQ(mode.text(0), "wal");
-        db.exec(("UPDATE schema_version SET version = " +
-                 std::to_string(kHistorySchemaVersion + 1))
+        db.exec(("UPDATE schema_version SET version = " + std::to_string(kHistorySchemaVersion + 1))
                     .c_str());
     }
     const std::string before = read_file("history.db");

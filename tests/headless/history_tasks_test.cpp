@@ -26,10 +26,8 @@ const char* const kOlderRuns[] = {
     "2026-12-14T09:00:00+09:00 25 1 0",  // the log it took over
     "2026-12-14T09:25:05+09:00 5 2 0",
     "2026-12-14T13:00:00+09:00 40 - 0",  // minutes of no preset
-    "2026-12-15T09:00:00+09:00 25 1 1",
-    "2026-12-15T09:25:00+09:00 5 2 5",
-    "2026-12-15T09:31:00+09:00 25 1 2",
-    "2026-12-15T23:50:00+09:00 25 1 3",
+    "2026-12-15T09:00:00+09:00 25 1 1", "2026-12-15T09:25:00+09:00 5 2 5",
+    "2026-12-15T09:31:00+09:00 25 1 2", "2026-12-15T23:50:00+09:00 25 1 3",
     "2026-12-16T10:00:00+09:00 15 3 4",
 };
 // The log the older timer took over; the third entry's run was removed since.
@@ -47,8 +45,7 @@ std::string described(const FinishedRun& run) {
 }
 
 // Immutable reads the file alone; ReadOnly also what a timer that has it open holds in its -wal.
-std::int64_t file_version(const std::string& path,
-                          SqliteAccess access = SqliteAccess::Immutable) {
+std::int64_t file_version(const std::string& path, SqliteAccess access = SqliteAccess::Immutable) {
     const SqliteApi api;
     SqliteDb db(api, path, access);
     SqliteStatement version(db, "SELECT version FROM schema_version");

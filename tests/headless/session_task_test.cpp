@@ -55,7 +55,8 @@ auto settings_with(std::initializer_list<std::pair<const std::string, std::strin
 INSTANTIATE_TEST_SUITE_P(
     Cases, Tasks,
     ::testing::Values(
-        Case{"carried_over_to_the_next_work_breaks_have_none", kMinutePresets,
+        Case{"carried_over_to_the_next_work_breaks_have_none",
+             kMinutePresets,
              [](SessionRig& r) {
                  r.session.set_task("資料作成");
                  run_whole(r, Preset::Work);
@@ -67,10 +68,12 @@ INSTANTIATE_TEST_SUITE_P(
               {Preset::ShortBreak, ""},
               {Preset::Work, "資料作成"},
               {Preset::LongBreak, ""}}},
-        Case{"none_until_one_is_named", kMinutePresets,
+        Case{"none_until_one_is_named",
+             kMinutePresets,
              [](SessionRig& r) { run_whole(r, Preset::Work); },
              {{Preset::Work, ""}}},
-        Case{"named_while_work_runs_it_is_that_works_too", kMinutePresets,
+        Case{"named_while_work_runs_it_is_that_works_too",
+             kMinutePresets,
              [](SessionRig& r) {
                  r.session.start(Preset::Work, StartedBy::Button);
                  r.clock.advance(20s);
@@ -79,7 +82,8 @@ INSTANTIATE_TEST_SUITE_P(
                  run_whole(r, Preset::Work);
              },
              {{Preset::Work, "A"}, {Preset::Work, "A"}}},
-        Case{"named_while_paused", kMinutePresets,
+        Case{"named_while_paused",
+             kMinutePresets,
              [](SessionRig& r) {
                  r.session.start(Preset::Work, StartedBy::Button);
                  r.clock.advance(20s);
@@ -90,7 +94,8 @@ INSTANTIATE_TEST_SUITE_P(
                  r.clock.advance(41s);
              },
              {{Preset::Work, "A"}}},
-        Case{"named_during_a_break_it_waits_for_work", kMinutePresets,
+        Case{"named_during_a_break_it_waits_for_work",
+             kMinutePresets,
              [](SessionRig& r) {
                  r.session.start(Preset::ShortBreak, StartedBy::Button);
                  r.clock.advance(20s);
@@ -99,7 +104,8 @@ INSTANTIATE_TEST_SUITE_P(
                  run_whole(r, Preset::Work);
              },
              {{Preset::ShortBreak, ""}, {Preset::Work, "A"}}},
-        Case{"changed_and_cleared_between_runs", kMinutePresets,
+        Case{"changed_and_cleared_between_runs",
+             kMinutePresets,
              [](SessionRig& r) {
                  r.session.set_task("A");
                  run_whole(r, Preset::Work);
@@ -109,7 +115,8 @@ INSTANTIATE_TEST_SUITE_P(
                  run_whole(r, Preset::Work);
              },
              {{Preset::Work, "A"}, {Preset::Work, "B"}, {Preset::Work, ""}}},
-        Case{"named_after_an_end_it_is_for_the_next", kMinutePresets,
+        Case{"named_after_an_end_it_is_for_the_next",
+             kMinutePresets,
              [](SessionRig& r) {
                  r.session.set_task("A");
                  run_whole(r, Preset::Work);
@@ -117,7 +124,8 @@ INSTANTIATE_TEST_SUITE_P(
                  run_whole(r, Preset::Work);
              },
              {{Preset::Work, "A"}, {Preset::Work, "B"}}},
-        Case{"an_abandoned_run_records_nothing", kMinutePresets,
+        Case{"an_abandoned_run_records_nothing",
+             kMinutePresets,
              [](SessionRig& r) {
                  r.session.set_task("A");
                  r.session.start(Preset::Work, StartedBy::Button);
@@ -126,14 +134,16 @@ INSTANTIATE_TEST_SUITE_P(
                  run_whole(r, Preset::Work);
              },
              {{Preset::Work, "B"}}},
-        Case{"work_that_starts_by_itself_takes_it", settings_with({{"cycle/auto_start_work", "True"}}),
+        Case{"work_that_starts_by_itself_takes_it",
+             settings_with({{"cycle/auto_start_work", "True"}}),
              [](SessionRig& r) {
                  r.session.set_task("A");
                  run_whole(r, Preset::ShortBreak);
                  r.clock.advance(61s);
              },
              {{Preset::ShortBreak, ""}, {Preset::Work, "A"}}},
-        Case{"an_extension_keeps_it", kMinutePresets,
+        Case{"an_extension_keeps_it",
+             kMinutePresets,
              [](SessionRig& r) {
                  r.session.set_task("A");
                  r.session.start(Preset::Work, StartedBy::Button);
@@ -143,7 +153,8 @@ INSTANTIATE_TEST_SUITE_P(
              },
              {{Preset::Work, "A"}}},
         // Carried on after its end, it is still the run that ended, with that run's task.
-        Case{"carried_on_it_stays_the_run_that_ended", kMinutePresets,
+        Case{"carried_on_it_stays_the_run_that_ended",
+             kMinutePresets,
              [](SessionRig& r) {
                  r.session.set_task("A");
                  run_whole(r, Preset::Work);
@@ -152,7 +163,8 @@ INSTANTIATE_TEST_SUITE_P(
                  r.clock.advance(61s);
              },
              {{Preset::Work, "A"}}},
-        Case{"named_while_carried_on_it_is_for_the_whole_run", kMinutePresets,
+        Case{"named_while_carried_on_it_is_for_the_whole_run",
+             kMinutePresets,
              [](SessionRig& r) {
                  r.session.set_task("A");
                  run_whole(r, Preset::Work);

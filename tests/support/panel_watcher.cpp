@@ -127,13 +127,14 @@ std::optional<std::string> PanelItem::wait_for_text(const std::string& property,
     return seen;
 }
 
-std::vector<PanelMenuEntry> PanelItem::menu() const {
+std::vector<PanelMenuEntry> PanelItem::menu(int parent) const {
     std::vector<PanelMenuEntry> entries;
     const auto menu_path = text("Menu");
     if (!menu_path) return entries;
     const char* no_names[] = {nullptr};
-    const Variant reply = call(bus_, {service_, *menu_path, kMenuInterface, "GetLayout",
-                                      g_variant_new("(ii^as)", 0, 1, no_names), "(u(ia{sv}av))"});
+    const Variant reply =
+        call(bus_, {service_, *menu_path, kMenuInterface, "GetLayout",
+                    g_variant_new("(ii^as)", parent, 1, no_names), "(u(ia{sv}av))"});
     if (!reply) return entries;
     GVariantIter* children = nullptr;
     g_variant_get(reply.get(), "(u(ia{sv}av))", nullptr, nullptr, nullptr, &children);
@@ -151,6 +152,14 @@ std::vector<PanelMenuEntry> PanelItem::menu() const {
         const char* type = nullptr;
         entry.separator =
             g_variant_lookup(properties, "type", "&s", &type) && std::string(type) == "separator";
+        const char* display = nullptr;
+        entry.submenu = g_variant_lookup(properties, "children-display", "&s", &display) &&
+                        std::string(display) == "submenu";
+        const char* toggle = nullptr;
+        gint32 state = 0;
+        if (g_variant_lookup(properties, "toggle-type", "&s", &toggle) &&
+            g_variant_lookup(properties, "toggle-state", "i", &state))
+            entry.toggled = state == 1;
         entries.push_back(entry);
     }
     g_variant_iter_free(children);

@@ -30,6 +30,8 @@ struct PanelMenuEntry {
     bool enabled = true;
     bool visible = true;
     bool separator = false;
+    bool submenu = false;         // it opens a menu of its own (children-display "submenu")
+    std::optional<bool> toggled;  // a check or radio entry's state; nothing for a plain one
 };
 
 // A registered item, read over the bus.
@@ -50,8 +52,9 @@ public:
     std::optional<std::string> wait_for_text(
         const std::string& property, const std::string& expected,
         std::chrono::milliseconds timeout = std::chrono::seconds(10)) const;
-    // The menu's top-level entries, from com.canonical.dbusmenu GetLayout.
-    std::vector<PanelMenuEntry> menu() const;
+    // The menu's top-level entries, or those of the submenu of entry parent, from
+    // com.canonical.dbusmenu GetLayout.
+    std::vector<PanelMenuEntry> menu(int parent = 0) const;
     // The first top-level entry with this label.
     std::optional<PanelMenuEntry> entry(const std::string& label) const;
     // Sends the "clicked" event to a menu entry, as a panel does when one is chosen; times > 1

@@ -166,7 +166,7 @@ public:
     std::vector<std::string> messages;  // end messages to be shown
     int lock_changes = 0;
     int presence_changes = 0;
-    std::vector<std::string> tasks;  // the task, change by change ("" for none)
+    std::vector<std::string> tasks;    // the task, change by change ("" for none)
     std::vector<std::string> offered;  // the tasks offered, as told last
 
     void countdown_changed(const Countdown& countdown,

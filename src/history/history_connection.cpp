@@ -1,0 +1,232 @@
+#include "history_connection.h"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "history_rows.h"
+#include "history_schema.h"
+
+namespace {
+
+// A reader beside the writer waits at most this long for a lock (in WAL mode only a checkpoint
+// or a writer starting a new log makes it wait at all); the writer waits as long for a reader
+// migrating a new file.
+constexpr int kBusyTimeoutMs = 5000;
+// Offsets lie within a day of UTC: local and UTC seconds differ by less than this.
+constexpr std::int64_t kOffsetSlack = 2 * Date::kSecondsPerDay;
+// Keeps what SQLite holds in memory small; the queries touch a few hundred pages.
+constexpr const char* kSettings = "PRAGMA synchronous = FULL; PRAGMA cache_size = -512;";
+
+// The file is not a history SQLite can read, or not a history at all.
+struct Damaged {
+    std::string detail;
+};
+// The file is fine but not for this process to write.
+struct Refused {
+    HistoryError::Kind kind;
+    std::string detail;
+};
+
+// history.db could not be made (errno).
+HistoryError creation_error(const std::string& path) {
+    const int error = errno;
+    const bool denied = error == EACCES || error == EPERM || error == EROFS;
+    return {denied ? HistoryError::Kind::ReadOnly : HistoryError::Kind::Failed, path,
+            std::string("could not be made: ") + std::strerror(error)};
+}
+
+}  // namespace
+
+bool HistoryConnection::is_damage(const SqliteError& e) {
+    return e.primary() == SQLITE_CORRUPT || e.primary() == SQLITE_NOTADB;
+}
+
+HistoryError HistoryConnection::error_from(const SqliteError& e, const std::string& path) {
+    std::string detail = e.what();
+    if (e.system_errno != 0) detail += std::string(" (") + std::strerror(e.system_errno) + ")";
+    const bool denied =
+        e.system_errno == EACCES || e.system_errno == EPERM || e.system_errno == EROFS;
+    if (e.primary() == SQLITE_READONLY || (e.primary() == SQLITE_CANTOPEN && denied))
+        return {HistoryError::Kind::ReadOnly, path, detail};
+    return {HistoryError::Kind::Failed, path, detail};
+}
+
+HistoryStatus HistoryConnection::connect(bool known_damaged) {
+    file = inspect_history_file(folder);
+    switch (file.state) {
+        case HistoryFileState::NotAFile:
+            return HistoryError{HistoryError::Kind::NotAFile, file.path, "not a regular file"};
+        case HistoryFileState::ReadOnly:
+            return HistoryError{HistoryError::Kind::ReadOnly, file.path, "may not be written"};
+        case HistoryFileState::Unreachable:
+            return HistoryError{HistoryError::Kind::Failed, file.path, file.problem};
+        case HistoryFileState::DanglingLink:
+            return HistoryError{HistoryError::Kind::DanglingLink, file.path, file.problem};
+        case HistoryFileState::Missing:
+        case HistoryFileState::Usable:
+            break;
+    }
+    if (!api.ok()) {
+        return HistoryError{HistoryError::Kind::NoLibrary, file.path,
+                            "libsqlite3.so.0 could not be loaded"};
+    }
+    for (int attempt = 0;; ++attempt) {
+        std::string damage;
+        try {
+            if (!known_damaged || attempt > 0) {
+                if (!create_history_file(file.target, folder)) return creation_error(file.path);
+                db = open_checked();
+                return std::nullopt;
+            }
+            damage = "damaged while in use";
+        } catch (const Damaged& d) {
+            damage = d.detail;
+        } catch (const Refused& r) {
+            return HistoryError{r.kind, file.path, r.detail};
+        } catch (const SqliteError& e) {
+            if (!is_damage(e)) return error_from(e, file.path);
+            damage = e.what();
+        }
+        if (attempt > 0) {
+            return HistoryError{HistoryError::Kind::Failed, file.path,
+                                "a new history could not be started: " + damage};
+        }
+        const auto aside = set_history_aside(file.target, stamp);
+        if (!aside) {
+            return HistoryError{HistoryError::Kind::Broken, file.path,
+                                damage + "; it could not be moved aside: " + std::strerror(errno)};
+        }
+        set_aside = *aside;
+    }
+}
+
+std::unique_ptr<SqliteDb> HistoryConnection::open_checked() {
+    auto opened = std::make_unique<SqliteDb>(api, file.target);
+    try {
+        check_and_migrate(*opened);
+    } catch (const Damaged&) {
+        opened->keep_wal_on_close();
+        throw;
+    } catch (const SqliteError& e) {
+        if (is_damage(e)) opened->keep_wal_on_close();
+        throw;
+    }
+    return opened;
+}
+
+void HistoryConnection::check_and_migrate(SqliteDb& d) {
+    // SQLite opens a file it may not write for reading alone, without a word.
+    if (api.db_readonly(d.handle(), "main") == 1)
+        throw Refused{HistoryError::Kind::ReadOnly, "opened for reading only"};
+    api.busy_timeout(d.handle(), kBusyTimeoutMs);
+    // Looked at before anything is written: the first read is where a file that is not a
+    // database shows, and a file that is not ours, or is newer, must be left as it was.
+    {
+        SqliteStatement check(d, "PRAGMA quick_check");
+        if (!check.step()) throw Damaged{"no answer to the check"};
+        if (check.text(0) != "ok") throw Damaged{check.text(0)};
+    }
+    const auto refuse_or_keep = [](SchemaState state) {
+        if (state == SchemaState::Newer)
+            throw Refused{HistoryError::Kind::NewerVersion, "written by a newer version"};
+        if (state == SchemaState::Foreign) throw Damaged{"a database, but not a history"};
+    };
+    refuse_or_keep(history_schema_state(d));
+    {
+        // Kept in the file: set once, on a new history.
+        SqliteStatement journal(d, "PRAGMA journal_mode = WAL");
+        journal.run();
+    }
+    d.exec(kSettings);
+    refuse_or_keep(migrate_history(d));
+}
+
+std::vector<FinishedRun> HistoryConnection::runs_touching(Date first, Date last) {
+    // Every run whose time overlaps the days; one whose end lies before its start (the clock was
+    // set back) by its start. The bounds are loose; the days' own rules cut exactly.
+    SqliteStatement s(
+        *db, (std::string(kSelectRun) + "WHERE max(start_utc, end_utc) >= ?1 AND start_utc <= ?2")
+                 .c_str());
+    s.bind(1, first.local_midnight() - kOffsetSlack);
+    s.bind(2, last.plus_days(1).local_midnight() + kOffsetSlack);
+    return read_runs(s);
+}
+
+HistoryStatus HistoryConnection::connect_for_reading() {
+    reading_only = true;
+    file = inspect_history_file(folder);
+    switch (file.state) {
+        case HistoryFileState::Missing:
+            return HistoryError{HistoryError::Kind::Missing, file.path, "no such file"};
+        case HistoryFileState::NotAFile:
+            return HistoryError{HistoryError::Kind::NotAFile, file.path, "not a regular file"};
+        case HistoryFileState::Unreachable:
+            return HistoryError{HistoryError::Kind::Failed, file.path, file.problem};
+        case HistoryFileState::DanglingLink:
+            // Nothing there to read: as no history, saying where the link leads.
+            return HistoryError{HistoryError::Kind::Missing, file.path,
+                                "a link to " + file.problem + ", which does not exist"};
+        case HistoryFileState::ReadOnly:
+        case HistoryFileState::Usable:
+            break;
+    }
+    if (!api.ok()) {
+        return HistoryError{HistoryError::Kind::NoLibrary, file.path,
+                            "libsqlite3.so.0 could not be loaded"};
+    }
+    // The writer keeps a -wal beside the file while it has it open, and removes it when it has
+    // put everything back into the file. Without one, the file alone is the whole history: read
+    // as immutable, which makes no -shm or -wal beside it (a read-only connection would make
+    // both, and leave them). A timer that starts meanwhile writes to its new -wal, not the file.
+    struct stat st {};
+    const bool wal = ::lstat((file.target + "-wal").c_str(), &st) == 0;
+    try {
+        db = std::make_unique<SqliteDb>(api, file.target,
+                                        wal ? SqliteAccess::ReadOnly : SqliteAccess::Immutable);
+        api.busy_timeout(db->handle(), kBusyTimeoutMs);
+        switch (history_schema_state(*db)) {
+            case SchemaState::Current:
+                break;
+            case SchemaState::Older:
+                // A history of an earlier layout is read as it is; a file made but never set up
+                // has no run in it yet.
+                if (read_older_as_current(*db)) break;
+                return HistoryError{HistoryError::Kind::Missing, file.path, "no history in it"};
+            case SchemaState::Newer:
+                return HistoryError{HistoryError::Kind::NewerVersion, file.path,
+                                    "written by a newer version"};
+            case SchemaState::Foreign:
+                return HistoryError{HistoryError::Kind::Broken, file.path,
+                                    "a database, but not a history"};
+        }
+    } catch (const SqliteError& e) {
+        if (is_damage(e)) return HistoryError{HistoryError::Kind::Broken, file.path, e.what()};
+        return error_from(e, file.path);
+    }
+    return std::nullopt;
+}
+
+std::vector<FinishedRun> HistoryConnection::not_held(const LogRuns& wanted) {
+    // Kept and removed runs alike: a run the user removed must not come back from the log.
+    SqliteStatement held(*db,
+                         "SELECT (SELECT count(*) FROM runs WHERE start_utc + start_offset = ?1"
+                         " AND end_utc + end_offset = ?2) + (SELECT count(*) FROM removed_runs"
+                         " WHERE start_local = ?1 AND end_local = ?2)");
+    std::vector<FinishedRun> missing;
+    for (const auto& [times, runs] : wanted) {
+        held.bind(1, times.first).bind(2, times.second);
+        held.step();
+        const std::int64_t known = held.integer(0);
+        held.reset();
+        for (std::size_t i = static_cast<std::size_t>(known); i < runs.size(); ++i)
+            missing.push_back(runs[i]);
+    }
+    return missing;
+}
+
+std::vector<FinishedRun> HistoryConnection::every_run() {
+    SqliteStatement s(*db, (std::string(kSelectRun) + "ORDER BY start_utc, id").c_str());
+    return read_runs(s);
+}

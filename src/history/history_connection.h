@@ -1,0 +1,74 @@
+// history.db as a store holds it open: found, checked and brought up to date (or, for a reader,
+// read as it is), a damaged file set aside and a new history begun; and the one way a query runs
+// (guarded), which does that again when the file is found damaged while in use. The store's own.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "day_totals.h"
+#include "finished_run.h"
+#include "history_error.h"
+#include "history_file.h"
+#include "local_zone.h"
+#include "ring_entry.h"
+#include "sqlite_api.h"
+
+struct HistoryConnection {
+    std::string folder;
+    std::string stamp;
+    bool reading_only = false;
+    HistoryFile file;
+    SqliteApi api;
+    LocalZone zone;
+    std::unique_ptr<SqliteDb> db;
+    HistoryError closed_error;  // why db is gone, when it is
+    std::optional<std::string> set_aside;
+
+    // Whether SQLite's failure is a damaged file, and the error the user hears of.
+    static bool is_damage(const SqliteError& e);
+    static HistoryError error_from(const SqliteError& e, const std::string& path);
+
+    // A writer's connection: the file made when missing, checked and brought up to date, one
+    // that is damaged set aside (known_damaged: found so while in use) and a new one begun.
+    HistoryStatus connect(bool known_damaged);
+    // A reader's, which creates, changes, migrates and sets aside nothing.
+    HistoryStatus connect_for_reading();
+    std::unique_ptr<SqliteDb> open_checked();
+    void check_and_migrate(SqliteDb& d);
+    std::vector<FinishedRun> runs_touching(Date first, Date last);
+    // The log's runs the history lacks: as many of each as the log has beyond those it holds.
+    std::vector<FinishedRun> not_held(const LogRuns& wanted);
+    std::vector<FinishedRun> every_run();
+    std::vector<DayTotals> days_between(Date first, Date last) {
+        return totals_by_day(runs_touching(first, last), first, last, zone);
+    }
+
+    // Runs op; a file found damaged meanwhile is set aside, a new one started, and op run again
+    // on it. SQLite's failures come back as error values.
+    template <typename F>
+    auto guarded(F&& op) -> decltype(op()) {
+        if (!db) return closed_error;
+        try {
+            return op();
+        } catch (const SqliteError& e) {
+            // A reader leaves a damaged file where it is, for the timer to deal with.
+            if (reading_only && is_damage(e))
+                return HistoryError{HistoryError::Kind::Broken, file.path, e.what()};
+            if (!is_damage(e)) return error_from(e, file.path);
+        }
+        db->keep_wal_on_close();
+        db.reset();
+        if (auto error = connect(true)) {
+            closed_error = *error;
+            return *error;
+        }
+        try {
+            return op();
+        } catch (const SqliteError& e) {
+            return error_from(e, file.path);
+        }
+    }
+};
