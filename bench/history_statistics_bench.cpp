@@ -1,5 +1,5 @@
 // What the statistics window asks of a history of ten years (eleven runs a day, about 40,000
-// rows), and the exports: DIR is a fresh folder.
+// rows, most work with one of a dozen tasks), and the exports: DIR is a fresh folder.
 //   history_statistics_bench DIR — prints the time of each in ms (medians of repeated calls).
 #include <algorithm>
 #include <chrono>
@@ -11,6 +11,7 @@
 #include "history_csv.h"
 #include "history_store.h"
 #include "scoped_env.h"
+#include "sqlite_api.h"
 #include "ten_years.h"
 
 namespace {
@@ -48,6 +49,14 @@ int main(int argc, char** argv) {
         if (!report.ok() || report->added != static_cast<int>(log.size())) return 1;
         std::printf("rows=%zu import_all_ms=%.1f\n", log.size(), ms_since(start));
     }
+    {
+        // A dozen tasks among the work runs, a fifth of them none, in one statement.
+        const SqliteApi api;
+        SqliteDb db(api, dir + "/history.db");
+        db.exec(
+            "UPDATE runs SET task = CASE WHEN id % 5 = 0 THEN NULL ELSE 'task ' || (id / 7 % 12)"
+            " END WHERE preset = 1");
+    }
 
     // As a statistics window in a fresh process: open (load SQLite, check the file), then each
     // query the window needs for its first paint.
@@ -73,8 +82,17 @@ int main(int argc, char** argv) {
     const std::vector<std::string> ring(log.end() - 200, log.end());
     std::printf("import_ring_held_ms=%.2f\n",
                 median_ms(rounds, [&] { return store->import_ring(ring, presets).ok(); }));
-    std::printf("export_runs_ms=%.1f export_days_ms=%.1f\n",
+    std::printf("export_runs_ms=%.1f export_days_ms=%.1f export_tasks_ms=%.1f\n",
                 median_ms(5, [&] { return !runs_csv(*store->all_runs()).empty(); }),
-                median_ms(5, [&] { return !days_csv(*store->all_days(today)).empty(); }));
+                median_ms(5, [&] { return !days_csv(*store->all_days(today)).empty(); }),
+                median_ms(5, [&] { return !tasks_csv(*store->all_tasks()).empty(); }));
+    // The tasks the menus offer, and the statistics window's table beside the chart.
+    std::printf(
+        "recent_tasks_ms=%.2f tasks7_ms=%.2f tasks12_months_ms=%.2f\n",
+        median_ms(rounds, [&] { return store->recent_tasks(6).ok(); }),
+        median_ms(rounds, [&] { return store->tasks_between(today.plus_days(-6), today).ok(); }),
+        median_ms(rounds, [&] {
+            return store->tasks_between(today.month_start().plus_months(-11), today).ok();
+        }));
     return 0;
 }
