@@ -2,10 +2,9 @@
 // countdown, the cycle, the run that was started (recorded once, when it starts), the instant the
 // countdown ends, the pauses for a locked screen and for a user away from the desk, the automatic
 // starts, an end notice held while the user is busy and the task work is for, and completes a
-// period in one place. It
-// reaches the outside only through its clock and its ports (session_ports.h), and tells its
-// observers what changed: the windows, the session bus, the panel and the notifications all show
-// it. No toolkit: it runs headless on a clock moved by hand.
+// period in one place. It reaches the outside only through its clock and its ports
+// (session_ports.h), and tells its observers what changed: the windows, the session bus, the panel
+// and the notifications all show it. No toolkit: it runs headless on a clock moved by hand.
 #pragma once
 
 #include <algorithm>

@@ -7,7 +7,6 @@
 #include "desktop_idle_watch.h"
 #include "end_notice.h"
 #include "screen_lock.h"
-#include "task_text.h"
 #include "time_text.h"
 #include "timer_settings.h"
 #include "ui_text.h"
