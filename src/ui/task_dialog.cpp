@@ -36,7 +36,14 @@ TaskDialog::TaskDialog(wxWindow* parent, const wxString& title, const std::strin
     problem_->SetForegroundColour(*wxRED);
     problem_->Hide();
     column->Add(problem_, 0, wxLEFT | wxRIGHT | wxTOP, 2 * kGap);
-    column->Add(CreateSeparatedButtonSizer(wxOK | wxCANCEL), 0, wxEXPAND | wxALL, 2 * kGap);
+    // Labelled in the interface's language: the toolkit's stock labels follow the desktop's.
+    auto* buttons = new wxStdDialogButtonSizer();
+    auto* ok = new wxButton(this, wxID_OK, "OK");
+    ok->SetDefault();
+    buttons->AddButton(ok);
+    buttons->AddButton(new wxButton(this, wxID_CANCEL, tr("キャンセル")));
+    buttons->Realize();
+    column->Add(buttons, 0, wxEXPAND | wxALL, 2 * kGap);
     SetSizerAndFit(column);
     CentreOnParent();
 

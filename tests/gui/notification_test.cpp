@@ -98,7 +98,8 @@ TEST_F(DunstDesktop, TheEndShowsItsButtonsAndOneStartsTheNextPeriod) {
         << timer_status(PROGRAM_PATH, environment());
     EXPECT_EQ(timer_next_period(PROGRAM_PATH, environment()), "work");
     const std::string menu = dunst.last_menu();
-    for (const char* button : {"#短い休憩を開始 (", "#作業を開始 (", "#ウィンドウを表示 ("}) {
+    for (const char* button :
+         {"#短い休憩を開始 (", "#作業を開始 (", "#5分延長 (", "#ウィンドウを表示 ("}) {
         EXPECT_NE(menu.find(button), std::string::npos) << button << " in " << menu;
     }
     EXPECT_TRUE(displays(0));
