@@ -9,6 +9,7 @@
 #include "gui_test_support.h"
 #include "main_window.h"
 #include "panel_watcher.h"
+#include "session_control.h"
 #include "settings_window.h"
 #include "test_timer.h"
 #include "timer_control.h"
@@ -17,24 +18,6 @@
 namespace {
 
 using namespace std::chrono_literals;
-
-// What the application object does with the panel's and the bus's commands.
-class SessionControl : public TimerControl {
-public:
-    explicit SessionControl(TimerSession& session) : session_(session) {}
-    void start_preset(Preset preset, StartedBy by) override { session_.start(preset, by); }
-    void start_next(StartedBy by) override { session_.start_next(by); }
-    void toggle_pause() override { session_.toggle(); }
-    void show_main_window(const std::string&) override {}
-    void show_statistics() override {}
-    bool extend(long minutes) override {
-        return session_.extend(minutes > 0 ? minutes : session_.extend_minutes());
-    }
-    void set_task(const std::string& task) override { session_.set_task(task); }
-
-private:
-    TimerSession& session_;
-};
 
 bool enabled(const PanelItem& item, const std::string& label) {
     const auto entry = item.entry(label);

@@ -12,6 +12,7 @@
 #include "history_fixture.h"
 #include "ini_file.h"
 #include "panel_watcher.h"
+#include "session_control.h"
 #include "test_timer.h"
 #include "timer_control.h"
 #include "timer_status.h"
@@ -148,22 +149,6 @@ TEST(TaskFromOutside, TheBusSetsItAndAnnouncesEachChange) {
     g_dbus_connection_signal_unsubscribe(bus, subscription);
     g_object_unref(bus);
 }
-
-// What the application object does with the panel's commands.
-class SessionControl : public TimerControl {
-public:
-    explicit SessionControl(TimerSession& session) : session_(session) {}
-    void start_preset(Preset preset, StartedBy by) override { session_.start(preset, by); }
-    void start_next(StartedBy by) override { session_.start_next(by); }
-    void toggle_pause() override { session_.toggle(); }
-    void show_main_window(const std::string&) override {}
-    void show_statistics() override {}
-    bool extend(long minutes) override { return session_.extend(minutes); }
-    void set_task(const std::string& task) override { session_.set_task(task); }
-
-private:
-    TimerSession& session_;
-};
 
 // The submenu's entries as a panel shows them: a checked one marked with *.
 std::vector<std::string> shown(const std::vector<PanelMenuEntry>& entries) {
