@@ -64,7 +64,8 @@ void HistoryFixture::fill_year() {
         // A fixed scatter: the same chart every time.
         const unsigned mix = static_cast<unsigned>(day.days() * 2654435761u) >> 24;
         const bool weekend = day.iso_weekday() >= 6;
-        if (mix % 9 == 0) continue;  // a day off
+        // Today always has its rounds, whatever the scatter makes of its date.
+        if (day != last && mix % 9 == 0) continue;  // a day off
         int rounds = weekend ? static_cast<int>(mix % 3) : 3 + static_cast<int>(mix % 6);
         if (day == last) rounds = 3;
         int hour = 9;

@@ -20,7 +20,7 @@ public:
     // A run of the given minutes started on day at hour:minute, recorded as a finished run is.
     FinishedRun record(Date day, int hour, int minute, long minutes, std::optional<Preset> preset);
 
-    // A year of working days up to today: rounds of 25 minutes' work and 5 minutes' break, the
+    // A year of working days up to today (which always has three rounds): rounds of 25 minutes' work and 5 minutes' break, the
     // fourth break long, a few more runs some days, fewer at weekends, some days none.
     void fill_year();
     // Gives the work runs tasks by a fixed rule: four in ten the first task, two the second, one
