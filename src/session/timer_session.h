@@ -82,6 +82,8 @@ public:
     // Begins following input and whether the user is busy, for the settings window to know
     // whether they can be.
     void watch_presence();
+    // The history is wanted now (the statistics, the tasks to offer): it opens unless it is open.
+    void open_history() { recorder_.open(); }
     // The timer's window is gone: whatever runs or is paused ends with it, unlogged, a sound that
     // plays stops, and the cycle starts afresh, as in a new window.
     void end_with_window();

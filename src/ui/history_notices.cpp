@@ -6,13 +6,6 @@
 #include <wx/weakref.h>
 #include <wx/window.h>
 
-#include <chrono>
-
-#include "atomic_write.h"
-#include "config_repair.h"
-#include "preset.h"
-#include "ring_entry.h"
-#include "time_text.h"
 #include "ui_text.h"
 #include "wx_text.h"
 
@@ -89,23 +82,11 @@ wxString history_write_notice(const std::string& path) {
         absolute(path));
 }
 
-void open_history_once(RunHistory& history, const IniFile& settings, wxWindow* parent) {
-    if (history.opened()) return;
-    const HistoryOpening opening = history.open(settings.log_entries(), preset_minutes_of(settings),
-                                                local_time_stamp(std::chrono::system_clock::now()));
-    const wxString text = history_opening_notice(opening, may_write_file(kConfigPath));
+void show_history_notice(const wxString& text, wxWindow* parent) {
     if (text.empty()) return;
     // After what asked for the history has shown itself, so the box stands in front of it.
     const wxWeakRef<wxWindow> owner(parent);
     wxTheApp->CallAfter([owner, text] {
         wxMessageBox(text, tr("なぎタイマー"), wxOK | wxICON_WARNING, owner.get());
     });
-}
-
-void open_history_once(RunHistory& history, wxWindow* parent) {
-    if (history.opened()) return;
-    IniFile settings;
-    settings.load(kConfigPath);
-    repair_settings(settings);
-    open_history_once(history, settings, parent);
 }

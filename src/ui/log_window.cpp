@@ -10,8 +10,6 @@
 
 #include "accessible_names.h"
 #include "config_repair.h"
-#include "history_notices.h"
-#include "statistics_window.h"
 #include "ui_text.h"
 #include "window_keys.h"
 #include "wx_text.h"
@@ -34,7 +32,7 @@ int log_window_height(const IniFile& ini) {
     return slots < 20 ? static_cast<int>(20 * slots) : 400;
 }
 
-LogWindow::LogWindow(RunHistory* history) {
+LogWindow::LogWindow(std::function<void()> show_statistics) {
     const IniFile log = load_for_listing();
     const int text_height = log_window_height(log);
     Create(nullptr, wxID_ANY, tr("タイムログ"), wxPoint(100, 100), wxSize(350, text_height),
@@ -48,11 +46,9 @@ LogWindow::LogWindow(RunHistory* history) {
     name_for_readers(text, GetTitle());
     auto* statistics = new wxButton(panel, wxID_ANY, tr("統計を表示"), wxDefaultPosition,
                                     wxDefaultSize, 0, wxDefaultValidator, kStatisticsName);
-    if (history != nullptr) {
-        statistics->Bind(wxEVT_BUTTON, [this, history](wxCommandEvent&) {
-            open_history_once(*history, this);
-            show_statistics_window(*history);
-        });
+    if (show_statistics) {
+        statistics->Bind(wxEVT_BUTTON,
+                         [show = std::move(show_statistics)](wxCommandEvent&) { show(); });
     } else {
         statistics->Disable();
     }

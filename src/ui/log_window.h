@@ -4,9 +4,9 @@
 
 #include <wx/frame.h>
 
-#include "ini_file.h"
+#include <functional>
 
-class RunHistory;
+#include "ini_file.h"
 
 class LogWindow : public wxFrame {
 public:
@@ -14,9 +14,9 @@ public:
     static constexpr const char* kTextName = "log_text";
     static constexpr const char* kStatisticsName = "log_statistics";
 
-    // history, when given, must outlive the window (the timer's does); without one the
-    // statistics button is greyed.
-    explicit LogWindow(RunHistory* history = nullptr);
+    // show_statistics: what the statistics button does (the application's command, as the
+    // panel's entry); without it the button is greyed.
+    explicit LogWindow(std::function<void()> show_statistics = {});
 };
 
 // 400 pixels, or 20 per slot when that is less.

@@ -13,19 +13,19 @@
 #include "end_popup.h"
 #include "focus_mark.h"
 #include "help_page.h"
-#include "history_file.h"
 #include "history_notices.h"
 #include "images.h"
+#include "ini_file.h"
 #include "log_window.h"
 #include "painted_label.h"
 #include "picture_button.h"
-#include "raise_window.h"
-#include "running_timer.h"
 #include "settings_window.h"
 #include "startup_notices.h"
 #include "task_dialog.h"
 #include "task_menu.h"
+#include "timer_control.h"
 #include "timer_hot_keys.h"
+#include "timer_session.h"
 #include "ui_text.h"
 #include "window_colours.h"
 #include "window_system.h"
@@ -57,11 +57,15 @@ constexpr PictureButton::Picture kSettingsPicture{"img/setting.png", N_("設定"
 
 }  // namespace
 
-MainWindow::MainWindow(RunningTimer& timer, const ConfigStartup& startup)
+MainWindow::MainWindow(const MainWindowUses& uses, const ConfigStartup& startup)
     : wxFrame(nullptr, wxID_ANY, tr("なぎタイマー"), wxDefaultPosition, wxSize(190, 150),
               kMainStyle),
-      timer_(timer),
-      hot_keys_(std::make_unique<TimerHotKeys>(timer.session(), this)) {
+      session_(uses.session),
+      settings_(uses.settings),
+      sounds_(uses.sounds),
+      control_(uses.control),
+      history_file_(uses.history_file),
+      hot_keys_(std::make_unique<TimerHotKeys>(uses.session, this)) {
     // Found by another copy of the program through the X server by this, not by its title.
     if (window_system() == WindowSystem::X11)
         gtk_window_set_role(GTK_WINDOW(GetHandle()), kMainWindowRole);
@@ -71,8 +75,8 @@ MainWindow::MainWindow(RunningTimer& timer, const ConfigStartup& startup)
     build_layout();
     bind_events();
     // Told the presets' labels and the countdown at once.
-    timer_.session().add_observer(this);
-    hot_keys_->bind(timer_.settings());
+    session_.add_observer(this);
+    hot_keys_->bind(settings_);
 
     // Told here that nothing will be stored, or that config.ini could not be written: the user
     // need not hear it again at the first completion.
@@ -83,10 +87,9 @@ MainWindow::MainWindow(RunningTimer& timer, const ConfigStartup& startup)
 }
 
 MainWindow::~MainWindow() {
-    TimerSession& session = timer_.session();
-    session.remove_observer(this);
+    session_.remove_observer(this);
     // The countdown belongs to the window: its ticks never reach a closed one.
-    session.end_with_window();
+    session_.end_with_window();
 }
 
 void MainWindow::build_controls() {
@@ -149,10 +152,10 @@ void MainWindow::build_layout() {
 void MainWindow::bind_events() {
     for (const Preset preset : kPresets) {
         preset_buttons_[preset_index(preset)]->Bind(wxEVT_BUTTON, [this, preset](wxCommandEvent&) {
-            timer_.session().start(preset, StartedBy::Button);
+            session_.start(preset, StartedBy::Button);
         });
     }
-    pause_button_->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { timer_.session().toggle(); });
+    pause_button_->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { session_.toggle(); });
     minimise_button_->Bind(wxEVT_BUTTON, &MainWindow::on_minimise_clicked, this);
     log_button_->Bind(wxEVT_BUTTON, &MainWindow::on_log_clicked, this);
     help_button_->Bind(wxEVT_BUTTON, &MainWindow::on_help_clicked, this);
@@ -211,10 +214,10 @@ void MainWindow::end_message_due(const std::string& message) {
 }
 
 void MainWindow::start_refused(Preset preset) {
-    tell_later(from_utf8(fill(
-        tr("%s（%s分）は長すぎるため開始できません。%s分以下にしてください。").utf8_string(),
-        {tr(facts_of(preset).name).utf8_string(), preset_minutes_text(timer_.settings(), preset),
-         std::to_string(Countdown::kMostMinutes)})));
+    tell_later(from_utf8(
+        fill(tr("%s（%s分）は長すぎるため開始できません。%s分以下にしてください。").utf8_string(),
+             {tr(facts_of(preset).name).utf8_string(), preset_minutes_text(settings_, preset),
+              std::to_string(Countdown::kMostMinutes)})));
 }
 
 void MainWindow::run_not_stored(RunStore where) {
@@ -226,7 +229,7 @@ void MainWindow::run_not_stored(RunStore where) {
     tell_later(where == RunStore::Log
                    ? tr("ログを config.ini に保存できませんでした（ディスクの空きや書き込み権限を"
                         "確認してください）。記録は次に保存できたときに書き込まれます。")
-                   : history_write_notice(timer_.history().folder() + "/" + kHistoryFileName));
+                   : history_write_notice(history_file_));
 }
 
 void MainWindow::lock_changed() {
@@ -239,7 +242,7 @@ void MainWindow::show_detectable_in(wxWindow* window) {
     auto* settings = dynamic_cast<SettingsWindow*>(window);
     // Until the desktop has answered, the option stays open.
     if (settings == nullptr) return;
-    const TimerSession& session = timer_.session();
+    const TimerSession& session = session_;
     settings->show_lock_detectable(session.lock_detectable().value_or(true));
     settings->show_presence_detectable(session.idle_detectable().value_or(true),
                                        session.busy_detectable().value_or(true));
@@ -264,23 +267,23 @@ void MainWindow::on_context_menu(wxContextMenuEvent& event) {
 
 void MainWindow::choose_task(const wxPoint& at) {
     // The recent tasks are the history's: it opens when first wanted, as for the statistics.
-    timer_.open_history();
-    const TimerSession& session = timer_.session();
+    session_.open_history();
+    const TimerSession& session = session_;
     TaskMenu menu(session.task(), session.offered_tasks());
     const auto choice = menu.choice_of(GetPopupMenuSelectionFromUser(menu, at));
     if (!choice) return;
     if (choice->ask) {
         ask_for_task();
     } else {
-        timer_.session().set_task(choice->task);
+        session_.set_task(choice->task);
     }
 }
 
 void MainWindow::ask_for_task() {
-    const TimerSession& session = timer_.session();
+    const TimerSession& session = session_;
     if (const auto task =
             ::ask_for_task(this, tr("作業内容"), session.task(), session.offered_tasks()))
-        timer_.session().set_task(*task);
+        session_.set_task(*task);
 }
 
 // --- the small buttons ---
@@ -289,24 +292,24 @@ void MainWindow::on_minimise_clicked(wxCommandEvent&) { Iconize(true); }
 
 void MainWindow::on_log_clicked(wxCommandEvent&) {
     // No owner: it outlives the main window. Top-level windows delete themselves on close.
-    (new LogWindow(&timer_.history()))->Show();
+    (new LogWindow([&control = control_] { control.show_statistics(); }))->Show();
 }
 
 void MainWindow::on_settings_clicked(wxCommandEvent&) {
     // Owned by this window, so it never outlives the settings it edits.
-    auto* window = new SettingsWindow(this, timer_.settings(), timer_.sounds(), hot_keys_->note(),
+    auto* window = new SettingsWindow(this, settings_, sounds_, hot_keys_->note(),
                                       [this] { apply_saved_settings(); });
     // Whether the lock, input and being busy can be followed here decides whether their options
     // can be chosen.
-    timer_.session().watch_lock();
-    timer_.session().watch_presence();
+    session_.watch_lock();
+    session_.watch_presence();
     show_detectable_in(window);
     window->Show();
 }
 
 void MainWindow::apply_saved_settings() {
-    timer_.session().settings_changed();
-    hot_keys_->bind(timer_.settings());
+    session_.settings_changed();
+    hot_keys_->bind(settings_);
 }
 
 void MainWindow::on_help_clicked(wxCommandEvent&) { open_help_page(this); }

@@ -14,12 +14,24 @@
 #include "preset.h"
 #include "session_observer.h"
 
+class IniFile;
 class PaintedLabel;
 class PictureButton;
-class RunningTimer;
+class SoundPlayer;
+class TimerControl;
 class TimerHotKeys;
+class TimerSession;
 class wxButton;
 class wxPanel;
+
+// What the main window shows and calls; each must outlive the window.
+struct MainWindowUses {
+    TimerSession& session;     // what it is a view of
+    IniFile& settings;         // its hot keys' and its settings window's
+    SoundPlayer& sounds;       // the settings window's previews
+    TimerControl& control;     // the statistics, as the panel opens them
+    std::string history_file;  // named when a run could not be stored there
+};
 
 class MainWindow : public wxFrame, private SessionObserver {
 public:
@@ -32,9 +44,8 @@ public:
     static constexpr const char* kSettingsName = "settings";
     static constexpr const char* kHelpName = "help";
 
-    // timer must outlive the window. startup: what loading its settings found, told once the
-    // window is up.
-    MainWindow(RunningTimer& timer, const ConfigStartup& startup);
+    // startup: what loading its settings found, told once the window is up.
+    MainWindow(const MainWindowUses& uses, const ConfigStartup& startup);
     ~MainWindow() override;
 
 private:
@@ -65,7 +76,11 @@ private:
     void on_settings_clicked(wxCommandEvent& event);
     void on_help_clicked(wxCommandEvent& event);
 
-    RunningTimer& timer_;
+    TimerSession& session_;
+    IniFile& settings_;
+    SoundPlayer& sounds_;
+    TimerControl& control_;
+    const std::string history_file_;
 
     wxPanel* panel_ = nullptr;
     std::array<wxButton*, kPresetCount> preset_buttons_{};

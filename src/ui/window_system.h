@@ -10,6 +10,10 @@ class wxTopLevelWindow;
 
 enum class WindowSystem { X11, Wayland, Other };
 
+// The role (WM_WINDOW_ROLE) the main window carries on X11, so that another copy finds it whatever
+// language its title is in.
+inline constexpr const char* kMainWindowRole = "wbtimer-main";
+
 // The toolkit's display's, once the toolkit has started.
 WindowSystem window_system();
 

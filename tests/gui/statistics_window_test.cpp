@@ -286,9 +286,11 @@ TEST(StatisticsFromTheLog, TheButtonOpensTheHistoryFirst) {
     WorkDir dir(config_with({{"timer_log/current", "2"}}) +
                 "[timer_log]\nlog1 = 25分,2026/12/01 09:00:00,2026/12/01 09:25:01\n");
     RunHistory history(dir.path());
-    auto* log = new LogWindow(&history);
-    log->Show();
-    click(named<wxButton>(log, LogWindow::kStatisticsName));
+    TestTimer timer(&history);
+    click(named<wxWindow>(timer.open_window(), MainWindow::kLogName));
+    ASSERT_TRUE(wait_until([] { return open_windows<LogWindow>().size() == 1; }));
+    ASSERT_FALSE(history.opened());
+    click(named<wxButton>(open_windows<LogWindow>().front(), LogWindow::kStatisticsName));
     ASSERT_TRUE(wait_until([] { return open_windows<W>().size() == 1; }));
     ASSERT_NE(history.store(), nullptr);
     EXPECT_EQ(history.store()->all_runs()->size(), 1u);

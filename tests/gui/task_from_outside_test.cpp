@@ -7,7 +7,7 @@
 #include <algorithm>
 
 #include "control_interface.h"
-#include "desktop_presence.h"
+#include "desktop_views.h"
 #include "gui_test_support.h"
 #include "history_fixture.h"
 #include "ini_file.h"
@@ -166,7 +166,8 @@ TEST(TaskFromOutside, ThePanelsSubmenuOffersTheRecentTasks) {
     TestTimer timer(&fixture.history());
     timer.open_window();
     SessionControl control(timer.session());
-    DesktopPresence views(timer.session(), control, dir.path(), [] {});
+    DesktopViews views(timer.session(), control, dir.path(), [] {});
+    views.appear();
     const auto item = watcher.wait_for_item();
     ASSERT_TRUE(item);
     ASSERT_TRUE(item->sync());

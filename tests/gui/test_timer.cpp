@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "gui_test_support.h"
+#include "statistics_window.h"
 
 TestTimer::TestTimer(RunHistory* history)
     : own_history_(history == nullptr
@@ -14,7 +15,9 @@ TestTimer::TestTimer(RunHistory* history)
 TestTimer::~TestTimer() { close_all_windows(); }
 
 MainWindow* TestTimer::open_window() {
-    auto* window = new MainWindow(*timer_, timer_->load_settings());
+    const MainWindowUses uses{timer_->session(), timer_->settings(), timer_->sounds(), *this,
+                              timer_->history_file()};
+    auto* window = new MainWindow(uses, timer_->load_settings());
     window->Show();
     wait_until([window] { return window->IsShownOnScreen(); });
     return window;
@@ -22,4 +25,9 @@ MainWindow* TestTimer::open_window() {
 
 void TestTimer::send_ticks(int count) {
     for (int i = 0; i < count; ++i) session().tick();
+}
+
+void TestTimer::show_statistics() {
+    session().open_history();
+    show_statistics_window(*history_);
 }

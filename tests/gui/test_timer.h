@@ -7,13 +7,14 @@
 #include "main_window.h"
 #include "run_history.h"
 #include "running_timer.h"
+#include "timer_control.h"
 
-class TestTimer {
+class TestTimer : private TimerControl {
 public:
     // Keeps a history of its own in the working folder, or follows the one given (which must
     // outlive it).
     explicit TestTimer(RunHistory* history = nullptr);
-    ~TestTimer();
+    ~TestTimer() override;
     TestTimer(const TestTimer&) = delete;
     TestTimer& operator=(const TestTimer&) = delete;
 
@@ -30,6 +31,15 @@ public:
     void send_ticks(int count);
 
 private:
+    // What the application object does with the windows' commands (the statistics).
+    void start_preset(Preset preset, StartedBy by) override { session().start(preset, by); }
+    void start_next(StartedBy by) override { session().start_next(by); }
+    void toggle_pause() override { session().toggle(); }
+    void show_main_window(const std::string&) override {}
+    void show_statistics() override;
+    bool extend(long minutes) override { return session().extend(minutes); }
+    void set_task(const std::string& task) override { session().set_task(task); }
+
     std::unique_ptr<RunHistory> own_history_;
     RunHistory* history_;
     std::unique_ptr<RunningTimer> timer_;

@@ -64,7 +64,7 @@ TEST_F(WaylandWindows, EveryWindowMapsAsANativeSurfaceAndDraws) {
          }},
         {"statistics",
          [this] {
-             timer_->timer().open_history();
+             timer_->session().open_history();
              show_statistics_window(timer_->history());
              return open_windows<StatisticsWindow>().front();
          }},

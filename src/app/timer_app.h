@@ -14,7 +14,7 @@
 #include "main_window.h"
 #include "timer_control.h"
 
-class DesktopPresence;
+class DesktopViews;
 class FolderLock;
 class RunHistory;
 class RunningTimer;
@@ -32,7 +32,7 @@ public:
 
 private:
     MainWindow* open_main_window();
-    void join_desktop(const std::string& folder);
+    void run_first_command();
 
     // TimerControl
     void start_preset(Preset preset, StartedBy by) override;
@@ -49,6 +49,7 @@ private:
     // toolkit ends; a main window shows the timer until it is destroyed.
     std::unique_ptr<RunHistory> history_;
     std::unique_ptr<RunningTimer> timer_;
+    // Every observer of the session that is not a window: made before the first command runs.
+    std::unique_ptr<DesktopViews> desktop_;
     wxWeakRef<MainWindow> main_window_;  // cleared as the window goes
-    std::unique_ptr<DesktopPresence> presence_;
 };

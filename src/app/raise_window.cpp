@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "window_system.h"
+
 namespace {
 
 std::vector<unsigned char> property(Display* d, Window w, const char* name, Atom type) {

@@ -1,4 +1,4 @@
-#include "desktop_presence.h"
+#include "desktop_views.h"
 
 #include <algorithm>
 #include <limits>
@@ -41,21 +41,30 @@ const char* pause_reason_word(TimerSession::PauseReason reason) {
 
 }  // namespace
 
-DesktopPresence::DesktopPresence(TimerSession& session, TimerControl& control,
-                                 const std::string& folder, std::function<void()> quit,
-                                 const Translator& texts)
+DesktopViews::DesktopViews(TimerSession& session, TimerControl& control, std::string folder,
+                           std::function<void()> quit, const Translator& texts)
     : session_(session),
       control_(control),
+      folder_(std::move(folder)),
+      quit_(std::move(quit)),
       texts_(texts),
-      bus_(control, folder),
-      panel_("img/timer.ico", panel_actions(control, std::move(quit)), texts),
       notifications_([this](const std::string& action) { on_notification_action(action); }) {
     session_.add_observer(this);
 }
 
-DesktopPresence::~DesktopPresence() { session_.remove_observer(this); }
+void DesktopViews::appear() {
+    if (bus_) return;
+    bus_ = std::make_unique<ControlService>(control_, folder_);
+    panel_ = std::make_unique<PanelIndicator>("img/timer.ico", panel_actions(control_, quit_),
+                                              texts_);
+    // Told anew what stands, now that there is somewhere to show it.
+    session_.remove_observer(this);
+    session_.add_observer(this);
+}
 
-void DesktopPresence::countdown_changed(
+DesktopViews::~DesktopViews() { session_.remove_observer(this); }
+
+void DesktopViews::countdown_changed(
     const Countdown& countdown, std::optional<std::chrono::system_clock::time_point> ends_at) {
     status_.state = state_word(countdown.state());
     status_.pause_reason = pause_reason_word(session_.pause_reason());
@@ -66,26 +75,28 @@ void DesktopPresence::countdown_changed(
                 : 0;
     status_.remaining = static_cast<std::uint32_t>(
         std::min<long>(countdown.seconds_left(), std::numeric_limits<std::uint32_t>::max()));
-    bus_.publish(status_);
+    if (!bus_) return;
+    bus_->publish(status_);
     // Only a countdown that runs or is paused has a time worth a place in the panel, and only
     // then is there something to pause or resume.
     const bool counting =
         countdown.state() == CountdownState::Running || countdown.state() == CountdownState::Paused;
-    panel_.show_status(counting, countdown.shown_time());
+    panel_->show_status(counting, countdown.shown_time());
 }
 
-void DesktopPresence::presets_changed(const std::array<std::string, kPresetCount>& labels) {
-    panel_.set_preset_labels(labels);
+void DesktopViews::presets_changed(const std::array<std::string, kPresetCount>& labels) {
+    if (!panel_) return;
+    panel_->set_preset_labels(labels);
     // Told after every save, as the extension's minutes may have changed with the presets'.
-    panel_.set_extend_label(
+    panel_->set_extend_label(
         fill(texts_.text(N_("%s分延長")), {std::to_string(session_.extend_minutes())}));
 }
 
-void DesktopPresence::period_started(Preset, bool automatic) {
+void DesktopViews::period_started(Preset, bool automatic) {
     if (!automatic) notifications_.close();
 }
 
-void DesktopPresence::period_ended(const PeriodEnd& end) {
+void DesktopViews::period_ended(const PeriodEnd& end) {
     if (end.notify) {
         notifications_.show(notification_text(end, texts_), end.sound_plays);
     } else {
@@ -93,19 +104,20 @@ void DesktopPresence::period_ended(const PeriodEnd& end) {
     }
 }
 
-void DesktopPresence::next_period_changed(Preset next) {
+void DesktopViews::next_period_changed(Preset next) {
     status_.next_period = facts_of(next).word;
-    bus_.publish(status_);
+    if (bus_) bus_->publish(status_);
 }
 
-void DesktopPresence::task_changed(const std::string& task,
+void DesktopViews::task_changed(const std::string& task,
                                    const std::vector<std::string>& offered) {
     status_.task = task;
-    bus_.publish(status_);
-    panel_.set_tasks(task, offered);
+    if (!bus_) return;
+    bus_->publish(status_);
+    panel_->set_tasks(task, offered);
 }
 
-void DesktopPresence::on_notification_action(const std::string& action) {
+void DesktopViews::on_notification_action(const std::string& action) {
     // Exactly what the buttons do: the preset the button named, or the window.
     if (const auto preset = preset_of_action(action)) {
         control_.start_preset(*preset, StartedBy::Notification);

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "control_service.h"
@@ -15,16 +16,21 @@
 class TimerControl;
 class TimerSession;
 
-class DesktopPresence : private SessionObserver {
+class DesktopViews : private SessionObserver {
 public:
-    // session, control and texts must outlive this object; it follows session from now on.
-    // quit ends the program (the panel menu's last entry). texts translates what the panel and
-    // the notifications say.
-    DesktopPresence(TimerSession& session, TimerControl& control, const std::string& folder,
-                    std::function<void()> quit, const Translator& texts = source_texts());
-    ~DesktopPresence() override;
-    DesktopPresence(const DesktopPresence&) = delete;
-    DesktopPresence& operator=(const DesktopPresence&) = delete;
+    // session, control and texts must outlive this object; it follows session from now on, and
+    // the notifications follow it at once. quit ends the program (the panel menu's last entry).
+    // texts translates what the panel and the notifications say.
+    DesktopViews(TimerSession& session, TimerControl& control, std::string folder,
+                 std::function<void()> quit, const Translator& texts = source_texts());
+    ~DesktopViews() override;
+    DesktopViews(const DesktopViews&) = delete;
+    DesktopViews& operator=(const DesktopViews&) = delete;
+
+    // The control interface and the panel item come: once the timer's window is on its way to
+    // the screen, since the first bus connection would compete with its first drawing. Commands
+    // from outside wait for the bus name meanwhile.
+    void appear();
 
 private:
     void countdown_changed(const Countdown& countdown,
@@ -42,9 +48,12 @@ private:
 
     TimerSession& session_;
     TimerControl& control_;
+    const std::string folder_;
+    std::function<void()> quit_;
     const Translator& texts_;
     ControlStatus status_;  // what the bus shows
-    ControlService bus_;
-    PanelIndicator panel_;
     DesktopNotifications notifications_;
+    // Once they have appeared.
+    std::unique_ptr<ControlService> bus_;
+    std::unique_ptr<PanelIndicator> panel_;
 };

@@ -1,15 +1,23 @@
-// The timer of this folder apart from its windows: its settings, and the session with what it
-// reaches (the toolkit's timers, the log in config.ini, the history, the end sound, the screen
-// lock), and its task kept in config.ini with the recent ones from the history. The application
-// object keeps one for as long as the program runs; each main window shows its session.
+// The timer of this folder apart from its windows, put together: its settings, and the session
+// with its real ports (the toolkit's timers, the log in config.ini, the history, the end sound,
+// the screen lock, the user at the desk or busy), and its task kept in config.ini with the recent
+// ones from the history. The application object keeps one for as long as the program runs; each
+// main window shows its session.
 #pragma once
 
 #include <memory>
+#include <string>
 
+#include "config_log.h"
 #include "config_repair.h"
+#include "desktop_busy_watch.h"
+#include "desktop_idle_watch.h"
 #include "history_recorder.h"
 #include "ini_file.h"
+#include "kept_task.h"
+#include "played_end_sound.h"
 #include "run_history.h"
+#include "screen_lock_watch.h"
 #include "sound_player.h"
 #include "timer_session.h"
 #include "toolkit_clock.h"
@@ -32,26 +40,22 @@ public:
     // The end sounds and the settings window's previews.
     SoundPlayer& sounds() { return sounds_; }
     RunHistory& history() { return history_; }
-    // Opens the history unless it is open, telling what stands in its way.
-    void open_history() { recorder_.open(); }
+    // Where the history is kept, for telling the user about it.
+    std::string history_file() const;
 
 private:
-    class SettingsLog;
-    class PlayedEndSound;
-    class ScreenLockWatch;
-    class KeptTask;
-
     IniFile settings_;
     SoundPlayer sounds_;
     RunHistory& history_;
     ToolkitClock clock_;
-    std::unique_ptr<SettingsLog> log_;
-    HistoryRecorder recorder_;
-    std::unique_ptr<PlayedEndSound> end_sound_;
-    std::unique_ptr<ScreenLockWatch> lock_;
-    std::unique_ptr<IdleWatch> idle_;
-    std::unique_ptr<BusyWatch> busy_;
-    // Last: it uses everything above, and goes first.
+    ConfigLog log_{settings_};
+    HistoryRecorder recorder_{history_, settings_};
+    PlayedEndSound end_sound_{sounds_};
+    ScreenLockWatch lock_;
+    // Asking costs nothing until something watches: an option, or the settings window.
+    DesktopIdleWatch idle_;
+    DesktopBusyWatch busy_;
+    // It uses everything above, and goes first.
     std::unique_ptr<TimerSession> session_;
     // Follows the session and the history; goes before either.
     std::unique_ptr<KeptTask> task_;

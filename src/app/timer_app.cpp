@@ -5,9 +5,8 @@
 #include <csignal>
 
 #include "control_interface.h"
-#include "desktop_presence.h"
+#include "desktop_views.h"
 #include "folder_lock.h"
-#include "history_notices.h"
 #include "run_history.h"
 #include "running_timer.h"
 #include "scoped_env.h"
@@ -40,28 +39,28 @@ bool TimerApp::OnInit() {
     const std::string folder = control::current_folder();
     history_ = std::make_unique<RunHistory>(folder);
     timer_ = std::make_unique<RunningTimer>(*history_);
+    TimerControl& control = *this;
+    desktop_ = std::make_unique<DesktopViews>(
+        timer_->session(), control, folder, [this] { ExitMainLoop(); }, interface_texts());
     open_main_window();
+    run_first_command();
+    // The bus and the panel once the window is on its way to the screen: the first connection
+    // starts GDBus's thread and its handshake, which would compete for the processor with the
+    // window's first drawing.
+    CallAfter([this] { desktop_->appear(); });
+    return true;
+}
+
+void TimerApp::run_first_command() {
     TimerSession& session = timer_->session();
     if (first_.command == Command::Start) session.start(first_.preset, StartedBy::CommandLine);
     if (first_.command == Command::Next) session.start_next(StartedBy::CommandLine);
     if (first_.command == Command::Stats) show_statistics();
     if (first_.command == Command::Task) set_task(first_.task);
-    // The bus and the panel once the window is on its way to the screen: the first connection
-    // starts GDBus's thread and its handshake, which would compete for the processor with the
-    // window's first drawing. Commands from outside wait for the bus name meanwhile.
-    CallAfter([this, folder] { join_desktop(folder); });
-    return true;
-}
-
-void TimerApp::join_desktop(const std::string& folder) {
-    TimerControl& control = *this;
-    // Told at once what the session did before there was anyone to tell.
-    presence_ = std::make_unique<DesktopPresence>(
-        timer_->session(), control, folder, [this] { ExitMainLoop(); }, interface_texts());
 }
 
 int TimerApp::OnExit() {
-    presence_.reset();
+    desktop_.reset();
     return wxApp::OnExit();
 }
 
@@ -69,7 +68,10 @@ MainWindow* TimerApp::open_main_window() {
     if (!main_window_) {
         // A new window starts from config.ini as it is now.
         const ConfigStartup startup = timer_->load_settings();
-        main_window_ = new MainWindow(*timer_, startup);
+        TimerControl& control = *this;
+        const MainWindowUses uses{timer_->session(), timer_->settings(), timer_->sounds(), control,
+                                  timer_->history_file()};
+        main_window_ = new MainWindow(uses, startup);
         // A Wayland compositor places windows itself.
         if (window_system() == WindowSystem::X11) main_window_->Centre();
     }
@@ -105,7 +107,7 @@ bool TimerApp::extend(long minutes) {
 
 void TimerApp::show_statistics() {
     // The history is opened when it is first needed, with the log it is to take over.
-    timer_->open_history();
+    timer_->session().open_history();
     show_statistics_window(*history_);
 }
 

@@ -2,7 +2,12 @@
 
 #include <wx/app.h>
 
+#include <chrono>
+
+#include "atomic_write.h"
 #include "history_notices.h"
+#include "ring_entry.h"
+#include "time_text.h"
 
 HistoryRecorder::HistoryRecorder(RunHistory& history, const IniFile& settings)
     : history_(history), settings_(settings) {}
@@ -15,9 +20,14 @@ void HistoryRecorder::prepare() {
 }
 
 void HistoryRecorder::open() {
-    // What stands in the history's way is told in front of the timer's window.
-    open_history_once(history_, settings_,
-                      wxTheApp != nullptr ? wxTheApp->GetTopWindow() : nullptr);
+    if (history_.opened()) return;
+    const HistoryOpening opening =
+        history_.open(settings_.log_entries(), preset_minutes_of(settings_),
+                      local_time_stamp(std::chrono::system_clock::now()));
+    // What stands in the history's way is told in front of the timer's window; whether the log
+    // keeps the runs meanwhile depends on whether config.ini may be written.
+    show_history_notice(history_opening_notice(opening, may_write_file(kConfigPath)),
+                        wxTheApp != nullptr ? wxTheApp->GetTopWindow() : nullptr);
 }
 
 namespace {

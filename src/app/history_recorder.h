@@ -1,7 +1,8 @@
-// The session's history: RunHistory, opened in the main loop's own time once a countdown has
-// started (so that neither the program's start, nor an idle timer, nor the tick that ends the
-// period pays for SQLite), with the log and presets of the settings to take over, and whatever
-// stands in its way told once.
+// The one door to the timer's history: RunHistory, opened in the main loop's own time once a
+// countdown has started (so that neither the program's start, nor an idle timer, nor the tick that
+// ends the period pays for SQLite), or when a window wants it; it takes over the log and presets
+// of the timer's settings, and whatever stands in its way is told once. The session's port to the
+// history (RunRecorder).
 #pragma once
 
 #include <wx/event.h>
@@ -16,7 +17,6 @@ public:
     HistoryRecorder(RunHistory& history, const IniFile& settings);
 
     void prepare() override;
-    // Also when the statistics window wants the history.
     void open() override;
     Result record(const CompletedRun& run) override;
     Result replace_last(const CompletedRun& run) override;

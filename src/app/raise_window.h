@@ -1,9 +1,5 @@
 #pragma once
 
-// The role (WM_WINDOW_ROLE) the main window carries, so that another copy finds it whatever
-// language its title is in.
-inline constexpr const char* kMainWindowRole = "wbtimer-main";
-
 // Finds the main window of another running copy of the program on the X display, by process id
 // and role, and asks for it to be shown and activated. False when there is none. For when the
 // session bus cannot reach that copy.

@@ -1,6 +1,6 @@
 // The timer as a panel and a bus client see it: the session drives both, and the panel's menu
 // drives the session. A stand-in panel plays the desktop.
-#include "desktop_presence.h"
+#include "desktop_views.h"
 
 #include <gtest/gtest.h>
 #include <wx/checkbox.h>
@@ -24,7 +24,7 @@ bool enabled(const PanelItem& item, const std::string& label) {
     return entry && entry->enabled;
 }
 
-TEST(DesktopPresence, ThePanelFollowsTheWindowAndItsMenuDrivesIt) {
+TEST(DesktopViews, ThePanelFollowsTheWindowAndItsMenuDrivesIt) {
     const PanelWatcher watcher;
     ASSERT_TRUE(watcher.owns_name());
     WorkDir dir(config_with(
@@ -32,7 +32,8 @@ TEST(DesktopPresence, ThePanelFollowsTheWindowAndItsMenuDrivesIt) {
     TestTimer timer;
     MainWindow* w = timer.open_window();
     SessionControl control(timer.session());
-    DesktopPresence views(timer.session(), control, dir.path(), [] {});
+    DesktopViews views(timer.session(), control, dir.path(), [] {});
+    views.appear();
 
     const auto item = watcher.wait_for_item();
     ASSERT_TRUE(item);
@@ -75,14 +76,15 @@ TEST(DesktopPresence, ThePanelFollowsTheWindowAndItsMenuDrivesIt) {
 }
 
 // 次を開始 starts what comes next in the cycle, the same from the panel as from the window.
-TEST(DesktopPresence, ThePanelsNextEntryFollowsTheCycle) {
+TEST(DesktopViews, ThePanelsNextEntryFollowsTheCycle) {
     const PanelWatcher watcher;
     WorkDir dir(config_with(
         {{"button/btn1_time", "0"}, {"button/btn2_time", "2"}, {"timer/end_type", "2"}}));
     TestTimer timer;
     MainWindow* w = timer.open_window();
     SessionControl control(timer.session());
-    DesktopPresence views(timer.session(), control, dir.path(), [] {});
+    DesktopViews views(timer.session(), control, dir.path(), [] {});
+    views.appear();
     const auto item = watcher.wait_for_item();
     ASSERT_TRUE(item);
     ASSERT_TRUE(item->sync());
@@ -100,7 +102,7 @@ TEST(DesktopPresence, ThePanelsNextEntryFollowsTheCycle) {
 }
 
 // The real program shows its item to a panel that is there, and its quit entry ends it.
-TEST(DesktopPresence, TheProgramsItemAndItsQuitEntry) {
+TEST(DesktopViews, TheProgramsItemAndItsQuitEntry) {
     const PanelWatcher watcher;
     WorkDir dir(config_with({{"button/btn3_time", "3"}}));
     Program timer({"--start", "3"});
