@@ -11,8 +11,8 @@ class ConfigLog : public RunLog {
 public:
     // settings must outlive the log.
     explicit ConfigLog(IniFile& settings) : settings_(settings) {}
-    bool append(const std::string& entry) override;
-    bool replace_last(const std::string& entry) override;
+    bool append(const PeriodRun& run) override;
+    bool replace_last(const PeriodRun& run) override;
 
 private:
     IniFile& settings_;

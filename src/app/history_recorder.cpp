@@ -34,10 +34,10 @@ namespace {
 
 // The log entry's own time points, cut to seconds as its texts are, so that the next start's
 // import knows the run for the one recorded here.
-FinishedRun history_run(const CompletedRun& completed, const LocalZone& zone) {
+FinishedRun history_run(const PeriodRun& completed, const LocalZone& zone) {
     FinishedRun run;
-    run.start = zone.at(completed.start);
-    run.end = zone.at(completed.end);
+    run.start = zone.at(completed.started_at);
+    run.end = zone.at(completed.ends_at.value_or(completed.started_at));
     run.minutes = completed.minutes;
     run.preset = completed.preset;
     run.started_by = completed.started_by;
@@ -47,14 +47,14 @@ FinishedRun history_run(const CompletedRun& completed, const LocalZone& zone) {
 
 }  // namespace
 
-RunRecorder::Result HistoryRecorder::record(const CompletedRun& completed) {
+RunRecorder::Result HistoryRecorder::record(const PeriodRun& completed) {
     if (history_.store() == nullptr) return Result::Unavailable;
-    return history_.record(history_run(completed, history_.zone())) ? Result::Failed
-                                                                    : Result::Recorded;
+    return history_.record(history_run(completed, history_.zone())).ok() ? Result::Recorded
+                                                                         : Result::Failed;
 }
 
-RunRecorder::Result HistoryRecorder::replace_last(const CompletedRun& completed) {
+RunRecorder::Result HistoryRecorder::replace_last(const PeriodRun& completed) {
     if (history_.store() == nullptr) return Result::Unavailable;
-    return history_.replace_last(history_run(completed, history_.zone())) ? Result::Failed
-                                                                          : Result::Recorded;
+    return history_.replace_last(history_run(completed, history_.zone())).ok() ? Result::Recorded
+                                                                               : Result::Failed;
 }

@@ -18,8 +18,8 @@ public:
 
     void prepare() override;
     void open() override;
-    Result record(const CompletedRun& run) override;
-    Result replace_last(const CompletedRun& run) override;
+    Result record(const PeriodRun& run) override;
+    Result replace_last(const PeriodRun& run) override;
 
 private:
     RunHistory& history_;

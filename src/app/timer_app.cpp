@@ -41,7 +41,8 @@ bool TimerApp::OnInit() {
     timer_ = std::make_unique<RunningTimer>(*history_);
     TimerControl& control = *this;
     desktop_ = std::make_unique<DesktopViews>(
-        timer_->session(), control, folder, [this] { ExitMainLoop(); }, interface_texts());
+        timer_->session(), timer_->settings(), control, folder, [this] { ExitMainLoop(); },
+        interface_texts());
     open_main_window();
     run_first_command();
     // The bus and the panel once the window is on its way to the screen: the first connection

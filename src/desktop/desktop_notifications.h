@@ -8,12 +8,12 @@
 #include <memory>
 #include <string>
 
-#include "period_end.h"
+#include "notification_text.h"
 
 class DesktopNotifications {
 public:
     // on_action runs from the main loop with the key of the button pressed on the notification
-    // shown last (see period_end.h). Nothing connects until the first notification.
+    // shown last (see notification_text.h). Nothing connects until the first notification.
     explicit DesktopNotifications(std::function<void(const std::string& action)> on_action);
     // Closes the notification shown, whose buttons would otherwise outlive the timer.
     ~DesktopNotifications();

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <limits>
 
+#include "notification_text.h"
 #include "timer_control.h"
 #include "timer_session.h"
+#include "timer_settings.h"
 
 namespace {
 
@@ -25,15 +27,15 @@ PanelActions panel_actions(TimerControl& control, std::function<void()> quit) {
     return actions;
 }
 
-const char* pause_reason_word(TimerSession::PauseReason reason) {
+const char* pause_reason_word(PauseReason reason) {
     switch (reason) {
-        case TimerSession::PauseReason::User:
+        case PauseReason::User:
             return "user";
-        case TimerSession::PauseReason::Lock:
+        case PauseReason::Lock:
             return "lock";
-        case TimerSession::PauseReason::Idle:
+        case PauseReason::Idle:
             return "idle";
-        case TimerSession::PauseReason::None:
+        case PauseReason::None:
             break;
     }
     return "";
@@ -41,9 +43,10 @@ const char* pause_reason_word(TimerSession::PauseReason reason) {
 
 }  // namespace
 
-DesktopViews::DesktopViews(TimerSession& session, TimerControl& control, std::string folder,
-                           std::function<void()> quit, const Translator& texts)
+DesktopViews::DesktopViews(TimerSession& session, const IniFile& settings, TimerControl& control,
+                           std::string folder, std::function<void()> quit, const Translator& texts)
     : session_(session),
+      settings_(settings),
       control_(control),
       folder_(std::move(folder)),
       quit_(std::move(quit)),
@@ -55,8 +58,8 @@ DesktopViews::DesktopViews(TimerSession& session, TimerControl& control, std::st
 void DesktopViews::appear() {
     if (bus_) return;
     bus_ = std::make_unique<ControlService>(control_, folder_);
-    panel_ = std::make_unique<PanelIndicator>("img/timer.ico", panel_actions(control_, quit_),
-                                              texts_);
+    panel_ =
+        std::make_unique<PanelIndicator>("img/timer.ico", panel_actions(control_, quit_), texts_);
     // Told anew what stands, now that there is somewhere to show it.
     session_.remove_observer(this);
     session_.add_observer(this);
@@ -64,8 +67,8 @@ void DesktopViews::appear() {
 
 DesktopViews::~DesktopViews() { session_.remove_observer(this); }
 
-void DesktopViews::countdown_changed(
-    const Countdown& countdown, std::optional<std::chrono::system_clock::time_point> ends_at) {
+void DesktopViews::countdown_changed(const Countdown& countdown,
+                                     std::optional<std::chrono::system_clock::time_point> ends_at) {
     status_.state = state_word(countdown.state());
     status_.pause_reason = pause_reason_word(session_.pause_reason());
     status_.time = countdown.shown_time();
@@ -92,13 +95,15 @@ void DesktopViews::presets_changed(const std::array<std::string, kPresetCount>& 
         fill(texts_.text(N_("%s分延長")), {std::to_string(session_.extend_minutes())}));
 }
 
-void DesktopViews::period_started(Preset, bool automatic) {
-    if (!automatic) notifications_.close();
+void DesktopViews::period_started(const PeriodRun& run) {
+    if (!run.automatic()) notifications_.close();
 }
 
+void DesktopViews::period_carried_on(const PeriodRun&, long) { notifications_.close(); }
+
 void DesktopViews::period_ended(const PeriodEnd& end) {
-    if (end.notify) {
-        notifications_.show(notification_text(end, texts_), end.sound_plays);
+    if (cycle_settings(settings_).notify) {
+        notifications_.show(notification_text(end, settings_, texts_), end.sound_plays);
     } else {
         notifications_.close();
     }
@@ -109,8 +114,7 @@ void DesktopViews::next_period_changed(Preset next) {
     if (bus_) bus_->publish(status_);
 }
 
-void DesktopViews::task_changed(const std::string& task,
-                                   const std::vector<std::string>& offered) {
+void DesktopViews::task_changed(const std::string& task, const std::vector<std::string>& offered) {
     status_.task = task;
     if (!bus_) return;
     bus_->publish(status_);

@@ -18,11 +18,12 @@ class TimerSession;
 
 class DesktopViews : private SessionObserver {
 public:
-    // session, control and texts must outlive this object; it follows session from now on, and
-    // the notifications follow it at once. quit ends the program (the panel menu's last entry).
-    // texts translates what the panel and the notifications say.
-    DesktopViews(TimerSession& session, TimerControl& control, std::string folder,
-                 std::function<void()> quit, const Translator& texts = source_texts());
+    // session, its settings, control and texts must outlive this object; it follows session
+    // from now on, and the notifications follow it at once. quit ends the program (the panel
+    // menu's last entry). texts translates what the panel and the notifications say.
+    DesktopViews(TimerSession& session, const IniFile& settings, TimerControl& control,
+                 std::string folder, std::function<void()> quit,
+                 const Translator& texts = source_texts());
     ~DesktopViews() override;
     DesktopViews(const DesktopViews&) = delete;
     DesktopViews& operator=(const DesktopViews&) = delete;
@@ -38,7 +39,9 @@ private:
     void presets_changed(const std::array<std::string, kPresetCount>& labels) override;
     // A start by the user takes the last end's notification away; one the cycle made leaves it,
     // since it tells what just started.
-    void period_started(Preset preset, bool automatic) override;
+    void period_started(const PeriodRun& run) override;
+    // The period that ended goes on: its notification's buttons would start what it replaced.
+    void period_carried_on(const PeriodRun& run, long added) override;
     // The notification, when the settings want one; it replaces the one before.
     void period_ended(const PeriodEnd& end) override;
     void next_period_changed(Preset next) override;
@@ -47,6 +50,7 @@ private:
     void on_notification_action(const std::string& action);
 
     TimerSession& session_;
+    const IniFile& settings_;
     TimerControl& control_;
     const std::string folder_;
     std::function<void()> quit_;

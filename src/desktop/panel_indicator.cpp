@@ -8,7 +8,7 @@
 
 #include "glib_ptr.h"
 #include "loaded_library.h"
-#include "period_end.h"
+#include "notification_text.h"
 
 namespace {
 

@@ -78,7 +78,7 @@ HistoryStatus HistoryConnection::connect(bool known_damaged) {
             if (!known_damaged || attempt > 0) {
                 if (!create_history_file(file.target, folder)) return creation_error(file.path);
                 db = open_checked();
-                return std::nullopt;
+                return {};
             }
             damage = "damaged while in use";
         } catch (const Damaged& d) {
@@ -205,7 +205,7 @@ HistoryStatus HistoryConnection::connect_for_reading() {
         if (is_damage(e)) return HistoryError{HistoryError::Kind::Broken, file.path, e.what()};
         return error_from(e, file.path);
     }
-    return std::nullopt;
+    return {};
 }
 
 std::vector<FinishedRun> HistoryConnection::not_held(const LogRuns& wanted) {

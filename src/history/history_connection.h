@@ -61,9 +61,9 @@ struct HistoryConnection {
         }
         db->keep_wal_on_close();
         db.reset();
-        if (auto error = connect(true)) {
-            closed_error = *error;
-            return *error;
+        if (const HistoryStatus connected = connect(true); !connected.ok()) {
+            closed_error = connected.error();
+            return connected.error();
         }
         try {
             return op();

@@ -46,5 +46,16 @@ private:
     HistoryError error_;
 };
 
-// What an operation that gives nothing back returns: nothing when it was done.
-using HistoryStatus = std::optional<HistoryError>;
+// What an operation that gives nothing back returns: done, or why not. Reads as Result does: true
+// when it was done.
+class HistoryStatus {
+public:
+    HistoryStatus() = default;  // done
+    HistoryStatus(HistoryError error) : error_(std::move(error)) {}
+
+    bool ok() const { return !error_.has_value(); }
+    const HistoryError& error() const { return *error_; }
+
+private:
+    std::optional<HistoryError> error_;
+};

@@ -15,14 +15,16 @@ Result<HistoryStore> HistoryStore::open(const std::string& folder, const std::st
     auto impl = std::make_unique<HistoryConnection>();
     impl->folder = folder;
     impl->stamp = stamp;
-    if (auto error = impl->connect(false)) return *error;
+    if (const HistoryStatus connected = impl->connect(false); !connected.ok())
+        return connected.error();
     return HistoryStore(std::move(impl));
 }
 
 Result<HistoryStore> HistoryStore::open_for_reading(const std::string& folder) {
     auto impl = std::make_unique<HistoryConnection>();
     impl->folder = folder;
-    if (auto error = impl->connect_for_reading()) return *error;
+    if (const HistoryStatus connected = impl->connect_for_reading(); !connected.ok())
+        return connected.error();
     return HistoryStore(std::move(impl));
 }
 
@@ -71,7 +73,7 @@ HistoryStatus HistoryStore::remove(std::int64_t id) {
             return HistoryError{HistoryError::Kind::NoSuchRun, impl_->file.path, "no such run"};
         SqliteStatement(db, "DELETE FROM runs WHERE id = ?1").bind(1, id).run();
         transaction.commit();
-        return std::nullopt;
+        return {};
     });
 }
 
@@ -89,7 +91,7 @@ HistoryStatus HistoryStore::set_end(std::int64_t id, const Instant& end, long mi
             .run();
         if (impl_->api.changes(db.handle()) == 0)
             return HistoryError{HistoryError::Kind::NoSuchRun, impl_->file.path, "no such run"};
-        return std::nullopt;
+        return {};
     });
 }
 
@@ -103,7 +105,7 @@ HistoryStatus HistoryStore::set_preset(std::int64_t id, std::optional<Preset> pr
         update.bind(2, id).run();
         if (impl_->api.changes(db.handle()) == 0)
             return HistoryError{HistoryError::Kind::NoSuchRun, impl_->file.path, "no such run"};
-        return std::nullopt;
+        return {};
     });
 }
 

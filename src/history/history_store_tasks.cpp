@@ -16,7 +16,7 @@ HistoryStatus HistoryStore::set_task(std::int64_t id, const std::string& task) {
         update.bind(2, id).run();
         if (impl_->api.changes(db.handle()) == 0)
             return HistoryError{HistoryError::Kind::NoSuchRun, impl_->file.path, "no such run"};
-        return std::nullopt;
+        return {};
     });
 }
 

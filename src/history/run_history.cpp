@@ -25,13 +25,13 @@ HistoryOpening RunHistory::open(const std::vector<std::string>& log_entries,
     if (const auto imported = store_->import_ring(log_entries, presets); !imported)
         opening.import_error = imported.error();
     // What it holds can be shown now: the recent tasks, say.
-    changed(std::nullopt);
+    changed({});
     return opening;
 }
 
 HistoryStatus RunHistory::record(const FinishedRun& run) {
-    if (!opened_) return std::nullopt;
-    if (!store_) return error_;
+    if (!opened_) return {};
+    if (!store_) return unavailable();
     const auto recorded = store_->record(run);
     last_recorded_ = recorded ? std::optional<std::int64_t>(*recorded) : std::nullopt;
     return changed(recorded ? HistoryStatus() : recorded.error());
@@ -39,26 +39,26 @@ HistoryStatus RunHistory::record(const FinishedRun& run) {
 
 HistoryStatus RunHistory::replace_last(const FinishedRun& run) {
     if (!last_recorded_) return record(run);
-    if (!store_) return error_;
+    if (!store_) return unavailable();
     HistoryStatus status = store_->set_end(*last_recorded_, run.end, run.minutes);
     // A task named while it went on is what the whole run was for.
-    if (!status) status = store_->set_task(*last_recorded_, run.task);
-    if (status && status->kind == HistoryError::Kind::NoSuchRun) return changed(std::nullopt);
+    if (status.ok()) status = store_->set_task(*last_recorded_, run.task);
+    if (!status.ok() && status.error().kind == HistoryError::Kind::NoSuchRun) return changed({});
     return changed(status);
 }
 
 HistoryStatus RunHistory::remove(std::int64_t id) {
-    if (!store_) return error_;
+    if (!store_) return unavailable();
     return changed(store_->remove(id));
 }
 
 HistoryStatus RunHistory::set_preset(std::int64_t id, std::optional<Preset> preset) {
-    if (!store_) return error_;
+    if (!store_) return unavailable();
     return changed(store_->set_preset(id, preset));
 }
 
 HistoryStatus RunHistory::set_task(std::int64_t id, const std::string& task) {
-    if (!store_) return error_;
+    if (!store_) return unavailable();
     return changed(store_->set_task(id, task));
 }
 
@@ -66,6 +66,11 @@ void RunHistory::add_observer(HistoryObserver* observer) { observers_.push_back(
 
 void RunHistory::remove_observer(HistoryObserver* observer) {
     observers_.erase(std::remove(observers_.begin(), observers_.end(), observer), observers_.end());
+}
+
+HistoryStatus RunHistory::unavailable() const {
+    // Before it was opened there is nothing to have failed.
+    return error_ ? HistoryStatus(*error_) : HistoryStatus();
 }
 
 HistoryStatus RunHistory::changed(HistoryStatus status) {

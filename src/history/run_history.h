@@ -66,6 +66,8 @@ public:
     void remove_observer(HistoryObserver* observer);
 
 private:
+    // Why there is no store: what opening found.
+    HistoryStatus unavailable() const;
     HistoryStatus changed(HistoryStatus status);
 
     std::string folder_;

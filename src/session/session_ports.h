@@ -8,32 +8,18 @@
 #include <optional>
 #include <string>
 
-#include "preset.h"
-#include "started_by.h"
+#include "period_run.h"
 
-// A finished run, as the session counted it.
-struct CompletedRun {
-    std::chrono::system_clock::time_point start;  // the instant it was started
-    std::chrono::system_clock::time_point end;    // the instant its last tick completed it
-    long minutes = 0;                             // the preset's minutes it was started with
-    Preset preset = Preset::Work;
-    StartedBy started_by = StartedBy::Unknown;
-    std::string task{};  // what a work run was for; empty for none and for every break
-};
-
-// The run as the rolling log keeps it: "25分,2026/12/15 09:00:00,2026/12/15 09:25:01", in local
-// time.
-std::string log_entry(const CompletedRun& run);
-
-// The rolling log in config.ini.
+// The rolling log in config.ini. Each is given a completed run (its ends_at set), whose entry is
+// log_entry(run).
 class RunLog {
 public:
     virtual ~RunLog() = default;
     // false when the entry could not be stored (it may be kept in memory for the next write).
-    virtual bool append(const std::string& entry) = 0;
-    // Puts entry in the place of the one appended last (a run that went on after its end is
+    virtual bool append(const PeriodRun& run) = 0;
+    // Puts the run in the place of the one appended last (a run that went on after its end is
     // one run); appends it when there is none. false as for append.
-    virtual bool replace_last(const std::string& entry) = 0;
+    virtual bool replace_last(const PeriodRun& run) = 0;
 };
 
 // The lasting history of runs.
@@ -51,10 +37,11 @@ public:
     // Opens the history now unless it is open: called before the run goes into the log, since a
     // history opened after that would take the run over from the log and then have it twice.
     virtual void open() = 0;
-    virtual Result record(const CompletedRun& run) = 0;
+    // A completed run (its ends_at set).
+    virtual Result record(const PeriodRun& run) = 0;
     // Puts run in the place of the one recorded last (a run that went on after its end is one
     // run); records it when none was.
-    virtual Result replace_last(const CompletedRun& run) = 0;
+    virtual Result replace_last(const PeriodRun& run) = 0;
 };
 
 // The timer's own sound at the end of a period.

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "end_notice.h"
+#include "follow_up.h"
 #include "timer_settings.h"
 
 TimerSession::TimerSession(const IniFile& settings, Ports ports, const Translator& texts)
@@ -58,14 +59,18 @@ void TimerSession::start(Preset preset, StartedBy by) {
     // The end must be an instant the clock can name, and the time left fit what the bus says.
     const auto headroom =
         std::chrono::duration_cast<std::chrono::minutes>(WallClock::time_point::max() - now);
+    Countdown started = countdown_;
     if (*minutes > Countdown::kMostMinutes || *minutes >= headroom.count() ||
-        !countdown_.start(*minutes)) {
+        !started.start(*minutes)) {
         tell([preset](SessionObserver& o) { o.start_refused(preset); });
         return;
     }
+    abandon(AbandonReason::AnotherStart);
+    countdown_ = started;
     // Breaks are for no task.
     const std::string task = preset == Preset::Work ? task_ : std::string();
-    run_ = RunStart{now, clock_.steady_now(), preset, *minutes, by, false, task};
+    started_ = Started{PeriodRun{now, preset, *minutes, by, task, false, std::nullopt},
+                       clock_.steady_now()};
     // Starting the ticks anew stops the abandoned countdown's at once.
     count_from(now);
     tell([&](SessionObserver& o) { o.countdown_changed(countdown_, ends_at_); });
@@ -83,12 +88,32 @@ void TimerSession::start(Preset preset, StartedBy by) {
     paused_by_idle_ = false;
     resumed_by_input_at_.reset();
     recorder_.prepare();
-    tell([&](SessionObserver& o) { o.period_started(preset, by == StartedBy::Automatic); });
+    const PeriodRun run = *this->run();
+    tell([&](SessionObserver& o) { o.period_started(run); });
     next_period_may_have_changed();
     follow_presence();
 }
 
 void TimerSession::start_next(StartedBy by) { start(next_period(), by); }
+
+bool TimerSession::counting() const {
+    return started_ && (countdown_.state() == CountdownState::Running ||
+                        countdown_.state() == CountdownState::Paused);
+}
+
+std::optional<PeriodRun> TimerSession::run() const {
+    if (!started_) return std::nullopt;
+    PeriodRun run = started_->run;
+    // A finished run keeps the instant it completed.
+    if (counting()) run.ends_at = ends_at_;
+    return run;
+}
+
+void TimerSession::abandon(AbandonReason why) {
+    if (!counting()) return;
+    const PeriodRun run = *this->run();
+    tell([&](SessionObserver& o) { o.period_abandoned(run, why); });
+}
 
 void TimerSession::count_from(WallClock::time_point now) {
     clock_.start_ticks([this] { tick(); });
@@ -107,21 +132,19 @@ void TimerSession::toggle() {
         return;
     }
     resumed_by_input_at_.reset();
-    if (pause_or_resume() != ToggleResult::Ignored) {
-        paused_by_lock_ = false;
-        paused_by_idle_ = false;
-    }
+    // A pause the lock or the user's absence made is the user's own once the user resumes it.
+    pause_or_resume(PauseReason::User);
     follow_presence();
 }
 
-TimerSession::PauseReason TimerSession::pause_reason() const {
+PauseReason TimerSession::pause_reason() const {
     if (countdown_.state() != CountdownState::Paused) return PauseReason::None;
     if (paused_by_idle_) return PauseReason::Idle;
     if (paused_by_lock_) return PauseReason::Lock;
     return PauseReason::User;
 }
 
-ToggleResult TimerSession::pause_or_resume() {
+ToggleResult TimerSession::pause_or_resume(PauseReason why) {
     const ToggleResult result = countdown_.toggle();
     const auto now = clock_.now();
     switch (result) {
@@ -137,7 +160,16 @@ ToggleResult TimerSession::pause_or_resume() {
             cycle_.resumed(now);
             break;
     }
+    // Before anyone is told: whoever shows the pause asks why.
+    paused_by_lock_ = result == ToggleResult::Paused && why == PauseReason::Lock;
+    paused_by_idle_ = result == ToggleResult::Paused && why == PauseReason::Idle;
     tell([&](SessionObserver& o) { o.countdown_changed(countdown_, ends_at_); });
+    const PeriodRun run = *this->run();
+    if (result == ToggleResult::Paused) {
+        tell([&](SessionObserver& o) { o.period_paused(run, why); });
+    } else {
+        tell([&](SessionObserver& o) { o.period_resumed(run, why); });
+    }
     next_period_may_have_changed();
     return result;
 }
@@ -165,35 +197,47 @@ void TimerSession::follow_the_wall_clock(bool completed) {
 // --- the end of a period ---
 
 void TimerSession::complete() {
-    const RunStart run = *run_;
     const auto ended = clock_.now();
-    last_end_ = EndedRun{run, cycle_, countdown_};
+    const PeriodRun completed = completed_run(ended);
+    started_->run = completed;
+    last_end_ = EndedRun{*started_, cycle_, countdown_};
     cycle_.finished(ended);
-    // The time really counted, pauses included, on the clock that never steps: a run across a
-    // setting of the wall clock still ends after it started, as long after as it ran.
-    const auto counted =
-        std::chrono::duration_cast<WallClock::duration>(clock_.steady_now() - run.steady_at);
-    const CompletedRun completed{ended - counted, ended, run.minutes, run.preset, run.by, run.task};
     recorder_.open();
     // The log first: the history can always take it over from there, never the other way round.
     // A run carried on after its end replaces what its first end stored: it is one run.
-    const std::string entry = log_entry(completed);
-    if (!(run.carried_on ? log_.replace_last(entry) : log_.append(entry)))
+    if (!(completed.carried_on ? log_.replace_last(completed) : log_.append(completed)))
         tell([](SessionObserver& o) { o.run_not_stored(RunStore::Log); });
     const auto recorded =
-        run.carried_on ? recorder_.replace_last(completed) : recorder_.record(completed);
+        completed.carried_on ? recorder_.replace_last(completed) : recorder_.record(completed);
     if (recorded == RunRecorder::Result::Failed)
         tell([](SessionObserver& o) { o.run_not_stored(RunStore::History); });
-    const std::string message =
-        end_message_text(stored_text(settings_, setting::kEndMessage), texts_);
-    const bool sound_plays = give_end_notice(message);
-    const PeriodEnd end = period_end(run, ended, sound_plays);
+    PeriodEnd end;
+    end.run = completed;
+    end.message = end_message_text(stored_text(settings_, setting::kEndMessage), texts_);
+    end.sound_plays = give_end_notice(end.message);
+    end.notice_held = held_notice_.has_value();
+    end.next = cycle_.next(ended);
+    const bool wait_for_input =
+        presence_settings(settings_).start_work_on_activity && idle_.detectable() == true;
+    end.follow_up =
+        follow_up_for(cycle_settings(settings_), end.next, lock_.locked(), wait_for_input);
     // Told before the next period starts, so that this end's notification is the one the start
     // finds.
     tell([&](SessionObserver& o) { o.period_ended(end); });
     next_period_may_have_changed();
     follow(end);
     follow_presence();
+}
+
+PeriodRun TimerSession::completed_run(WallClock::time_point ended) const {
+    // The time really counted, pauses included, on the clock that never steps: a run across a
+    // setting of the wall clock still ends after it started, as long after as it ran.
+    const auto counted =
+        std::chrono::duration_cast<WallClock::duration>(clock_.steady_now() - started_->steady_at);
+    PeriodRun run = started_->run;
+    run.started_at = ended - counted;
+    run.ends_at = ended;
+    return run;
 }
 
 bool TimerSession::give_end_notice(const std::string& message) {
@@ -209,27 +253,6 @@ bool TimerSession::give_end_notice(const std::string& message) {
     // Without a device or a playable file, the end message stands in: an end is never silent.
     tell([&](SessionObserver& o) { o.end_message_due(message); });
     return false;
-}
-
-PeriodEnd TimerSession::period_end(const RunStart& run, WallClock::time_point ended,
-                                   bool sound_plays) const {
-    const CycleSettings cycle = cycle_settings(settings_);
-    PeriodEnd end;
-    end.ended = run.preset;
-    end.minutes = countdown_.minutes_text();
-    end.task = run.task;
-    end.message = end_message_text(stored_text(settings_, setting::kEndMessage), texts_);
-    end.next = cycle_.next(ended);
-    end.next_minutes = preset_minutes_text(settings_, end.next);
-    const bool wait_for_input =
-        presence_settings(settings_).start_work_on_activity && idle_.detectable() == true;
-    end.follow_up = follow_up_for(cycle, end.next, lock_.locked(), wait_for_input);
-    end.notify = cycle.notify;
-    end.sound_plays = sound_plays;
-    end.notice_held = held_notice_.has_value();
-    // Work may be carried on a little; a break's end is the time to start working.
-    if (run.preset == Preset::Work) end.extend_minutes = cycle.extend_minutes;
-    return end;
 }
 
 void TimerSession::follow(const PeriodEnd& end) {
@@ -275,26 +298,26 @@ void TimerSession::watch_lock() {
 void TimerSession::lock_changed() {
     tell([](SessionObserver& o) { o.lock_changed(); });
     if (lock_.locked()) {
-        if (countdown_.state() == CountdownState::Running && run_ &&
-            pauses_while_locked(cycle_settings(settings_), run_->preset) &&
-            pause_or_resume() == ToggleResult::Paused) {
-            paused_by_lock_ = true;
-        }
+        if (countdown_.state() == CountdownState::Running && started_ &&
+            pauses_while_locked(cycle_settings(settings_), started_->run.preset))
+            pause_or_resume(PauseReason::Lock);
         return;
     }
     // Only what the lock paused goes on: a pause of the user's own stays.
-    if (paused_by_lock_ && countdown_.state() == CountdownState::Paused) pause_or_resume();
+    if (paused_by_lock_ && countdown_.state() == CountdownState::Paused)
+        pause_or_resume(PauseReason::Lock);
     paused_by_lock_ = false;
     if (const auto held = start_after_unlock_) start(*held, StartedBy::Automatic);
     follow_presence();
 }
 
 void TimerSession::end_with_window() {
+    abandon(AbandonReason::WindowClosed);
     clock_.stop_ticks();
     // Its sound goes with it too.
     sound_.stop();
     countdown_ = Countdown();
-    run_.reset();
+    started_.reset();
     ends_at_.reset();
     cycle_ = Cycle(cycle_settings(settings_).long_break_every);
     paused_by_lock_ = false;

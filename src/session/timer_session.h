@@ -18,8 +18,9 @@
 #include "countdown.h"
 #include "cycle.h"
 #include "end_notice.h"
+#include "follow_up.h"
 #include "ini_file.h"
-#include "period_end.h"
+#include "period_run.h"
 #include "preset.h"
 #include "session_clock.h"
 #include "session_observer.h"
@@ -40,9 +41,6 @@ public:
         IdleWatch& idle;
         BusyWatch& busy;
     };
-
-    // Why a paused countdown is paused.
-    enum class PauseReason { None, User, Lock, Idle };
 
     // settings, the ports and texts must outlive the session. settings is read when it is needed
     // (a start reads the preset's minutes then); after a save, call settings_changed. texts
@@ -73,6 +71,9 @@ public:
     long extend_minutes() const;
     // One tick of the countdown: the clock calls it each second while a countdown runs.
     void tick();
+    // What runs or is paused, or the period that ended last until the next start (ends_at: when
+    // it completes, or completed); nothing before the first start and after the window closed.
+    std::optional<PeriodRun> run() const;
 
     // The settings were saved: the presets are labelled anew, the cycle's count and the pause
     // for the lock take effect at once; the running countdown goes on as it was.
@@ -122,31 +123,33 @@ public:
     void remove_observer(SessionObserver* observer);
 
 private:
-    // What was started, recorded once as it starts.
-    struct RunStart {
-        WallClock::time_point at;
-        SessionClock::SteadyClock::time_point
-            steady_at;  // the same instant, on a clock that never steps
-        Preset preset = Preset::Work;
-        long minutes = 0;
-        StartedBy by = StartedBy::Unknown;
-        bool carried_on = false;  // it went on after an end: its entry and record are replaced
-        std::string task;         // a work period's; a break has none
+    using SteadyInstant = SessionClock::SteadyClock::time_point;
+
+    // What was started, recorded once as it starts: the run (without its end, which ends_at_
+    // holds) and the same start on the clock that never steps.
+    struct Started {
+        PeriodRun run;
+        SteadyInstant steady_at;
     };
     // The run that ended last, to be carried on: its countdown as it finished, and the cycle as
     // it stood before that end.
     struct EndedRun {
-        RunStart run;
+        Started started;
         Cycle cycle_before;
         Countdown countdown;
     };
 
-    ToggleResult pause_or_resume();
+    // Whether a countdown runs or is paused: a period that a start or the window's closing
+    // abandons.
+    bool counting() const;
+    // why: who pauses it or ends its pause; told to the observers with it.
+    ToggleResult pause_or_resume(PauseReason why);
+    void abandon(AbandonReason why);
     void count_from(WallClock::time_point now);
     void follow_the_wall_clock(bool completed);
     void complete();
+    PeriodRun completed_run(WallClock::time_point ended) const;
     bool give_end_notice(const std::string& message);
-    PeriodEnd period_end(const RunStart& run, WallClock::time_point ended, bool sound_plays) const;
     void follow(const PeriodEnd& end);
     void lock_changed();
     void watch_lock_if_wanted();
@@ -179,7 +182,7 @@ private:
     std::vector<SessionObserver*> observers_;
 
     Countdown countdown_;
-    std::optional<RunStart> run_;
+    std::optional<Started> started_;
     std::optional<EndedRun> last_end_;  // until a start of the user's own, or the next end
     std::optional<WallClock::time_point> ends_at_;
     Cycle cycle_;

@@ -8,22 +8,25 @@ long TimerSession::extend_minutes() const { return cycle_settings(settings_).ext
 bool TimerSession::extend(long minutes) {
     const CountdownState state = countdown_.state();
     if (state == CountdownState::Finished) return carry_on(minutes);
-    if (state == CountdownState::Idle || !run_ || !countdown_.extend(minutes)) return false;
-    run_->minutes += minutes;
+    if (!counting() || !countdown_.extend(minutes)) return false;
+    started_->run.minutes += minutes;
     if (ends_at_) *ends_at_ += std::chrono::minutes(minutes);
     tell([&](SessionObserver& o) { o.countdown_changed(countdown_, ends_at_); });
+    const PeriodRun run = *this->run();
+    tell([&](SessionObserver& o) { o.period_extended(run, minutes); });
     return true;
 }
 
 bool TimerSession::carry_on(long minutes) {
     if (!last_end_) return false;
-    // What runs now started by itself at that end: it gives way, unlogged.
     Countdown carried = last_end_->countdown;
     if (!carried.extend(minutes)) return false;
+    // What runs now started by itself at that end: it gives way, unlogged.
+    abandon(AbandonReason::CarriedOn);
     countdown_ = carried;
-    run_ = last_end_->run;
-    run_->minutes += minutes;
-    run_->carried_on = true;
+    started_ = last_end_->started;
+    started_->run.minutes += minutes;
+    started_->run.carried_on = true;
     // The cycle as if the period had not ended: its end comes once, when it really ends.
     cycle_ = last_end_->cycle_before;
     cycle_.set_long_break_every(cycle_settings(settings_).long_break_every);
@@ -35,7 +38,8 @@ bool TimerSession::carry_on(long minutes) {
     paused_by_idle_ = false;
     count_from(clock_.now());
     tell([&](SessionObserver& o) { o.countdown_changed(countdown_, ends_at_); });
-    tell([&](SessionObserver& o) { o.period_started(run_->preset, false); });
+    const PeriodRun run = *this->run();
+    tell([&](SessionObserver& o) { o.period_carried_on(run, minutes); });
     next_period_may_have_changed();
     follow_presence();
     return true;

@@ -42,24 +42,23 @@ void TimerSession::follow_presence() {
     }
     const long minutes = presence_settings(settings_).idle_pause_minutes;
     // A break runs on: being away is its point.
-    if (minutes > 0 && countdown_.state() == CountdownState::Running && run_ &&
-        run_->preset == Preset::Work) {
+    if (minutes > 0 && countdown_.state() == CountdownState::Running && started_ &&
+        started_->run.preset == Preset::Work) {
         idle_.when_idle(std::chrono::minutes(minutes),
                         [this](IdleWatch::Duration idle) { user_away(idle); });
     }
 }
 
 void TimerSession::user_away(IdleWatch::Duration idle) {
-    if (countdown_.state() != CountdownState::Running || !run_ || run_->preset != Preset::Work)
+    if (countdown_.state() != CountdownState::Running || !started_ ||
+        started_->run.preset != Preset::Work)
         return;
     // Back to what was left at the last input; never more than was counted since the countdown
     // last began counting (a resume from a script is no input).
     const long idle_seconds = std::chrono::duration_cast<std::chrono::seconds>(idle).count();
     const long counted = counter_when_counting_began_ - countdown_.counter();
     countdown_.give_back(std::min(idle_seconds, counted));
-    // Before the pause is told: whoever shows it asks why.
-    paused_by_idle_ = true;
-    pause_or_resume();
+    pause_or_resume(PauseReason::Idle);
     follow_presence();
 }
 
@@ -68,7 +67,7 @@ void TimerSession::user_back() {
     paused_by_idle_ = false;
     if (resume) {
         resumed_by_input_at_ = clock_.steady_now();
-        pause_or_resume();
+        pause_or_resume(PauseReason::Idle);
     }
     follow_presence();
 }

@@ -11,9 +11,9 @@ bool TimerSession::set_task(std::string_view typed) {
     if (!task_fits(task)) return false;
     // A task named while work runs (or is paused) is what that work is for too.
     const CountdownState state = countdown_.state();
-    if (run_ && run_->preset == Preset::Work &&
+    if (started_ && started_->run.preset == Preset::Work &&
         (state == CountdownState::Running || state == CountdownState::Paused))
-        run_->task = task;
+        started_->run.task = task;
     if (task == task_) return true;
     task_ = std::move(task);
     tasks_changed();

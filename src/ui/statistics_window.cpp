@@ -392,8 +392,8 @@ void StatisticsWindow::on_preset_chosen() {
     const Preset preset = kPresets[choice];
     if (preset == run->preset) return;
     // The history tells every window, this one too, which then lists the change.
-    if (const auto failed = history_.set_preset(run->id, preset))
-        tell_failure(tr("記録の種類を変更できませんでした。"), *failed);
+    if (const HistoryStatus changed = history_.set_preset(run->id, preset); !changed.ok())
+        tell_failure(tr("記録の種類を変更できませんでした。"), changed.error());
 }
 
 void StatisticsWindow::on_task_clicked() {
@@ -405,8 +405,8 @@ void StatisticsWindow::on_task_clicked() {
                                    recent ? *recent : std::vector<std::string>{});
     if (!task || *task == run->task) return;
     // The history tells every window, this one too, which then lists the change.
-    if (const auto failed = history_.set_task(run->id, *task))
-        tell_failure(tr("作業内容を変更できませんでした。"), *failed);
+    if (const HistoryStatus changed = history_.set_task(run->id, *task); !changed.ok())
+        tell_failure(tr("作業内容を変更できませんでした。"), changed.error());
 }
 
 void StatisticsWindow::on_delete() {
@@ -421,8 +421,8 @@ void StatisticsWindow::on_delete() {
                         wxOK | wxCANCEL | wxCANCEL_DEFAULT | wxICON_QUESTION);
     ask.SetOKCancelLabels(tr("削除"), tr("キャンセル"));
     if (ask.ShowModal() != wxID_OK) return;
-    if (const auto failed = history_.remove(run->id))
-        tell_failure(tr("記録を削除できませんでした。"), *failed);
+    if (const HistoryStatus changed = history_.remove(run->id); !changed.ok())
+        tell_failure(tr("記録を削除できませんでした。"), changed.error());
 }
 
 void StatisticsWindow::export_csv(ExportKind kind) {

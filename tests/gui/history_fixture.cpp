@@ -28,8 +28,8 @@ FinishedRun HistoryFixture::record(Date day, int hour, int minute, long minutes,
     run.minutes = minutes;
     run.preset = preset;
     run.started_by = StartedBy::Button;
-    if (const auto failed = history_->record(run))
-        throw std::runtime_error("not recorded: " + failed->detail);
+    if (const HistoryStatus recorded = history_->record(run); !recorded.ok())
+        throw std::runtime_error("not recorded: " + recorded.error().detail);
     const auto held_runs = history_->store()->runs_on(day);
     for (const FinishedRun& held : *held_runs) {
         if (held.start == run.start && held.end == run.end) run.id = held.id;

@@ -11,7 +11,7 @@
 #include "test_timer.h"
 
 namespace {
-using Reason = TimerSession::PauseReason;
+using Reason = PauseReason;
 // Named before Xlib's macros (None among them) come in.
 constexpr Reason kNotPaused = Reason::None;
 }  // namespace

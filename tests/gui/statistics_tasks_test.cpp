@@ -53,9 +53,9 @@ TEST_F(StatisticsWindowTest, TasksAreListedChangedAndAddedUpOverTheSpan) {
     fill_days();
     const Date today = fixture.today();
     const auto runs = *fixture.history().store()->runs_on(today);
-    ASSERT_FALSE(fixture.history().set_task(runs[0].id, "資料作成"));
+    ASSERT_TRUE(fixture.history().set_task(runs[0].id, "資料作成").ok());
     const auto earlier = *fixture.history().store()->runs_on(today.plus_days(-40));
-    ASSERT_FALSE(fixture.history().set_task(earlier[0].id, "見直し"));
+    ASSERT_TRUE(fixture.history().set_task(earlier[0].id, "見直し").ok());
     W* window = open_window();
     EXPECT_EQ(rows(window)[0], "9:00\t9:25\t25\t作業\t資料作成");
     // Seven days: this morning's task, the work without one, the break counted for neither.

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "period_end.h"
+#include "follow_up.h"
 
 namespace {
 
@@ -211,83 +211,6 @@ TEST(FollowUp, SwitchesAndTheLock) {
     EXPECT_FALSE(pauses_while_locked(pausing, kShort));
     EXPECT_FALSE(pauses_while_locked(pausing, kLong));
     EXPECT_FALSE(pauses_while_locked(CycleSettings{}, kWork));
-}
-
-TEST(EndNotification, TextsAndButtons) {
-    using Actions = std::vector<std::pair<std::string, std::string>>;
-    struct Case {
-        const char* name;
-        PeriodEnd end;
-        const char* summary;
-        const char* body;
-        Actions actions;
-    } cases[] = {
-        {"work ends, a short break is next",
-         {kWork, "25", "お疲れさまでした。", kShort, "5", FollowUp::None},
-         "作業時間（25分）が終わりました",
-         "お疲れさまでした。",
-         {{"start-2", "短い休憩を開始"},
-          {"start-1", "作業を開始"},
-          {"default", "ウィンドウを表示"}}},
-        {"work ends, the long break is next",
-         {kWork, "25", "m", kLong, "15", FollowUp::None},
-         "作業時間（25分）が終わりました",
-         "m",
-         {{"start-3", "長い休憩を開始"},
-          {"start-1", "作業を開始"},
-          {"default", "ウィンドウを表示"}}},
-        {"a break ends: one button for work",
-         {kShort, "5", "m", kWork, "\uFF12\uFF15", FollowUp::None},
-         "短い休憩（5分）が終わりました",
-         "m",
-         {{"start-1", "作業を開始"}, {"default", "ウィンドウを表示"}}},
-        {"a break started by itself: work can cut it short",
-         {kWork, "25", "m", kShort, "5", FollowUp::StartsNow},
-         "作業時間（25分）が終わりました",
-         "m\n短い休憩（5分）を開始しました。",
-         {{"start-1", "作業を開始"}, {"default", "ウィンドウを表示"}}},
-        {"work started by itself",
-         {kLong, "15", "", kWork, "\uFF12\uFF15", FollowUp::StartsNow},
-         "長い休憩（15分）が終わりました",
-         "作業時間（\uFF12\uFF15分）を開始しました。",
-         {{"default", "ウィンドウを表示"}}},
-        {"work that can be carried on",
-         {kWork, "25", "m", kShort, "5", FollowUp::None, true, false, false, 5},
-         "作業時間（25分）が終わりました",
-         "m",
-         {{"start-2", "短い休憩を開始"},
-          {"start-1", "作業を開始"},
-          {"extend", "5分延長"},
-          {"default", "ウィンドウを表示"}}},
-        {"work that was for a task: the summary names it, as typed",
-         {kWork, "25", "m", kShort, "5", FollowUp::None, true, false, false, 0, "資料作成 %s <b>"},
-         "作業時間（25分）が終わりました：資料作成 %s <b>",
-         "m",
-         {{"start-2", "短い休憩を開始"},
-          {"start-1", "作業を開始"},
-          {"default", "ウィンドウを表示"}}},
-        {"work waits for the first input",
-         {kShort, "5", "m", kWork, "25", FollowUp::AtInput},
-         "短い休憩（5分）が終わりました",
-         "m\nキーボードかマウスを操作すると作業時間（25分）を開始します。",
-         {{"start-1", "作業を開始"}, {"default", "ウィンドウを表示"}}},
-        {"held back by the lock",
-         {kShort, "5", "m", kWork, "25", FollowUp::AfterUnlock},
-         "短い休憩（5分）が終わりました",
-         "m\n画面のロックを解除すると作業時間（25分）を開始します。",
-         {{"start-1", "作業を開始"}, {"default", "ウィンドウを表示"}}},
-    };
-    for (const Case& c : cases) {
-        const NotificationText text = notification_text(c.end);
-        EXPECT_EQ(text.summary, c.summary) << c.name;
-        EXPECT_EQ(text.body, c.body) << c.name;
-        EXPECT_EQ(text.actions, c.actions) << c.name;
-    }
-    EXPECT_EQ(preset_of_action("start-1"), kWork);
-    EXPECT_EQ(preset_of_action("start-3"), kLong);
-    for (const char* key : {"start-0", "start-4", "default", "", "start-1 "}) {
-        EXPECT_FALSE(preset_of_action(key)) << key;
-    }
 }
 
 }  // namespace

@@ -213,7 +213,7 @@ void history_of(const std::vector<FinishedRun>& runs, bool remove_last = false) 
     std::int64_t last = 0;
     for (const FinishedRun& r : runs) last = *store->record(r);
     if (remove_last) {
-        ASSERT_FALSE(store->remove(last));
+        ASSERT_TRUE(store->remove(last).ok());
     }
 }
 

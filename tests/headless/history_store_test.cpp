@@ -184,12 +184,12 @@ TEST_F(HistoryStoreTest, CorrectionsLastAndRemovedRunsDoNotComeBackFromTheLog) {
     ASSERT_EQ(store.import_ring(ring, kPresets)->added, 3);
     std::vector<FinishedRun> runs = all(store);
 
-    EXPECT_EQ(store.remove(runs[0].id), std::nullopt);
-    EXPECT_EQ(store.set_preset(runs[2].id, Preset::Work), std::nullopt);  // unknown -> work
-    EXPECT_EQ(store.set_preset(runs[1].id, std::nullopt), std::nullopt);  // and back
-    EXPECT_EQ(store.remove(runs[0].id)->kind, HistoryError::Kind::NoSuchRun);
-    EXPECT_EQ(store.set_preset(999, Preset::Work)->kind, HistoryError::Kind::NoSuchRun);
-    EXPECT_EQ(store.set_preset(runs[1].id, static_cast<Preset>(4))->kind,
+    EXPECT_TRUE(store.remove(runs[0].id).ok());
+    EXPECT_TRUE(store.set_preset(runs[2].id, Preset::Work).ok());  // unknown -> work
+    EXPECT_TRUE(store.set_preset(runs[1].id, std::nullopt).ok());  // and back
+    EXPECT_EQ(store.remove(runs[0].id).error().kind, HistoryError::Kind::NoSuchRun);
+    EXPECT_EQ(store.set_preset(999, Preset::Work).error().kind, HistoryError::Kind::NoSuchRun);
+    EXPECT_EQ(store.set_preset(runs[1].id, static_cast<Preset>(4)).error().kind,
               HistoryError::Kind::InvalidRun);
 
     HistoryStore next_start = open_store();
@@ -209,9 +209,9 @@ TEST_F(HistoryStoreTest, ARunThatWentOnIsOneRun) {
     {
         RunHistory history(".");
         ASSERT_TRUE(history.open({}, kPresets, "s").first);
-        ASSERT_FALSE(history.record(finished(zone, nine, 25)));
+        ASSERT_TRUE(history.record(finished(zone, nine, 25)).ok());
         FinishedRun whole = finished(zone, nine, 30);
-        ASSERT_FALSE(history.replace_last(whole));
+        ASSERT_TRUE(history.replace_last(whole).ok());
         const auto runs = history.store()->all_runs();
         ASSERT_EQ(runs->size(), 1u);
         EXPECT_EQ((*runs)[0].minutes, 30);
@@ -219,14 +219,14 @@ TEST_F(HistoryStoreTest, ARunThatWentOnIsOneRun) {
         EXPECT_EQ((*runs)[0].start, whole.start);
         EXPECT_EQ((*runs)[0].preset, Preset::Work);
 
-        ASSERT_FALSE(history.store()->remove((*runs)[0].id));
-        EXPECT_FALSE(history.replace_last(finished(zone, nine, 35)));
+        ASSERT_TRUE(history.store()->remove((*runs)[0].id).ok());
+        EXPECT_TRUE(history.replace_last(finished(zone, nine, 35)).ok());
         EXPECT_TRUE(history.store()->all_runs()->empty()) << "removed, then brought back";
     }
     // Nothing recorded yet through this history: the whole run is recorded.
     RunHistory fresh(".");
     ASSERT_TRUE(fresh.open({}, kPresets, "s").first);
-    ASSERT_FALSE(fresh.replace_last(finished(zone, nine + 3600, 40)));
+    ASSERT_TRUE(fresh.replace_last(finished(zone, nine + 3600, 40)).ok());
     EXPECT_EQ(fresh.store()->all_runs()->size(), 1u);
     HistoryStore next_start = open_store();
     EXPECT_EQ(

@@ -105,7 +105,7 @@ TEST_F(HistoryTasks, AnOlderHistoryKeepsEveryRunWithoutATask) {
     run.task = "資料作成";
     ASSERT_TRUE(store.record(run).ok());
     const std::int64_t first = runs->front().id;
-    EXPECT_FALSE(store.set_task(first, "見直し"));
+    EXPECT_TRUE(store.set_task(first, "見直し").ok());
     const auto later = store.all_runs();
     EXPECT_EQ(later->front().task, "見直し");
     EXPECT_EQ(later->back().task, "資料作成");
@@ -149,14 +149,14 @@ TEST_F(HistoryTasks, ATaskIsKeptAsTheTimerKeepsIt) {
     for (const std::string& refused : {std::string(51, 'x'), std::string(" padded "),
                                        std::string("two\nlines"), std::string("\xff")}) {
         const auto failed = store.set_task(id, refused);
-        ASSERT_TRUE(failed) << refused;
-        EXPECT_EQ(failed->kind, HistoryError::Kind::InvalidRun);
+        ASSERT_FALSE(failed.ok()) << refused;
+        EXPECT_EQ(failed.error().kind, HistoryError::Kind::InvalidRun);
     }
     EXPECT_EQ(store.all_runs()->front().task, "");
-    EXPECT_EQ(store.set_task(987654, "x")->kind, HistoryError::Kind::NoSuchRun);
+    EXPECT_EQ(store.set_task(987654, "x").error().kind, HistoryError::Kind::NoSuchRun);
     // Cleared again: NULL, as a run that never had one.
-    EXPECT_FALSE(store.set_task(id, "a"));
-    EXPECT_FALSE(store.set_task(id, ""));
+    EXPECT_TRUE(store.set_task(id, "a").ok());
+    EXPECT_TRUE(store.set_task(id, "").ok());
     EXPECT_TRUE(store.recent_tasks(6)->empty());
 }
 
@@ -166,10 +166,10 @@ TEST_F(HistoryTasks, WorkPerTaskFollowsTheDays) {
     HistoryStore store = open_store();
     const auto runs = *store.all_runs();
     // 09:00 on the 15th, and the run across midnight.
-    ASSERT_FALSE(store.set_task(runs[3].id, "B"));
-    ASSERT_FALSE(store.set_task(runs[6].id, "A"));
+    ASSERT_TRUE(store.set_task(runs[3].id, "B").ok());
+    ASSERT_TRUE(store.set_task(runs[6].id, "A").ok());
     // A break given a task counts for none.
-    ASSERT_FALSE(store.set_task(runs[4].id, "B"));
+    ASSERT_TRUE(store.set_task(runs[4].id, "B").ok());
     EXPECT_EQ(*store.tasks_between(Date::from_ymd(2026, 12, 15), Date::from_ymd(2026, 12, 15)),
               (std::vector<TaskTotals>{{"B", 25, 1}, {"A", 10, 1}, {"", 25, 1}}));
     EXPECT_EQ(*store.tasks_between(Date::from_ymd(2026, 12, 16), Date::from_ymd(2026, 12, 16)),

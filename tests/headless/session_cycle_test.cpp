@@ -91,7 +91,6 @@ TEST(SessionCycle, TheNextPeriodFollowsStartsEndsAndSaves) {
     EXPECT_EQ(rig.told.next, kLong) << "a work period that runs counts as if it ended";
     rig.clock.advance(61s);
     EXPECT_EQ(rig.told.ended[0].next, kLong);
-    EXPECT_EQ(rig.told.ended[0].next_minutes, "1");
 
     // A save changes what comes next at once.
     rig.settings.set("cycle", "long_break_every", "0");

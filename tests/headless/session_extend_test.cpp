@@ -45,14 +45,16 @@ TEST_P(Extend, OneRunWithTheMinutesReallyCounted) {
         std::chrono::duration_cast<std::chrono::seconds>(*rig.told.ends_at - rig.clock.now()));
     ASSERT_EQ(rig.history.runs.size(), 1u) << "one run, not two";
     ASSERT_EQ(rig.log.entries.size(), 1u);
-    const CompletedRun& run = rig.history.runs[0];
+    const PeriodRun& run = rig.history.runs[0];
     EXPECT_EQ(run.minutes, c.recorded_minutes);
     EXPECT_EQ(run.preset, Preset::Work);
-    EXPECT_EQ(run.start, HandClock::kStart);
-    EXPECT_EQ(run.end - run.start, c.recorded_length);
+    EXPECT_EQ(run.started_at, HandClock::kStart);
+    ASSERT_TRUE(run.ends_at);
+    EXPECT_EQ(*run.ends_at - run.started_at, c.recorded_length);
     EXPECT_EQ(rig.log.entries[0], std::to_string(c.recorded_minutes) + "分," +
-                                      local_time_text(run.start) + "," + local_time_text(run.end));
-    EXPECT_GT(run.end, extended_at);
+                                      local_time_text(run.started_at) + "," +
+                                      local_time_text(*run.ends_at));
+    EXPECT_GT(*run.ends_at, extended_at);
 }
 
 void work_for(SessionRig& rig, std::chrono::seconds by) {

@@ -9,7 +9,7 @@
 namespace {
 
 using namespace std::chrono_literals;
-using Reason = TimerSession::PauseReason;
+using Reason = PauseReason;
 using Values = std::map<std::string, std::string>;
 
 // A 25-minute work period, and work pausing after a minute without input.

@@ -35,14 +35,14 @@ TEST_P(Tasks, EachWorkRunRecordsItsTask) {
     SessionRig rig(c.settings);
     c.play(rig);
     std::vector<std::pair<Preset, std::string>> recorded;
-    for (const CompletedRun& run : rig.history.runs) recorded.emplace_back(run.preset, run.task);
+    for (const PeriodRun& run : rig.history.runs) recorded.emplace_back(run.preset, run.task);
     EXPECT_EQ(recorded, c.recorded);
-    // The notification names what the history records (a run carried on ends twice: the last
-    // end tells the whole run).
+    // The end tells the run the history records (a run carried on ends twice: the last end
+    // tells the whole run).
     ASSERT_GE(rig.told.ended.size(), rig.history.runs.size());
     for (std::size_t i = 0; i < rig.history.runs.size(); ++i) {
         const std::size_t end = i + 1 == rig.history.runs.size() ? rig.told.ended.size() - 1 : i;
-        EXPECT_EQ(rig.told.ended[end].task, rig.history.runs[i].task) << i;
+        EXPECT_EQ(rig.told.ended[end].run.task, rig.history.runs[i].task) << i;
     }
 }
 

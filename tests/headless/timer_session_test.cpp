@@ -39,14 +39,15 @@ TEST(TimerSession, AMinuteShowsEverySecondAndEndsAtItsSixtyFirst) {
     EXPECT_EQ(rig.log.entries[0],
               "1分," + local_time_text(HandClock::kStart) + "," + local_time_text(end));
     ASSERT_EQ(rig.history.runs.size(), 1u);
-    const CompletedRun& run = rig.history.runs[0];
-    EXPECT_EQ(run.start, HandClock::kStart);
-    EXPECT_EQ(run.end, end);
+    const PeriodRun& run = rig.history.runs[0];
+    EXPECT_EQ(run.started_at, HandClock::kStart);
+    EXPECT_EQ(run.ends_at, end);
     EXPECT_EQ(run.minutes, 1);
     EXPECT_EQ(run.preset, Preset::Work);
     EXPECT_EQ(run.started_by, StartedBy::Button);
     ASSERT_EQ(rig.told.ended.size(), 1u);
-    EXPECT_EQ(rig.told.ended[0].minutes, "1");
+    EXPECT_EQ(rig.told.ended[0].run.minutes, 1);
+    EXPECT_EQ(rig.told.ended[0].run.ends_at, end) << "the end tells the run as recorded";
     EXPECT_EQ(rig.told.ended[0].next, Preset::ShortBreak);
 
     // Nothing more happens: a finished countdown is not resumed.
@@ -120,7 +121,7 @@ TEST(TimerSession, TheLogHasPlainDigits) {
         rig.clock.advance(301s);
         ASSERT_EQ(rig.log.entries.size(), 1u) << stored;
         EXPECT_EQ(rig.log.entries[0].rfind("5分,", 0), 0u) << rig.log.entries[0];
-        EXPECT_EQ(rig.told.ended[0].minutes, "5");
+        EXPECT_EQ(rig.told.ended[0].run.minutes, 5);
         EXPECT_EQ(rig.told.labels[1], std::string(stored) + "分") << "the button keeps the text";
     }
 }
@@ -137,7 +138,27 @@ TEST(TimerSession, AStartAbandonsWhatRunsAndWhatIsPaused) {
     rig.clock.advance(61s);
     ASSERT_EQ(rig.log.entries.size(), 1u) << "only the last one ends";
     EXPECT_EQ(rig.log.entries[0].rfind("1分,", 0), 0u);
-    EXPECT_EQ(rig.history.runs[0].start, HandClock::kStart + 40s);
+    EXPECT_EQ(rig.history.runs[0].started_at, HandClock::kStart + 40s);
+    // Each told with the run it was, before the start that replaced it.
+    ASSERT_EQ(rig.told.abandoned.size(), 2u);
+    const auto& [work, work_why] = rig.told.abandoned[0];
+    EXPECT_EQ(work.preset, Preset::Work);
+    EXPECT_EQ(work.started_at, HandClock::kStart);
+    EXPECT_EQ(work.ends_at, HandClock::kStart + 61s) << "it was running";
+    EXPECT_EQ(work_why, AbandonReason::AnotherStart);
+    const auto& [paused, paused_why] = rig.told.abandoned[1];
+    EXPECT_EQ(paused.preset, Preset::ShortBreak);
+    EXPECT_EQ(paused.minutes, 2);
+    EXPECT_FALSE(paused.ends_at) << "it was paused";
+    EXPECT_EQ(paused_why, AbandonReason::AnotherStart);
+    Journal starts;
+    for (const std::string& told : rig.journal) {
+        if (told.rfind("started", 0) == 0 || told.rfind("abandoned", 0) == 0)
+            starts.push_back(told);
+    }
+    EXPECT_EQ(starts,
+              (Journal{"started work", "abandoned work (another start)", "started short-break",
+                       "abandoned short-break (another start)", "started work"}));
 }
 
 TEST(TimerSession, APauseStopsTheTicksAndTheEndInstant) {
@@ -162,7 +183,7 @@ TEST(TimerSession, APauseStopsTheTicksAndTheEndInstant) {
     EXPECT_EQ(rig.told.times.back(), "00:50");
     rig.clock.advance(50s);
     ASSERT_EQ(rig.history.runs.size(), 1u);
-    EXPECT_EQ(rig.history.runs[0].end, HandClock::kStart + 661s);
+    EXPECT_EQ(rig.history.runs[0].ends_at, HandClock::kStart + 661s);
     EXPECT_EQ(rig.history.runs[0].minutes, 1) << "the preset's minutes, whatever the pauses";
 }
 
@@ -236,11 +257,12 @@ TEST(TimerSession, AClockThatIsSetMovesTheEndNotTheRunsLength) {
         EXPECT_EQ(rig.told.ends_at, HandClock::kStart + step + 61s) << step.count();
         rig.clock.advance(50s);
         ASSERT_EQ(rig.history.runs.size(), 1u);
-        const CompletedRun& run = rig.history.runs[0];
-        EXPECT_EQ(run.end, HandClock::kStart + step + 61s) << step.count();
-        EXPECT_EQ(run.end - run.start, 61s) << step.count();
+        const PeriodRun& run = rig.history.runs[0];
+        ASSERT_TRUE(run.ends_at);
+        EXPECT_EQ(*run.ends_at, HandClock::kStart + step + 61s) << step.count();
+        EXPECT_EQ(*run.ends_at - run.started_at, 61s) << step.count();
         EXPECT_EQ(rig.log.entries[0],
-                  "1分," + local_time_text(run.start) + "," + local_time_text(run.end));
+                  "1分," + local_time_text(run.started_at) + "," + local_time_text(*run.ends_at));
     }
     // Within a second, a late tick is no step: the end stays as told.
     SessionRig rig(kOneMinuteWork);
@@ -261,7 +283,7 @@ TEST(TimerSession, AClockThatIsSetMovesTheEndNotTheRunsLength) {
     EXPECT_EQ(paused.told.ends_at, HandClock::kStart - 3600s + 40s + 51s);
     paused.clock.advance(51s);
     ASSERT_EQ(paused.history.runs.size(), 1u);
-    EXPECT_EQ(paused.history.runs[0].end - paused.history.runs[0].start, 91s);
+    EXPECT_EQ(*paused.history.runs[0].ends_at - paused.history.runs[0].started_at, 91s);
 }
 
 // Minutes a countdown cannot hold (the time left must fit the bus's 32 bits) are refused with a

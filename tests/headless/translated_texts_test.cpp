@@ -3,9 +3,10 @@
 // asked for shows what was asked. With none, the texts are the Japanese source texts.
 #include <gtest/gtest.h>
 
+#include "config_repair.h"
 #include "hot_key_names.h"
+#include "notification_text.h"
 #include "parsed_ini.h"
-#include "period_end.h"
 #include "portal_shortcut_list.h"
 #include "settings_form.h"
 #include "timer_settings.h"
@@ -21,26 +22,31 @@ public:
 
 TEST(TranslatedTexts, NotificationTextsAreWholeTextsWithTheUsersPartsLeftAsTheyAre) {
     PeriodEnd end;
-    end.ended = Preset::Work;
-    end.minutes = "２５";
+    end.run.preset = Preset::Work;
+    end.run.minutes = 25;
+    end.run.task = "資料";
     end.message = "お茶の時間";
     end.next = Preset::ShortBreak;
-    end.next_minutes = "5";
     end.follow_up = FollowUp::AfterUnlock;
-    const NotificationText marked = notification_text(end, Marking());
+    IniFile settings;
+    repair_settings(settings);
+    settings.set("button", "btn2_time", "５");
+    const NotificationText marked = notification_text(end, settings, Marking());
     EXPECT_EQ(marked.app_name, "<なぎタイマー>");
-    EXPECT_EQ(marked.summary, "<<作業時間>（２５分）が終わりました>");
-    EXPECT_EQ(marked.body, "お茶の時間\n<画面のロックを解除すると<短い休憩>（5分）を開始します。>");
-    ASSERT_EQ(marked.actions.size(), 3u);
+    EXPECT_EQ(marked.summary, "<<作業時間>（25分）が終わりました：資料>");
+    EXPECT_EQ(marked.body,
+              "お茶の時間\n<画面のロックを解除すると<短い休憩>（５分）を開始します。>");
+    ASSERT_EQ(marked.actions.size(), 4u);
     EXPECT_EQ(marked.actions[0].second, "<短い休憩を開始>");
     EXPECT_EQ(marked.actions[1].second, "<作業を開始>");
-    EXPECT_EQ(marked.actions[2].second, "<ウィンドウを表示>");
+    EXPECT_EQ(marked.actions[2].second, "<5分延長>");
+    EXPECT_EQ(marked.actions[3].second, "<ウィンドウを表示>");
 
     // The source texts: what the notification always said.
-    const NotificationText japanese = notification_text(end);
+    const NotificationText japanese = notification_text(end, settings);
     EXPECT_EQ(japanese.app_name, "なぎタイマー");
-    EXPECT_EQ(japanese.summary, "作業時間（２５分）が終わりました");
-    EXPECT_EQ(japanese.body, "お茶の時間\n画面のロックを解除すると短い休憩（5分）を開始します。");
+    EXPECT_EQ(japanese.summary, "作業時間（25分）が終わりました：資料");
+    EXPECT_EQ(japanese.body, "お茶の時間\n画面のロックを解除すると短い休憩（５分）を開始します。");
 }
 
 TEST(TranslatedTexts, ValidationLinesPresetLabelsKeysAndShortcuts) {

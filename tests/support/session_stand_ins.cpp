@@ -124,14 +124,16 @@ void HandBusy::answer(bool detectable) {
     if (changed_) changed_();
 }
 
-bool KeptLog::append(const std::string& entry) {
+bool KeptLog::append(const PeriodRun& run) {
+    const std::string entry = log_entry(run);
     journal_.push_back("log " + entry);
     if (fails) return false;
     entries.push_back(entry);
     return true;
 }
 
-bool KeptLog::replace_last(const std::string& entry) {
+bool KeptLog::replace_last(const PeriodRun& run) {
+    const std::string entry = log_entry(run);
     journal_.push_back("log replaced " + entry);
     if (fails) return false;
     if (entries.empty()) {
@@ -142,7 +144,7 @@ bool KeptLog::replace_last(const std::string& entry) {
     return true;
 }
 
-RunRecorder::Result KeptHistory::replace_last(const CompletedRun& run) {
+RunRecorder::Result KeptHistory::replace_last(const PeriodRun& run) {
     journal_.push_back("history replaced " + std::to_string(run.minutes) + " " +
                        std::to_string(preset_number(run.preset)));
     if (result != Result::Recorded) return result;
@@ -159,7 +161,7 @@ void KeptHistory::open() {
     opened = true;
 }
 
-RunRecorder::Result KeptHistory::record(const CompletedRun& run) {
+RunRecorder::Result KeptHistory::record(const PeriodRun& run) {
     journal_.push_back("history " + std::to_string(run.minutes) + " " +
                        std::to_string(preset_number(run.preset)));
     if (result == Result::Recorded) runs.push_back(run);
@@ -196,15 +198,76 @@ void ToldSession::presets_changed(const std::array<std::string, kPresetCount>& l
     this->labels.assign(labels.begin(), labels.end());
 }
 
-void ToldSession::period_started(Preset preset, bool automatic) {
-    journal_.push_back(std::string("started ") + facts_of(preset).word +
-                       (automatic ? " by itself" : ""));
-    started.emplace_back(preset, automatic);
+namespace {
+
+const char* reason_word(PauseReason reason) {
+    switch (reason) {
+        case PauseReason::User:
+            return "user";
+        case PauseReason::Lock:
+            return "lock";
+        case PauseReason::Idle:
+            return "idle";
+        case PauseReason::None:
+            break;
+    }
+    return "none";
+}
+
+const char* reason_word(AbandonReason reason) {
+    switch (reason) {
+        case AbandonReason::AnotherStart:
+            return "another start";
+        case AbandonReason::WindowClosed:
+            return "window closed";
+        case AbandonReason::CarriedOn:
+            return "carried on";
+    }
+    return "";
+}
+
+}  // namespace
+
+void ToldSession::period_started(const PeriodRun& run) {
+    journal_.push_back(std::string("started ") + facts_of(run.preset).word +
+                       (run.automatic() ? " by itself" : ""));
+    started.emplace_back(run.preset, run.automatic());
+    started_runs.push_back(run);
+}
+
+void ToldSession::period_paused(const PeriodRun& run, PauseReason why) {
+    journal_.push_back(std::string("paused ") + facts_of(run.preset).word + " (" +
+                       reason_word(why) + ")");
+    paused.emplace_back(run, why);
+}
+
+void ToldSession::period_resumed(const PeriodRun& run, PauseReason by) {
+    journal_.push_back(std::string("resumed ") + facts_of(run.preset).word + " (" +
+                       reason_word(by) + ")");
+    resumed.emplace_back(run, by);
+}
+
+void ToldSession::period_extended(const PeriodRun& run, long added) {
+    journal_.push_back(std::string("extended ") + facts_of(run.preset).word + " by " +
+                       std::to_string(added));
+    extended.emplace_back(run, added);
+}
+
+void ToldSession::period_carried_on(const PeriodRun& run, long added) {
+    journal_.push_back(std::string("carried on ") + facts_of(run.preset).word + " by " +
+                       std::to_string(added));
+    carried_on.emplace_back(run, added);
 }
 
 void ToldSession::period_ended(const PeriodEnd& end) {
-    journal_.push_back(std::string("ended ") + facts_of(end.ended).word);
+    journal_.push_back(std::string("ended ") + facts_of(end.run.preset).word);
     ended.push_back(end);
+}
+
+void ToldSession::period_abandoned(const PeriodRun& run, AbandonReason why) {
+    journal_.push_back(std::string("abandoned ") + facts_of(run.preset).word + " (" +
+                       reason_word(why) + ")");
+    abandoned.emplace_back(run, why);
 }
 
 void ToldSession::end_message_due(const std::string& message) {

@@ -52,9 +52,9 @@ private:
 class KeptLog : public RunLog {
 public:
     explicit KeptLog(Journal& journal) : journal_(journal) {}
-    bool append(const std::string& entry) override;
-    bool replace_last(const std::string& entry) override;
-    std::vector<std::string> entries;
+    bool append(const PeriodRun& run) override;
+    bool replace_last(const PeriodRun& run) override;
+    std::vector<std::string> entries;  // as log_entry writes them
     bool fails = false;
 
 private:
@@ -66,9 +66,9 @@ public:
     explicit KeptHistory(Journal& journal) : journal_(journal) {}
     void prepare() override { ++prepared; }
     void open() override;
-    Result record(const CompletedRun& run) override;
-    Result replace_last(const CompletedRun& run) override;
-    std::vector<CompletedRun> runs;
+    Result record(const PeriodRun& run) override;
+    Result replace_last(const PeriodRun& run) override;
+    std::vector<PeriodRun> runs;
     int prepared = 0;
     bool opened = false;
     Result result = Result::Recorded;
@@ -157,6 +157,12 @@ public:
     explicit ToldSession(Journal& journal) : journal_(journal) {}
     std::vector<std::string> labels;
     std::vector<std::pair<Preset, bool>> started;  // preset, automatic
+    std::vector<PeriodRun> started_runs;           // the same, whole
+    std::vector<std::pair<PeriodRun, PauseReason>> paused;
+    std::vector<std::pair<PeriodRun, PauseReason>> resumed;
+    std::vector<std::pair<PeriodRun, long>> extended;
+    std::vector<std::pair<PeriodRun, long>> carried_on;
+    std::vector<std::pair<PeriodRun, AbandonReason>> abandoned;
     std::vector<PeriodEnd> ended;
     std::optional<Preset> next;
     std::vector<std::string> times;  // what the label showed, change by change
@@ -172,8 +178,13 @@ public:
     void countdown_changed(const Countdown& countdown,
                            std::optional<std::chrono::system_clock::time_point> ends_at) override;
     void presets_changed(const std::array<std::string, kPresetCount>& labels) override;
-    void period_started(Preset preset, bool automatic) override;
+    void period_started(const PeriodRun& run) override;
+    void period_paused(const PeriodRun& run, PauseReason why) override;
+    void period_resumed(const PeriodRun& run, PauseReason by) override;
+    void period_extended(const PeriodRun& run, long added) override;
+    void period_carried_on(const PeriodRun& run, long added) override;
     void period_ended(const PeriodEnd& end) override;
+    void period_abandoned(const PeriodRun& run, AbandonReason why) override;
     void next_period_changed(Preset next) override { this->next = next; }
     void run_not_stored(RunStore where) override;
     void start_refused(Preset preset) override { refused.push_back(preset); }
