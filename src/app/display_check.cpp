@@ -69,9 +69,11 @@ std::vector<std::string> allowed_backends(const std::string& setting) {
 }  // namespace
 
 DisplayProbe probe_display() {
+    // Set but empty, it allows nothing, as the toolkit reads it.
+    const bool set = std::getenv("GDK_BACKEND") != nullptr;
     const std::string setting = variable("GDK_BACKEND");
     std::string problems;
-    for (const std::string& backend : allowed_backends(setting.empty() ? "*" : setting)) {
+    for (const std::string& backend : allowed_backends(set ? setting : "*")) {
         std::optional<std::string> problem;
         DisplayKind kind = DisplayKind::X11;
         if (backend == "wayland") {
@@ -79,13 +81,17 @@ DisplayProbe probe_display() {
             problem = wayland_problem();
         } else if (backend == "x11") {
             problem = x11_problem();
-        } else {
+        } else if (backend == "broadway") {
+            // A display this check does not know how to look for: the toolkit's to open.
             return {DisplayKind::Other, ""};
+        } else {
+            // No backend of the toolkit's by that name: it passes over it too.
+            continue;
         }
         if (!problem) return {kind, ""};
         problems += (problems.empty() ? "" : " and ") + *problem;
     }
     if (problems.empty()) problems = "GDK_BACKEND allows no backend";
-    if (!setting.empty()) problems += " (GDK_BACKEND=" + setting + ")";
+    if (set) problems += " (GDK_BACKEND=" + setting + ")";
     return {std::nullopt, problems};
 }

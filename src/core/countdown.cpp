@@ -22,6 +22,8 @@ ToggleResult Countdown::toggle() {
             return ToggleResult::Ignored;
         case CountdownState::Running:
             state_ = CountdownState::Paused;
+            // Paused before its first tick, it shows its own time, not the one before it.
+            if (counter_ == length_) shown_time_ = remaining_text(seconds_left());
             return ToggleResult::Paused;
         case CountdownState::Paused:
             state_ = CountdownState::Running;

@@ -57,7 +57,7 @@ public:
     // one it shows now: what is left until it completes. 0 otherwise.
     long seconds_left() const;
     // What the time label shows: "00:00" until the first tick, then the last tick's text. A start
-    // leaves it alone; the new countdown's first tick replaces it.
+    // leaves it alone; the new countdown's first tick replaces it, or a pause before that.
     const std::string& shown_time() const { return shown_time_; }
     // The minutes of the countdown started last, in ASCII digits without leading zeros.
     const std::string& minutes_text() const { return minutes_text_; }

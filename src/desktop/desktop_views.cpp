@@ -71,7 +71,11 @@ void DesktopViews::countdown_changed(const Countdown& countdown,
                                      std::optional<std::chrono::system_clock::time_point> ends_at) {
     status_.state = state_word(countdown.state());
     status_.pause_reason = pause_reason_word(session_.pause_reason());
-    status_.time = countdown.shown_time();
+    const bool counting =
+        countdown.state() == CountdownState::Running || countdown.state() == CountdownState::Paused;
+    // The time left, which the label shows from the first tick on: asked for at once after a
+    // start, it is the new countdown's, not the last one's.
+    status_.time = counting ? remaining_text(countdown.seconds_left()) : countdown.shown_time();
     status_.ends_at =
         ends_at ? std::chrono::duration_cast<std::chrono::microseconds>(ends_at->time_since_epoch())
                       .count()
@@ -82,8 +86,6 @@ void DesktopViews::countdown_changed(const Countdown& countdown,
     bus_->publish(status_);
     // Only a countdown that runs or is paused has a time worth a place in the panel, and only
     // then is there something to pause or resume.
-    const bool counting =
-        countdown.state() == CountdownState::Running || countdown.state() == CountdownState::Paused;
     panel_->show_status(counting, countdown.shown_time());
 }
 

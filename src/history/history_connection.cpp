@@ -208,22 +208,51 @@ HistoryStatus HistoryConnection::connect_for_reading() {
     return {};
 }
 
-std::vector<FinishedRun> HistoryConnection::not_held(const LogRuns& wanted) {
+HistoryConnection::LogBeyond HistoryConnection::beyond(const LogRuns& wanted) {
     // Kept and removed runs alike: a run the user removed must not come back from the log.
     SqliteStatement held(*db,
                          "SELECT (SELECT count(*) FROM runs WHERE start_utc + start_offset = ?1"
                          " AND end_utc + end_offset = ?2) + (SELECT count(*) FROM removed_runs"
                          " WHERE start_local = ?1 AND end_local = ?2)");
-    std::vector<FinishedRun> missing;
+    // The same start with another end: the latest such run held, or one removed.
+    SqliteStatement same_start(*db,
+                               (std::string(kSelectRun) +
+                                "WHERE start_utc + start_offset = ?1 AND end_utc + end_offset <> ?2"
+                                " ORDER BY end_utc + end_offset DESC, id DESC LIMIT 1")
+                                   .c_str());
+    SqliteStatement removed(*db,
+                            "SELECT count(*) FROM removed_runs WHERE start_local = ?1 AND"
+                            " end_local <> ?2");
+    LogBeyond found;
     for (const auto& [times, runs] : wanted) {
         held.bind(1, times.first).bind(2, times.second);
         held.step();
         const std::int64_t known = held.integer(0);
         held.reset();
+        if (static_cast<std::size_t>(known) >= runs.size()) continue;
+        same_start.bind(1, times.first).bind(2, times.second);
+        const std::vector<FinishedRun> other_end = read_runs(same_start);
+        same_start.reset();
+        removed.bind(1, times.first).bind(2, times.second);
+        removed.step();
+        const bool was_removed = removed.integer(0) > 0;
+        removed.reset();
+        if (!other_end.empty()) {
+            // The log's end is the later one: the history missed the rest of the run.
+            const FinishedRun& logged = runs.back();
+            if (logged.end.utc > other_end.front().end.utc) {
+                FinishedRun whole = other_end.front();
+                whole.end = logged.end;
+                whole.minutes = logged.minutes;
+                found.went_on.push_back(whole);
+            }
+            continue;
+        }
+        if (was_removed) continue;
         for (std::size_t i = static_cast<std::size_t>(known); i < runs.size(); ++i)
-            missing.push_back(runs[i]);
+            found.missing.push_back(runs[i]);
     }
-    return missing;
+    return found;
 }
 
 std::vector<FinishedRun> HistoryConnection::every_run() {

@@ -39,8 +39,17 @@ struct HistoryConnection {
     std::unique_ptr<SqliteDb> open_checked();
     void check_and_migrate(SqliteDb& d);
     std::vector<FinishedRun> runs_touching(Date first, Date last);
-    // The log's runs the history lacks: as many of each as the log has beyond those it holds.
-    std::vector<FinishedRun> not_held(const LogRuns& wanted);
+    // What the log holds beyond the history. A run is known by the second it started: a log
+    // entry that starts with a run the history holds or removed, and ends otherwise, is that run
+    // (carried on after its end, and one of the two did not hear of the whole).
+    struct LogBeyond {
+        // The runs the history lacks: as many of each as the log has beyond those it holds.
+        std::vector<FinishedRun> missing;
+        // Held runs the log has further on: the held run (its id, preset, task) with the log's
+        // later end and minutes.
+        std::vector<FinishedRun> went_on;
+    };
+    LogBeyond beyond(const LogRuns& wanted);
     std::vector<FinishedRun> every_run();
     std::vector<DayTotals> days_between(Date first, Date last) {
         return totals_by_day(runs_touching(first, last), first, last, zone);

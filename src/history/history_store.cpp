@@ -51,9 +51,21 @@ Result<ImportReport> HistoryStore::import_ring(const std::vector<std::string>& e
         SqliteDb& db = *impl_->db;
         SqliteTransaction transaction(db);
         SqliteStatement insert(db, kInsertRun);
-        for (const FinishedRun& run : impl_->not_held(log.runs)) {
+        const HistoryConnection::LogBeyond beyond = impl_->beyond(log.runs);
+        for (const FinishedRun& run : beyond.missing) {
             insert_run(insert, run);
             ++done.added;
+        }
+        SqliteStatement went_on(
+            db, "UPDATE runs SET end_utc = ?1, end_offset = ?2, minutes = ?3 WHERE id = ?4");
+        for (const FinishedRun& run : beyond.went_on) {
+            went_on.bind(1, run.end.utc)
+                .bind(2, run.end.offset)
+                .bind(3, run.minutes)
+                .bind(4, run.id);
+            went_on.run();
+            went_on.reset();
+            ++done.went_on;
         }
         transaction.commit();
         return done;
@@ -173,8 +185,13 @@ Result<std::vector<FinishedRun>> HistoryStore::all_runs_with(const LogRuns& log)
             ~EndRead() { db.api().exec(db.handle(), "COMMIT", nullptr, nullptr, nullptr); }
         } end_read{db};
         std::vector<FinishedRun> runs = impl_->every_run();
-        const std::vector<FinishedRun> missing = impl_->not_held(log);
-        runs.insert(runs.end(), missing.begin(), missing.end());
+        const HistoryConnection::LogBeyond beyond = impl_->beyond(log);
+        for (const FinishedRun& whole : beyond.went_on) {
+            for (FinishedRun& run : runs) {
+                if (run.id == whole.id) run = whole;
+            }
+        }
+        runs.insert(runs.end(), beyond.missing.begin(), beyond.missing.end());
         sort_by_start(runs);
         return runs;
     });

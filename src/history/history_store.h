@@ -28,6 +28,7 @@ struct HistoryConnection;
 
 struct ImportReport {
     int added = 0;       // entries the history lacked
+    int went_on = 0;     // runs it held that the log has further on, now as the log has them
     int unreadable = 0;  // entries not in the form the timer writes, left out
 };
 
@@ -55,7 +56,11 @@ public:
     Result<std::int64_t> record(const FinishedRun& run);
 
     // Adds the log entries ("25分,2026/12/15 09:00:00,2026/12/15 09:25:01") whose start and end
-    // the history does not hold yet, all in one commit; removed runs stay removed. An entry's
+    // the history does not hold yet, all in one commit; removed runs stay removed. A run is known
+    // by the second it started: an entry that starts with a run held and ends later is that run
+    // gone on after its end (the history missed the whole), and takes the entry's end and
+    // minutes; one that ends earlier is its first part, and one that starts with a removed run
+    // stays removed. An entry's
     // preset is the one whose minutes in presets are the entry's, when exactly one is; else
     // unknown. Times read in the local zone; in the hour repeated when clocks go back, the
     // earlier reading (see LocalZone::instant_of).
@@ -82,8 +87,9 @@ public:
     Result<std::vector<FinishedRun>> runs_from(Date first, Date after);
     // Every run, oldest first.
     Result<std::vector<FinishedRun>> all_runs();
-    // Every run, and the log's runs the history lacks (as import_ring would add them, without
-    // writing anything), oldest first: what the history will hold once the timer opens it.
+    // Every run, and the log's runs the history lacks or holds only in part (as import_ring
+    // would take them over, without writing anything), oldest first: what the history will hold
+    // once the timer opens it.
     Result<std::vector<FinishedRun>> all_runs_with(const LogRuns& log);
     // every_day of all runs.
     Result<std::vector<DayTotals>> all_days(Date today);

@@ -65,7 +65,7 @@ public:
     // The period that ended last goes on for more minutes, as one run with it: its log entry and
     // its record are replaced by the whole run's at the end. A period that started by itself at
     // that end is abandoned, unlogged. false when a period of the user's own has started since,
-    // or nothing has ended yet.
+    // nothing has ended yet, or the end is an hour's rest ago (Cycle::kFreshStartAfter).
     bool carry_on(long minutes);
     // What an extension adds unless told otherwise: the settings' extend_minutes.
     long extend_minutes() const;

@@ -10,6 +10,9 @@ bool TimerSession::extend(long minutes) {
     if (state == CountdownState::Finished) return carry_on(minutes);
     if (!counting() || !countdown_.extend(minutes)) return false;
     started_->run.minutes += minutes;
+    // The added minutes count as counted from where counting began: an idle pause gives back
+    // what was counted since then, never what was added.
+    counter_when_counting_began_ += minutes * 60;
     if (ends_at_) *ends_at_ += std::chrono::minutes(minutes);
     tell([&](SessionObserver& o) { o.countdown_changed(countdown_, ends_at_); });
     const PeriodRun run = *this->run();
@@ -19,6 +22,12 @@ bool TimerSession::extend(long minutes) {
 
 bool TimerSession::carry_on(long minutes) {
     if (!last_end_) return false;
+    // After the rest the cycle takes for a long break, that end is over: the next work is new.
+    const auto ended = last_end_->started.run.ends_at;
+    if (ended && clock_.now() - *ended >= Cycle::kFreshStartAfter) {
+        last_end_.reset();
+        return false;
+    }
     Countdown carried = last_end_->countdown;
     if (!carried.extend(minutes)) return false;
     // What runs now started by itself at that end: it gives way, unlogged.

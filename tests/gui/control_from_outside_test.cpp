@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <regex>
 #include <set>
 #include <sstream>
 
@@ -56,9 +57,10 @@ TEST(CommandLine, ControlsTheTimerOfItsFolder) {
     EXPECT_EQ(Program({"--toggle"}).exit_code(), 0);
     EXPECT_EQ(timer_status(PROGRAM_PATH).rfind("running ", 0), 0u);
 
+    // Asked at once, the new countdown's time, not the old one's.
     EXPECT_EQ(Program({"--start", "1"}).exit_code(), 0);
-    EXPECT_TRUE(wait_for_timer_status(PROGRAM_PATH, "running (25:00|24:[45].)"))
-        << timer_status(PROGRAM_PATH);
+    const std::string started = timer_status(PROGRAM_PATH);
+    EXPECT_TRUE(std::regex_search(started, std::regex("^running (25:00|24:[45].)"))) << started;
 
     // --show brings a minimised window back.
     const auto windows = wait_for_windows(1);
@@ -105,8 +107,8 @@ TEST(CommandLine, ReachesATimerStillStartingUp) {
     EXPECT_EQ(start.exit_code(), 0) << start.errors();
     Program toggle({"--toggle"});
     EXPECT_EQ(toggle.exit_code(), 0) << toggle.errors();
-    // Paused before its first tick, the time shows what it showed before.
-    EXPECT_TRUE(wait_for_timer_status(PROGRAM_PATH, "paused (00:00|0[45]:..)"))
+    // Paused before its first tick, the time is its own.
+    EXPECT_TRUE(wait_for_timer_status(PROGRAM_PATH, "paused (05:00|04:[45].)"))
         << timer_status(PROGRAM_PATH);
 }
 
@@ -136,6 +138,24 @@ TEST(CommandLine, FindsTheBusWithoutStartingOne) {
                    dir.path());
     EXPECT_EQ(status.exit_code(), 0) << status.errors();
     EXPECT_EQ(status.output(), "idle 00:00\nnext work\n");
+}
+
+// A GDK_BACKEND set empty or to no backend the toolkit has opens no display: the same one line as
+// for any display that cannot open, never the toolkit's own failure.
+TEST(CommandLine, ABackendThatAllowsNoneIsADisplayThatCannotOpen) {
+    WorkDir dir(config_with({}));
+    for (const char* backend : {"GDK_BACKEND=", "GDK_BACKEND=bogus"}) {
+        ChildProcess start({"env", backend, PROGRAM_PATH, "--start", "1"},
+                           ChildProcess::Options{{test_mark()}, dir.path(), "", -1});
+        const auto status = start.wait(10s);
+        ASSERT_TRUE(status) << backend;
+        EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 1) << backend;
+        const std::string said = start.errors();
+        EXPECT_NE(said.find("cannot open the display: GDK_BACKEND allows no backend"),
+                  std::string::npos)
+            << said;
+        EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+    }
 }
 
 TEST(CommandLine, WithoutADisplayOrABusOneClearLine) {

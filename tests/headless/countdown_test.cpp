@@ -83,6 +83,21 @@ TEST(Countdown, ShownTimeIsWhatTheLabelShows) {
     EXPECT_STREQ(state_word(CountdownState::Finished), "finished");
 }
 
+// Paused before its first tick, a countdown shows its own time, not the last one's.
+TEST(Countdown, APauseBeforeTheFirstTickShowsItsOwnTime) {
+    Countdown c;
+    c.start(1);
+    while (c.tick()->label != "00:12") {
+    }
+    c.start(25);
+    c.toggle();
+    EXPECT_EQ(c.shown_time(), "25:00");
+    EXPECT_EQ(c.seconds_left(), 1500);
+    c.toggle();
+    EXPECT_EQ(c.tick()->label, "25:00") << "the first tick shows it too";
+    EXPECT_EQ(c.tick()->label, "24:59");
+}
+
 TEST(Countdown, PauseAfterLabelResumesFromTheNextSecond) {
     Countdown c;
     c.start(13);

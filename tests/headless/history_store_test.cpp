@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 
 #include <cstdio>
+#include <filesystem>
 
 #include "fixed_zone.h"
 #include "history_csv.h"
@@ -232,6 +233,57 @@ TEST_F(HistoryStoreTest, ARunThatWentOnIsOneRun) {
     EXPECT_EQ(
         next_start.import_ring({entry(40, nine + 3600, nine + 3600 + 40 * 60)}, kPresets)->added,
         0);
+}
+
+// A run carried on after its end whose whole the history never heard of (its write failed, or the
+// timer was killed between the log's replacement and the history's): the log's entry is the same
+// run, found by its start, not a second one; the export shows it once too. A log that kept only
+// the first part adds nothing; a run removed stays removed.
+TEST_F(HistoryStoreTest, TheLogsWholeOfARunCarriedOnIsThatRun) {
+    const std::int64_t nine = local(2026, 12, 15, 9, 0);
+    const std::string first_part = entry(25, nine, nine + 25 * 60);
+    const std::string whole = entry(30, nine, nine + 30 * 60 + 1);
+    FinishedRun first_run = finished(zone, nine, 25);
+    FinishedRun whole_run = finished(zone, nine, 30);
+    whole_run.end = zone.at(whole_run.end.utc + 1);
+    struct Case {
+        const char* name;
+        FinishedRun held;  // what the history recorded: the first part, or the whole
+        bool removed;      // the user removed it in the statistics window
+        std::string log;   // what the log holds
+        int added, went_on;
+        std::vector<std::pair<long, std::int64_t>> runs;  // minutes and local end, afterwards
+    } cases[] = {
+        {"the history missed the rest", first_run, false, whole, 0, 1, {{30, nine + 1801}}},
+        {"the log missed the rest", whole_run, false, first_part, 0, 0, {{30, nine + 1801}}},
+        {"removed, then carried on", first_run, true, whole, 0, 0, {}},
+        {"the same run, whole in both", whole_run, false, whole, 0, 0, {{30, nine + 1801}}},
+    };
+    for (const Case& c : cases) {
+        std::filesystem::remove("history.db");
+        HistoryStore store = open_store();
+        const std::int64_t id = *store.record(c.held);
+        ASSERT_TRUE(store.set_task(id, "資料作成").ok());
+        if (c.removed) {
+            ASSERT_TRUE(store.remove(id).ok());
+        }
+
+        // What --export reads before the timer takes the log over is what it holds after.
+        const auto before = *store.all_runs_with(read_log({c.log}, kPresets, zone).runs);
+        const auto report = store.import_ring({c.log}, kPresets);
+        EXPECT_EQ(report->added, c.added) << c.name;
+        EXPECT_EQ(report->went_on, c.went_on) << c.name;
+        const auto after = *store.all_runs();
+        EXPECT_EQ(before, after) << c.name;
+        std::vector<std::pair<long, std::int64_t>> runs;
+        for (const FinishedRun& run : after) {
+            runs.emplace_back(run.minutes, run.end.local());
+            EXPECT_EQ(run.task, "資料作成") << c.name << ": the run keeps what the user gave it";
+            EXPECT_EQ(run.preset, Preset::Work) << c.name;
+        }
+        EXPECT_EQ(runs, c.runs) << c.name;
+        EXPECT_EQ(store.import_ring({c.log}, kPresets)->went_on, 0) << c.name << ": once";
+    }
 }
 
 TEST_F(HistoryStoreTest, SummaryDailyAndMonthlyAsTheStatisticsWindowShowsThem) {

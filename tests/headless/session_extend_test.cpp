@@ -112,6 +112,13 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"nothing_running", kTwoMinuteWork, [](auto&) {}, false, 5, false, 0, 0s},
         Case{"nothing_ended_yet", kTwoMinuteWork, [](auto& r) { work_for(r, 10s); }, true, 5, false,
              0, 0s},
+        // An hour's rest after the end is the rest of a long break: that end is over.
+        Case{"an_hour_after_the_end", kTwoMinuteWork, [](auto& r) { work_for(r, 121s + 3600s); },
+             true, 2, false, 0, 0s},
+        Case{"three_hours_after_the_end_from_the_command_line", kTwoMinuteWork,
+             [](auto& r) { work_for(r, 121s + 3h); }, false, 2, false, 0, 0s},
+        Case{"just_under_an_hour_after_the_end", kTwoMinuteWork,
+             [](auto& r) { work_for(r, 121s + 3599s); }, true, 2, true, 4, 121s + 3599s + 121s},
         // A period the user started since the end: nothing to carry on.
         Case{"after_a_start_of_the_users_own", kTwoMinuteWork,
              [](auto& r) {

@@ -151,7 +151,33 @@ INSTANTIATE_TEST_SUITE_P(
                 Reason::None, "25:00"},
                {"the break runs on, and input changes nothing",
                 [](auto& r) { r.clock.advance(120s), r.idle.input(); }, kRunning, Reason::None,
-                "03:01"}}}),
+                "03:01"}}},
+        // Minutes added are not time counted: the pause gives back the minute away, no more and
+        // no less.
+        Story{"extended_at_its_first_second_then_away",
+              {{"three minutes of work, five more at its first second",
+                [](auto& r) {
+                    r.settings.set("button", "btn1_time", "3");
+                    start_work(r);
+                    r.clock.advance(1s);
+                    EXPECT_TRUE(r.session.extend(5));
+                },
+                kRunning, Reason::None, "08:00"},
+               {"a minute without input", [](auto& r) { r.clock.advance(59s); }, kPaused,
+                Reason::Idle, "08:00"},
+               {"back, and on from there", [](auto& r) { r.idle.input(), r.clock.advance(2s); },
+                kRunning, Reason::None, "07:59"}}},
+        // Work that starts by itself while nobody is there pauses before its first tick, and
+        // shows its own time.
+        Story{"work_that_starts_while_nobody_is_there",
+              {{"a break that starts work by itself, the user gone after its start",
+                [](auto& r) {
+                    r.settings.set("cycle", "auto_start_work", "True");
+                    r.session.start(Preset::ShortBreak, StartedBy::Button);
+                    r.idle.input();
+                    r.clock.advance(301s);
+                },
+                kPaused, Reason::Idle, "25:00"}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Idleness is asked for only while work runs and the setting is on; without a source nothing is

@@ -24,8 +24,13 @@ TEST(DisplayCheck, FindsWhatTheToolkitWouldOpenAndSaysWhyNot) {
         {std::nullopt, compositor, std::nullopt, DisplayKind::Wayland, ""},
         // Wayland first, as GTK tries it, even with an X display named.
         {std::nullopt, compositor, ":97", DisplayKind::Wayland, ""},
-        {"", compositor, std::nullopt, DisplayKind::Wayland, ""},
         {"*", compositor, std::nullopt, DisplayKind::Wayland, ""},
+        // Set but empty, or naming no backend the toolkit has, it allows none; a name it does
+        // not know is passed over.
+        {"", compositor, ":97", std::nullopt, "GDK_BACKEND allows no backend (GDK_BACKEND=)"},
+        {"bogus", compositor, ":97", std::nullopt,
+         "GDK_BACKEND allows no backend (GDK_BACKEND=bogus)"},
+        {"bogus,wayland", compositor, std::nullopt, DisplayKind::Wayland, ""},
         {std::nullopt, std::nullopt, std::nullopt, std::nullopt,
          "no Wayland display (WAYLAND_DISPLAY is not set) and no X display (DISPLAY is not set)"},
         {std::nullopt, "/nonexistent/wayland-9", ":97", std::nullopt,
