@@ -211,6 +211,28 @@ void MainWindow::end_message_due(const std::string& message) {
     auto* popup = new EndPopup(this, from_utf8(message));
     popup->Show();
     popup->Raise();
+    this_ends_popups_.emplace_back(popup);
+}
+
+void MainWindow::period_started(const PeriodRun& run) {
+    // A period the timer started, by itself or from the end's notification, answers the
+    // messages before it: they need not pile up. The message of the end that started it stays
+    // when the period started by itself; a preset the user chose leaves every end its own.
+    const auto close_all = [](std::vector<wxWeakRef<EndPopup>>& popups) {
+        for (const wxWeakRef<EndPopup>& popup : popups) {
+            if (popup) popup->Close();
+        }
+        popups.clear();
+    };
+    if (run.automatic() || run.started_by == StartedBy::Notification) close_all(earlier_popups_);
+    if (run.started_by == StartedBy::Notification) close_all(this_ends_popups_);
+    earlier_popups_.insert(earlier_popups_.end(), this_ends_popups_.begin(),
+                           this_ends_popups_.end());
+    this_ends_popups_.clear();
+    // Those the user closed are gone.
+    earlier_popups_.erase(std::remove_if(earlier_popups_.begin(), earlier_popups_.end(),
+                                         [](const wxWeakRef<EndPopup>& popup) { return !popup; }),
+                          earlier_popups_.end());
 }
 
 void MainWindow::start_refused(Preset preset) {

@@ -5,15 +5,18 @@
 #pragma once
 
 #include <wx/frame.h>
+#include <wx/weakref.h>
 
 #include <array>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "config_repair.h"
 #include "preset.h"
 #include "session_observer.h"
 
+class EndPopup;
 class IniFile;
 class PaintedLabel;
 class PictureButton;
@@ -61,6 +64,7 @@ private:
                            std::optional<std::chrono::system_clock::time_point> ends_at) override;
     void presets_changed(const std::array<std::string, kPresetCount>& labels) override;
     void end_message_due(const std::string& message) override;
+    void period_started(const PeriodRun& run) override;
     void start_refused(Preset preset) override;
     void run_not_stored(RunStore where) override;
     void lock_changed() override;
@@ -92,6 +96,9 @@ private:
     PictureButton* settings_button_ = nullptr;
 
     bool shows_play_ = false;  // the pause button shows the resume picture
+    // The end messages still open: those of the end just passed, and those of earlier ends.
+    std::vector<wxWeakRef<EndPopup>> this_ends_popups_;
+    std::vector<wxWeakRef<EndPopup>> earlier_popups_;
     std::unique_ptr<TimerHotKeys> hot_keys_;
     bool told_log_write_failure_ = false;
     bool told_history_failure_ = false;

@@ -101,6 +101,26 @@ TEST_F(MainWindowTest, FailedLogWriteKeepsTheNoticeAndTellsTheUserOnce) {
     EXPECT_TRUE(disk.has("timer_log", "log3"));
 }
 
+// The cycle's own starts answer the end messages before them: six ends by themselves leave the
+// last end's message alone; a start from the notification answers that one too. (Ends of the
+// user's own presets each keep theirs, as above.)
+TEST_F(MainWindowTest, EndMessagesDoNotPileUpUnderTheCyclesOwnStarts) {
+    use_folder(config_with({{"button/btn1_time", "0"},
+                            {"button/btn2_time", "0"},
+                            {"timer/end_type", "2"},
+                            {"cycle/auto_start_breaks", "True"},
+                            {"cycle/auto_start_work", "True"}}));
+    open_main();
+    timer().session().start(Preset::Work, StartedBy::Button);
+    timer().send_ticks(6);
+    ASSERT_TRUE(wait_until([] { return open_windows<EndPopup>().size() == 1; }, 4s))
+        << open_windows<EndPopup>().size();
+    wait_for(kSecondLook);
+    EXPECT_EQ(open_windows<EndPopup>().size(), 1u);
+    timer().session().start(Preset::Work, StartedBy::Notification);
+    EXPECT_TRUE(wait_until([] { return open_windows<EndPopup>().empty(); }, 4s));
+}
+
 TEST_F(MainWindowTest, SoundIsPlayedToItsEnd) {
     WorkDir& dir = use_folder(
         config_with({{"button/btn3_time", "0"}, {"timer/end_type", "1"}, {"timer/sound", "3"}}));
