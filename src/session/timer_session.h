@@ -59,9 +59,11 @@ public:
     // The user's pause or resume; a pause the lock made is the user's from then on.
     void toggle();
     // More minutes for the period that runs or is paused; with nothing running, the period that
-    // ended last goes on for them (carry_on). false: nothing to extend, or the whole would be
-    // more than a countdown holds.
+    // ended last goes on for them (carry_on), and so does work that ended within
+    // kExtendsWorkWithin while the break that started by itself at its end runs. false: nothing
+    // to extend, or the whole would be more than a countdown holds.
     bool extend(long minutes);
+    static constexpr std::chrono::minutes kExtendsWorkWithin{1};
     // The period that ended last goes on for more minutes, as one run with it: its log entry and
     // its record are replaced by the whole run's at the end. A period that started by itself at
     // that end is abandoned, unlogged. false when a period of the user's own has started since,
@@ -145,6 +147,7 @@ private:
     // why: who pauses it or ends its pause; told to the observers with it.
     ToggleResult pause_or_resume(PauseReason why);
     void abandon(AbandonReason why);
+    bool extends_the_work_that_ended() const;
     void count_from(WallClock::time_point now);
     void follow_the_wall_clock(bool completed);
     void complete();

@@ -7,7 +7,8 @@ long TimerSession::extend_minutes() const { return cycle_settings(settings_).ext
 
 bool TimerSession::extend(long minutes) {
     const CountdownState state = countdown_.state();
-    if (state == CountdownState::Finished) return carry_on(minutes);
+    if (state == CountdownState::Finished || extends_the_work_that_ended())
+        return carry_on(minutes);
     if (!counting() || !countdown_.extend(minutes)) return false;
     started_->run.minutes += minutes;
     // The added minutes count as counted from where counting began: an idle pause gives back
@@ -18,6 +19,16 @@ bool TimerSession::extend(long minutes) {
     const PeriodRun run = *this->run();
     tell([&](SessionObserver& o) { o.period_extended(run, minutes); });
     return true;
+}
+
+bool TimerSession::extends_the_work_that_ended() const {
+    // A break that started by itself as work ended, a moment ago: more minutes now are for the
+    // work, as the end's notification offers them, not for the break nobody chose.
+    if (!last_end_ || !started_ || !counting()) return false;
+    const PeriodRun& running = started_->run;
+    const PeriodRun& ended = last_end_->started.run;
+    return running.automatic() && running.preset != Preset::Work && ended.preset == Preset::Work &&
+           ended.ends_at && clock_.now() - *ended.ends_at < kExtendsWorkWithin;
 }
 
 bool TimerSession::carry_on(long minutes) {

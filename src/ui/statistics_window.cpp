@@ -369,7 +369,8 @@ std::optional<FinishedRun> StatisticsWindow::selected_run() const {
 void StatisticsWindow::show_selection() {
     const auto run = selected_run();
     preset_->Enable(run.has_value());
-    task_->Enable(run.has_value());
+    // Breaks are for no task; a run of no known kind may be work.
+    task_->Enable(run && run->preset != Preset::ShortBreak && run->preset != Preset::LongBreak);
     delete_->Enable(run.has_value());
     preset_->SetSelection(run && run->preset ? static_cast<int>(preset_index(*run->preset))
                                              : wxNOT_FOUND);

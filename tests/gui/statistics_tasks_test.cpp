@@ -92,6 +92,12 @@ TEST_F(StatisticsWindowTest, TasksAreListedChangedAndAddedUpOverTheSpan) {
         EXPECT_EQ(typed.at_first, "見直し");
     }
     EXPECT_EQ(fixture.history().store()->runs_on(today)->at(2).task, "");
+
+    // A break is for no task: with one chosen, the button is greyed.
+    click_row(window, 1);
+    EXPECT_FALSE(change->IsEnabled());
+    click_row(window, 0);
+    EXPECT_TRUE(change->IsEnabled());
 }
 
 }  // namespace

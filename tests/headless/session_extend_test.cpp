@@ -112,6 +112,16 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"nothing_running", kTwoMinuteWork, [](auto&) {}, false, 5, false, 0, 0s},
         Case{"nothing_ended_yet", kTwoMinuteWork, [](auto& r) { work_for(r, 10s); }, true, 5, false,
              0, 0s},
+        // Asked for just after work ended, while the break that started by itself runs, more
+        // minutes are the work's, as the notification's button gives them.
+        Case{"from_the_command_line_as_a_break_starts_by_itself",
+             {{"button/btn1_time", "2"}, {"cycle/auto_start_breaks", "True"}},
+             [](auto& r) { work_for(r, 121s + 30s); },
+             false,
+             5,
+             true,
+             7,
+             151s + 301s},
         // An hour's rest after the end is the rest of a long break: that end is over.
         Case{"an_hour_after_the_end", kTwoMinuteWork, [](auto& r) { work_for(r, 121s + 3600s); },
              true, 2, false, 0, 0s},
@@ -127,6 +137,19 @@ INSTANTIATE_TEST_SUITE_P(
              },
              true, 5, false, 0, 0s}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A minute into the break that started by itself, more minutes are the break's: the user has
+// had time to take it.
+TEST(ExtendAfterWork, AMinuteIntoTheBreakTheBreakIsExtended) {
+    SessionRig rig({{"button/btn1_time", "2"}, {"cycle/auto_start_breaks", "True"}});
+    work_for(rig, 121s + 60s);
+    ASSERT_TRUE(rig.session.extend(5));
+    EXPECT_TRUE(rig.told.carried_on.empty());
+    ASSERT_EQ(rig.told.extended.size(), 1u);
+    EXPECT_EQ(rig.told.extended[0].first.preset, Preset::ShortBreak);
+    EXPECT_EQ(rig.told.extended[0].first.minutes, 10);
+    EXPECT_EQ(rig.history.runs.size(), 1u) << "the work as it ended";
+}
 
 // The cycle counts a carried-on work period once, when it really ends.
 TEST(ExtendCycle, ACarriedOnPeriodCountsOnce) {
