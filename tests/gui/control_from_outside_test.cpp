@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <gio/gio.h>
 #include <gtest/gtest.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -77,11 +78,16 @@ std::pair<std::string, std::string> test_mark() {
     return {"WBTIMER_TEST_MARK", std::to_string(::getpid())};
 }
 
-// Whether a process this test started started a session bus of its own (dbus-launch
-// --autolaunch, which daemonizes: only its environment tells whose it is).
+// What a program of the test's daemonizes (dbus-launch --autolaunch forks and leaves) comes to
+// the test as its own child, not to the machine's first process: only the test's children are
+// then looked at. Each window test runs in a process of its own.
+const bool kAdoptsOrphans = ::prctl(PR_SET_CHILD_SUBREAPER, 1) == 0;
+
+// Whether a process this test started started a session bus of its own.
 bool a_bus_was_autolaunched() {
+    EXPECT_TRUE(kAdoptsOrphans);
     std::string found;
-    run("pgrep -f -- '[-]-autolaunch' 2>/dev/null", &found);
+    run("pgrep -P " + std::to_string(::getpid()) + " -f -- '[-]-autolaunch' 2>/dev/null", &found);
     const auto [name, value] = test_mark();
     std::istringstream pids(found);
     for (std::string pid; std::getline(pids, pid);) {

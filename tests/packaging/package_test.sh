@@ -1,16 +1,12 @@
 #!/usr/bin/env bash
-# Builds the Debian package, installs it, runs the menu entry's command in a fresh home folder on
-# the test's X display, and checks that the window opens and the user's folder holds a complete
-# config.ini. Removes the package again. Needs root or password-less sudo (skips otherwise).
+# Builds the Debian package, checks that apt could install it here, unpacks it into a folder of
+# the test's own (an install into /usr would wait on, or fail for, whatever else holds dpkg's
+# lock, and would change the machine), runs the menu entry's command from there in a fresh home
+# folder on the test's X display, and checks that the window opens and the user's folder holds a
+# complete config.ini.
 # Usage: package_test.sh BUILD_DIR
 set -euo pipefail
 build=$1
-sudo=""
-if [ "$(id -u)" -ne 0 ]; then
-    sudo -n true 2>/dev/null || { echo "skipped: installing a package needs root"; exit 77; }
-    sudo="sudo -n"
-fi
-was_installed=$(dpkg-query -W -f='${Status}' wbtimer 2>/dev/null | grep -c 'install ok installed' || true)
 
 (cd "$build" && cpack -G DEB >/dev/null)
 deb=$(ls "$build"/wbtimer_*_amd64.deb | head -n 1)
@@ -24,25 +20,44 @@ case "$depends" in
     *libsqlite3-0*) ;;
     *) echo "FAIL: the package does not depend on SQLite: $depends"; exit 1 ;;
 esac
-$sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "$deb" >/dev/null
+# What apt would do, without doing it: every dependency can be had.
+apt-get install -s -qq --no-install-recommends "$deb" >/dev/null ||
+    { echo "FAIL: apt could not install $deb"; exit 1; }
+# Its description tells what the timer does now, not only what it did first.
+description=$(dpkg-deb -f "$deb" Description)
+for feature in cycle notification panel history statistics task; do
+    case "$description" in
+        *"$feature"*) ;;
+        *) echo "FAIL: the package's description says nothing of the $feature"; exit 1 ;;
+    esac
+done
 
+root=$(mktemp -d)
 home=$(mktemp -d)
 pid=""
 cleanup() {
     [ -n "$pid" ] && kill "$pid" 2>/dev/null
-    rm -rf "$home"
-    [ "$was_installed" = 1 ] || $sudo env DEBIAN_FRONTEND=noninteractive apt-get remove -y -qq wbtimer >/dev/null
+    rm -rf "$home" "$root"
 }
 trap cleanup EXIT
+dpkg-deb -x "$deb" "$root"
+# Shipped stripped: the debugging symbols are many times the program's size.
+file -L "$root/usr/lib/wbtimer/wbtimer" | grep -q ", stripped" ||
+    { echo "FAIL: the program is not stripped: $(file -L "$root/usr/lib/wbtimer/wbtimer")"; exit 1; }
+size=$(stat -c %s "$root/usr/lib/wbtimer/wbtimer")
+[ "$size" -lt 5000000 ] || { echo "FAIL: the program is $size bytes"; exit 1; }
 
-desktop=/usr/share/applications/org.wbtimer.timer.desktop
-command=$(sed -n '/^\[Desktop Entry\]/,/^\[/s/^Exec=//p' "$desktop")
-[ -x "$(command -v "$command")" ] || { echo "FAIL: the menu entry's command $command is not on PATH"; exit 1; }
-grep -q "^License: MIT" /usr/share/doc/wbtimer/copyright ||
+desktop="$root/usr/share/applications/org.wbtimer.timer.desktop"
+name=$(sed -n '/^\[Desktop Entry\]/,/^\[/s/^Exec=//p' "$desktop")
+# The entry names the command on PATH, which the package puts in /usr/bin.
+command="$root/usr/bin/$name"
+[ -x "$command" ] || { echo "FAIL: the menu entry's command $name is not in /usr/bin"; exit 1; }
+grep -q "^License: MIT" "$root/usr/share/doc/wbtimer/copyright" ||
     { echo "FAIL: no MIT licence in /usr/share/doc/wbtimer/copyright"; exit 1; }
-grep -q "<project_license>MIT</project_license>" /usr/share/metainfo/org.wbtimer.timer.metainfo.xml ||
+metainfo="$root/usr/share/metainfo/org.wbtimer.timer.metainfo.xml"
+grep -q "<project_license>MIT</project_license>" "$metainfo" ||
     { echo "FAIL: the metainfo does not say MIT"; exit 1; }
-appstreamcli validate --no-net /usr/share/metainfo/org.wbtimer.timer.metainfo.xml >/dev/null
+appstreamcli validate --no-net "$metainfo" >/dev/null
 desktop-file-validate "$desktop"
 
 env -u XDG_DATA_HOME HOME="$home" "$command" &
@@ -60,8 +75,9 @@ for item in img/pause.png sound/sound1.wav help.html help.en.html; do
 done
 kill -0 "$pid" || { echo "FAIL: the program ended"; exit 1; }
 
-# The menu entry's actions reach the running timer through the launcher.
-action() { sed -n "/^\[Desktop Action $1\]/,/^\[/s/^Exec=//p" "$desktop"; }
+# The menu entry's actions reach the running timer through the launcher (each a command line
+# that begins with the command on PATH).
+action() { sed -n "/^\[Desktop Action $1\]/,/^\[/s/^Exec=//p" "$desktop" | sed "s|^$name|$command|"; }
 for id in start-1 start-2 start-3 next toggle; do
     [ -n "$(action $id)" ] || { echo "FAIL: the menu entry has no action $id"; exit 1; }
 done
@@ -89,7 +105,7 @@ done
 case "$runs" in "start,end,minutes,preset"*) ;; *) echo "FAIL: --export runs gave '$runs'"; exit 1 ;; esac
 # The English catalogue where the package put it, found by the installed program: far from the
 # build tree, whose catalogue it must not need.
-[ -f /usr/share/locale/en/LC_MESSAGES/wbtimer.mo ] ||
+[ -f "$root/usr/share/locale/en/LC_MESSAGES/wbtimer.mo" ] ||
     { echo "FAIL: no English catalogue in /usr/share/locale"; exit 1; }
 usage=$(env -u LANGUAGE -u LC_ALL -u LC_MESSAGES LANG=en_US.UTF-8 HOME="$home" "$command" --help | head -n 1)
 case "$usage" in "Usage: wbtimer"*) ;; *) echo "FAIL: English --help began '$usage'"; exit 1 ;; esac
