@@ -43,7 +43,12 @@ TEST(MessageCatalogue, TheEnglishCataloguePassesWholeAndAgainAsWritten) {
 TEST(MessageCatalogue, ACutCatalogueIsRefusedWhereverItIsCut) {
     const TestDir dir;
     const std::string whole = english_catalogue(dir);
+    // Every cut in its head and in its last bytes, where the last string and its end are, and
+    // some between.
     for (std::size_t cut = 0; cut < whole.size(); cut += cut < 200 ? 1 : 250) {
+        EXPECT_FALSE(check_catalogue(std::string_view(whole).substr(0, cut))) << cut;
+    }
+    for (std::size_t cut = whole.size() - 300; cut < whole.size(); ++cut) {
         EXPECT_FALSE(check_catalogue(std::string_view(whole).substr(0, cut))) << cut;
     }
     // A table pointing beyond the end, and strings without their end.
