@@ -124,6 +124,21 @@ TEST_F(DunstDesktop, TheExtensionsButtonCarriesTheWorkOn) {
     EXPECT_EQ(disk.log_entries().size(), 1u);
 }
 
+// Carried on from the command line, the work goes on and the end's notification goes with its
+// buttons, which would start the break it no longer leads to and throw the extended work away.
+TEST_F(DunstDesktop, WorkCarriedOnFromTheCommandLineTakesTheNotificationAway) {
+    ASSERT_TRUE(dunst.ok());
+    WorkDir dir(config_with({{"button/btn1_time", "0"}, {"timer/end_type", "2"}}));
+    Program timer({"--start", "1"}, environment());
+    ASSERT_TRUE(answered(1));
+    ASSERT_TRUE(displays(1));
+    EXPECT_EQ(Program({"--extend", "3"}, environment()).exit_code(), 0);
+    EXPECT_TRUE(wait_for_timer_status(PROGRAM_PATH, "running (03:00|02:[45].)", environment()))
+        << timer_status(PROGRAM_PATH, environment());
+    ASSERT_TRUE(wait_until([&] { return calls.count("CloseNotification") == 1; }));
+    EXPECT_TRUE(displays(0));
+}
+
 TEST_F(DunstDesktop, TheNextEndReplacesItAndAStartByTheUserClosesIt) {
     ASSERT_TRUE(dunst.ok());
     WorkDir dir(config_with({{"button/btn1_time", "0"},
