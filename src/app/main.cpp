@@ -138,12 +138,18 @@ int main(int argc, char** argv) {
     const ParsedCommand parsed =
         parse_command_line(std::vector<std::string>(argv + 1, argv + argc));
     if (parsed.command == Command::Invalid) {
+        // One line on what was wrong, and where the whole usage is: a mistyped option must not
+        // bury its error under the usage.
         std::cerr << "wbtimer: " << error_line(parsed, interface_texts()) << "\n"
-                  << say(usage_text().c_str());
+                  << say(kSeeHelp) << "\n";
         return kExitUsage;
     }
     if (parsed.command == Command::Help) {
         std::cout << say(usage_text().c_str());
+        return kExitOk;
+    }
+    if (parsed.command == Command::Version) {
+        std::cout << version_text() << "\n";
         return kExitOk;
     }
     if (parsed.command == Command::Export)

@@ -116,6 +116,7 @@ std::optional<std::string> ControlClient::send(const ParsedCommand& parsed,
             break;
         case Command::Export:
         case Command::Help:
+        case Command::Version:
         case Command::Invalid:
             error_ = "not a command for the timer";
             return std::nullopt;

@@ -26,120 +26,152 @@ ParsedCommand invalid(const char* error, std::optional<std::string_view> argumen
 
 }  // namespace
 
+namespace {
+
+// The arguments, read one option at a time.
+class Arguments {
+public:
+    explicit Arguments(const std::vector<std::string>& all) : all_(all) {}
+    bool done() const { return at_ == all_.size(); }
+    const std::string& current() const { return all_[at_]; }
+    void next() { ++at_; }
+    // Whether the current argument is the option, alone or as "name=value".
+    bool is(std::string_view name) const {
+        const std::string& a = current();
+        return a == name || (a.size() > name.size() && a.compare(0, name.size(), name) == 0 &&
+                             a[name.size()] == '=');
+    }
+    // The option's value: after its "=", or the next argument (taken) when taken_if allows it.
+    // Nothing when there is none.
+    template <typename Allowed>
+    std::optional<std::string> value(std::string_view name, Allowed taken_if) {
+        const std::string& a = current();
+        if (a.size() > name.size()) return a.substr(name.size() + 1);
+        if (at_ + 1 == all_.size() || !taken_if(all_[at_ + 1])) return std::nullopt;
+        return all_[++at_];
+    }
+    std::optional<std::string> value(std::string_view name) {
+        return value(name, [](const std::string&) { return true; });
+    }
+
+private:
+    const std::vector<std::string>& all_;
+    std::size_t at_ = 0;
+};
+
+ParsedCommand command(Command c) {
+    ParsedCommand parsed;
+    parsed.command = c;
+    return parsed;
+}
+
+ParsedCommand parse_export(Arguments& args) {
+    const auto kind = args.value("--export");
+    if (!kind)
+        return invalid(
+            N_("--export には runs、days、tasks のどれかを指定してください / --export "
+               "needs runs, days or tasks"));
+    ParsedCommand parsed = command(Command::Export);
+    if (*kind == "runs") {
+        parsed.export_kind = ExportKind::Runs;
+    } else if (*kind == "days") {
+        parsed.export_kind = ExportKind::Days;
+    } else if (*kind == "tasks") {
+        parsed.export_kind = ExportKind::Tasks;
+    } else {
+        return invalid(N_("--export に指定できるのは runs、days、tasks です / --export "
+                          "takes runs, days or tasks"),
+                       *kind);
+    }
+    return parsed;
+}
+
+ParsedCommand parse_extend(Arguments& args) {
+    ParsedCommand parsed = command(Command::Extend);
+    // The minutes may be left out: the next argument is theirs unless it is an option.
+    const auto given =
+        args.value("--extend", [](const std::string& a) { return !a.empty() && a[0] != '-'; });
+    if (!given) return parsed;
+    // ASCII digits only: a script's number, not a typed one.
+    const bool digits = !given->empty() && given->size() <= 2 &&
+                        given->find_first_not_of("0123456789") == std::string::npos;
+    parsed.minutes = digits ? std::stol(*given) : 0;
+    if (parsed.minutes < 1 || parsed.minutes > 60)
+        return invalid(
+            N_("--extend に指定できるのは 1～60 の分数です / --extend takes 1 to 60 minutes"),
+            *given);
+    return parsed;
+}
+
+ParsedCommand parse_task(Arguments& args) {
+    // An empty argument is a task too: the one that clears it.
+    auto typed = args.value("--task");
+    if (!typed)
+        return invalid(
+            N_("--task には作業内容を指定してください（\"\" で消します） / --task needs the task "
+               "(\"\" clears it)"));
+    bool not_text = false;
+    text::sanitize_utf8(*typed, &not_text);
+    if (not_text)
+        return invalid(
+            N_("--task の作業内容が UTF-8 の文字ではありません / the --task text is not UTF-8"),
+            *typed);
+    ParsedCommand parsed = command(Command::Task);
+    parsed.task = normalize_task(*typed);
+    if (!task_fits(parsed.task))
+        return invalid(
+            N_("--task の作業内容は50文字以内にしてください / --task takes at most 50 characters"),
+            *typed);
+    return parsed;
+}
+
+ParsedCommand parse_start(Arguments& args) {
+    const auto preset = args.value("--start");
+    if (!preset)
+        return invalid(
+            N_("--start にはプリセット 1、2、3 のどれかを指定してください / --start "
+               "needs a preset: 1, 2 or 3"));
+    const auto numbered = preset->size() == 1 && (*preset)[0] >= '0' && (*preset)[0] <= '9'
+                              ? preset_numbered((*preset)[0] - '0')
+                              : std::nullopt;
+    if (!numbered)
+        return invalid(N_("--start に指定できるのは 1、2、3 です / --start takes 1, 2 or 3"),
+                       *preset);
+    ParsedCommand parsed = command(Command::Start);
+    parsed.preset = *numbered;
+    return parsed;
+}
+
+// The command the current argument (and its value) names.
+ParsedCommand parse_one(Arguments& args) {
+    static constexpr std::pair<std::string_view, Command> kAlone[] = {
+        {"--toggle", Command::Toggle}, {"--next", Command::Next},       {"--show", Command::Show},
+        {"--status", Command::Status}, {"--stats", Command::Stats},     {"--help", Command::Help},
+        {"-h", Command::Help},         {"--version", Command::Version},
+    };
+    for (const auto& [name, alone] : kAlone) {
+        if (args.current() == name) return command(alone);
+    }
+    if (args.is("--export")) return parse_export(args);
+    if (args.is("--extend")) return parse_extend(args);
+    if (args.is("--task")) return parse_task(args);
+    if (args.is("--start")) return parse_start(args);
+    return invalid(N_("不明な引数です / unknown argument"), args.current());
+}
+
+}  // namespace
+
 ParsedCommand parse_command_line(const std::vector<std::string>& arguments) {
     ParsedCommand parsed;
     bool have_command = false;
-    for (std::size_t i = 0; i < arguments.size(); ++i) {
-        const std::string& argument = arguments[i];
-        ParsedCommand next;
-        if (argument == "--toggle") {
-            next.command = Command::Toggle;
-        } else if (argument == "--next") {
-            next.command = Command::Next;
-        } else if (argument == "--show") {
-            next.command = Command::Show;
-        } else if (argument == "--status") {
-            next.command = Command::Status;
-        } else if (argument == "--stats") {
-            next.command = Command::Stats;
-        } else if (argument == "--export" || argument.rfind("--export=", 0) == 0) {
-            std::string kind;
-            if (argument == "--export") {
-                if (i + 1 == arguments.size())
-                    return invalid(
-                        N_("--export には runs、days、tasks のどれかを指定してください / --export "
-                           "needs runs, days or tasks"));
-                kind = arguments[++i];
-            } else {
-                kind = argument.substr(9);
-            }
-            if (kind == "runs") {
-                next.export_kind = ExportKind::Runs;
-            } else if (kind == "days") {
-                next.export_kind = ExportKind::Days;
-            } else if (kind == "tasks") {
-                next.export_kind = ExportKind::Tasks;
-            } else {
-                return invalid(N_("--export に指定できるのは runs、days、tasks です / --export "
-                                  "takes runs, days or tasks"),
-                               kind);
-            }
-            next.command = Command::Export;
-        } else if (argument == "--extend" || argument.rfind("--extend=", 0) == 0) {
-            std::optional<std::string> given;
-            if (argument != "--extend") {
-                given = argument.substr(9);
-            } else if (i + 1 < arguments.size() && !arguments[i + 1].empty() &&
-                       arguments[i + 1][0] != '-') {
-                given = arguments[++i];
-            }
-            if (given) {
-                // ASCII digits only: a script's number, not a typed one.
-                const bool digits = !given->empty() && given->size() <= 2 &&
-                                    given->find_first_not_of("0123456789") == std::string::npos;
-                const long minutes = digits ? std::stol(*given) : 0;
-                if (minutes < 1 || minutes > 60)
-                    return invalid(N_("--extend に指定できるのは 1～60 の分数です / --extend "
-                                      "takes 1 to 60 minutes"),
-                                   *given);
-                next.minutes = minutes;
-            }
-            next.command = Command::Extend;
-        } else if (argument == "--task" || argument.rfind("--task=", 0) == 0) {
-            std::string typed;
-            if (argument == "--task") {
-                // An empty argument is a task too: the one that clears it.
-                if (i + 1 == arguments.size())
-                    return invalid(
-                        N_("--task には作業内容を指定してください（\"\" で消します） / --task "
-                           "needs the task (\"\" clears it)"));
-                typed = arguments[++i];
-            } else {
-                typed = argument.substr(7);
-            }
-            bool not_text = false;
-            text::sanitize_utf8(typed, &not_text);
-            if (not_text)
-                return invalid(
-                    N_("--task の作業内容が UTF-8 の文字ではありません / the --task text is not "
-                       "UTF-8"),
-                    typed);
-            next.task = normalize_task(typed);
-            if (!task_fits(next.task))
-                return invalid(N_("--task の作業内容は50文字以内にしてください / --task takes at "
-                                  "most 50 characters"),
-                               typed);
-            next.command = Command::Task;
-        } else if (argument == "--help" || argument == "-h") {
-            next.command = Command::Help;
-        } else if (argument == "--start" || argument.rfind("--start=", 0) == 0) {
-            std::string preset;
-            if (argument == "--start") {
-                if (i + 1 == arguments.size())
-                    return invalid(
-                        N_("--start にはプリセット 1、2、3 のどれかを指定してください / --start "
-                           "needs a preset: 1, 2 or 3"));
-                preset = arguments[++i];
-            } else {
-                preset = argument.substr(8);
-            }
-            const auto numbered = preset.size() == 1 && preset[0] >= '0' && preset[0] <= '9'
-                                      ? preset_numbered(preset[0] - '0')
-                                      : std::nullopt;
-            if (!numbered)
-                return invalid(
-                    N_("--start に指定できるのは 1、2、3 です / --start takes 1, 2 or 3"), preset);
-            next.command = Command::Start;
-            next.preset = *numbered;
-        } else {
-            return invalid(N_("不明な引数です / unknown argument"), argument);
-        }
-        if (have_command) {
+    for (Arguments args(arguments); !args.done(); args.next()) {
+        const ParsedCommand one = parse_one(args);
+        if (one.command == Command::Invalid) return one;
+        if (have_command)
             return invalid(
                 N_("コマンドは一度に一つだけ指定してください / give one command at a time"));
-        }
         have_command = true;
-        parsed = next;
+        parsed = one;
     }
     return parsed;
 }
@@ -175,7 +207,7 @@ std::string usage_text() {
     return N_(
         "使い方 / Usage: wbtimer [--start 1|2|3 | --next | --toggle | --extend [N] | --show |\n"
         "                        --status | --stats | --task TEXT |\n"
-        "                        --export runs|days|tasks | --help]\n"
+        "                        --export runs|days|tasks | --help | --version]\n"
         "  (なし / none)   "
         "タイマーを起動します。このフォルダーで動いていればそのウィンドウを表示します\n"
         "                  start the timer, or show the one running in this folder\n"
@@ -201,6 +233,7 @@ std::string usage_text() {
         "  --export tasks  作業内容ごとの作業時間を CSV で出力します / print the work of each\n"
         "                  task as CSV: task,work_minutes,work_runs\n"
         "  --help          この説明を表示します / print this help\n"
+        "  --version       バージョンを表示します / print the version\n"
         "このフォルダーのタイマーを操作します。--toggle、--status、--extend は、タイマーが\n"
         "動いていなければ 1 で終了します（--extend は延長できる期間がないときも）。--start、\n"
         "--next、--show、--stats、--task はタイマーを起動します。--export は\n"
@@ -212,3 +245,5 @@ std::string usage_text() {
         "history.db and the log in the current folder without a timer or a display, and exits\n"
         "with 1 when neither holds a run.\n");
 }
+
+std::string version_text() { return std::string("wbtimer ") + WBTIMER_VERSION; }

@@ -20,8 +20,9 @@ enum class Command {
     Stats,    // --stats: open the statistics window
     Export,   // --export runs|days|tasks: the history as CSV on standard output, no timer needed
     Help,     // --help: print the usage
-    Invalid,  // anything else: the usage on standard error, exit 2
+    Invalid,  // anything else: what was wrong and where to look, on standard error, exit 2
     Task,     // --task TEXT: the task of the current and next work runs; an empty text clears it
+    Version,  // --version: print the program's name and version
 };
 
 // What --export writes: every run, the totals of every day, or the work of every task.
@@ -52,6 +53,12 @@ std::string shown_argument(std::string_view argument);
 // The usage text, ending in a line feed: the source text (Japanese and English side by side),
 // which the program translates as it prints it.
 std::string usage_text();
+// What follows an error line: where the usage is, as a source text.
+inline constexpr const char* kSeeHelp =
+    N_("使い方は wbtimer --help で表示します / wbtimer --help prints the usage");
+
+// "wbtimer 1.0.0".
+std::string version_text();
 
 // Exit statuses of the command line.
 inline constexpr int kExitOk = 0;

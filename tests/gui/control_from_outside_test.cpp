@@ -193,23 +193,37 @@ TEST(CommandLine, WithoutADisplayOrABusOneClearLine) {
     EXPECT_FALSE(a_bus_was_autolaunched());
 }
 
-TEST(CommandLine, ArgumentsAndUsage) {
+// --help prints the usage; a wrong argument says in one line what was wrong, and one more where
+// the usage is. --version needs no timer.
+TEST(CommandLine, ArgumentsUsageAndVersion) {
     WorkDir dir(config_with({}));
     struct Case {
         std::vector<std::string> arguments;
         int exit_code;
-        bool usage_on_output;  // else on errors
+        const char* output;  // the first line on standard output
+        const char* error;   // the first line on standard error
     };
     const Case cases[] = {
-        {{"--help"}, 0, true},     {{"--start"}, 2, false}, {{"--start", "4"}, 2, false},
-        {{"--start=0"}, 2, false}, {{"--stop"}, 2, false},  {{"--toggle", "--status"}, 2, false},
-        {{"status"}, 2, false},
+        {{"--help"}, 0, "使い方 / Usage: wbtimer [--start", ""},
+        {{"--version"}, 0, "wbtimer 1.", ""},
+        {{"--start"}, 2, "", "wbtimer: --start にはプリセット"},
+        {{"--start", "4"}, 2, "", "wbtimer: --start に指定できるのは 1、2、3 です"},
+        {{"--start=0"}, 2, "", "wbtimer: --start に指定できるのは"},
+        {{"--stop"}, 2, "", "wbtimer: 不明な引数です / unknown argument: '--stop'"},
+        {{"--toggle", "--status"}, 2, "", "wbtimer: コマンドは一度に一つだけ"},
+        {{"status"}, 2, "", "wbtimer: 不明な引数です"},
     };
     for (const Case& c : cases) {
         Program program(c.arguments);
         EXPECT_EQ(program.exit_code(), c.exit_code) << c.arguments[0];
-        const std::string shown = c.usage_on_output ? program.output() : program.errors();
-        EXPECT_NE(shown.find("Usage: wbtimer"), std::string::npos) << c.arguments[0];
+        EXPECT_EQ(program.output().rfind(c.output, 0), 0u) << program.output();
+        const std::string errors = program.errors();
+        EXPECT_EQ(errors.rfind(c.error, 0), 0u) << errors;
+        if (c.exit_code == 2) {
+            EXPECT_EQ(errors.substr(errors.find('\n') + 1),
+                      "使い方は wbtimer --help で表示します / wbtimer --help prints the usage\n")
+                << errors;
+        }
     }
     EXPECT_TRUE(wait_for_windows(0).empty());
 }
