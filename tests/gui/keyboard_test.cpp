@@ -12,13 +12,13 @@
 #include <string>
 #include <vector>
 
-#include "bar_chart.h"
 #include "end_popup.h"
 #include "gui_test_support.h"
 #include "history_fixture.h"
 #include "log_window.h"
 #include "main_window.h"
 #include "settings_window.h"
+#include "statistics_chart.h"
 #include "statistics_window.h"
 #include "test_timer.h"
 #include "window_colours.h"
@@ -237,7 +237,7 @@ TEST_F(Keyboard, TheArrowKeysChooseTheChartsBars) {
     ASSERT_TRUE(wait_until([] { return open_windows<StatisticsWindow>().size() == 1; }));
     StatisticsWindow* statistics = open_windows<StatisticsWindow>().front();
     ASSERT_TRUE(wait_until([statistics] { return statistics->IsActive(); }));
-    auto* chart = named<BarChart>(statistics, StatisticsWindow::kChartName);
+    auto* chart = named<StatisticsChart>(statistics, StatisticsWindow::kChartName);
     chart->SetFocus();
     settle_input();
     const Date today = statistics->day();
