@@ -17,6 +17,13 @@
 
 #include "gui_test_support.h"
 #include "main_window.h"
+#include "settings_cycle_group.h"
+#include "settings_end_notice_group.h"
+#include "settings_hot_keys_group.h"
+#include "settings_language_group.h"
+#include "settings_log_group.h"
+#include "settings_presence_group.h"
+#include "settings_presets_group.h"
 #include "test_timer.h"
 
 namespace {
@@ -37,16 +44,22 @@ void choose(wxRadioBox* box, int item) {
 using W = SettingsWindow;
 
 wxTextCtrl* minutes_field(W* f, int n) {
-    return named<wxTextCtrl>(f, W::kMinutesFieldNames[n - 1]);
+    return named<wxTextCtrl>(f, SettingsPresetsGroup::kMinutesFieldNames[n - 1]);
 }
-wxTextCtrl* log_size(W* f) { return named<wxTextCtrl>(f, W::kLogSizeFieldName); }
-wxTextCtrl* message(W* f) { return named<wxTextCtrl>(f, W::kEndMessageName); }
-wxRadioBox* end_action(W* f) { return named<wxRadioBox>(f, W::kEndActionName); }
-wxRadioBox* sound(W* f) { return named<wxRadioBox>(f, W::kSoundName); }
-wxCheckBox* modifier(W* f, int n) { return named<wxCheckBox>(f, W::kModifierNames[n - 1]); }
+wxTextCtrl* log_size(W* f) { return named<wxTextCtrl>(f, SettingsLogGroup::kLogSizeFieldName); }
+wxTextCtrl* message(W* f) { return named<wxTextCtrl>(f, SettingsEndNoticeGroup::kEndMessageName); }
+wxRadioBox* end_action(W* f) {
+    return named<wxRadioBox>(f, SettingsEndNoticeGroup::kEndActionName);
+}
+wxRadioBox* sound(W* f) { return named<wxRadioBox>(f, SettingsEndNoticeGroup::kSoundName); }
+wxCheckBox* modifier(W* f, int n) {
+    return named<wxCheckBox>(f, SettingsHotKeysGroup::kModifierNames[n - 1]);
+}
 wxButton* save(W* f) { return named<wxButton>(f, W::kSaveName); }
 wxButton* cancel(W* f) { return named<wxButton>(f, W::kCancelName); }
-wxTextCtrl* long_break_every(W* f) { return named<wxTextCtrl>(f, W::kLongBreakEveryFieldName); }
+wxTextCtrl* long_break_every(W* f) {
+    return named<wxTextCtrl>(f, SettingsCycleGroup::kLongBreakEveryFieldName);
+}
 wxCheckBox* check_box(W* f, const char* name) { return named<wxCheckBox>(f, name); }
 std::string label(W* f, const char* name) {
     return named<wxStaticText>(f, name)->GetLabel().utf8_string();
@@ -95,10 +108,14 @@ TEST_F(Settings, ShowsTheExactLabelsAndTheStoredValues) {
     EXPECT_EQ(f->GetParent(), main_);
     EXPECT_FALSE(f->GetWindowStyleFlag() & wxCLOSE_BOX);
     EXPECT_EQ(label(f, W::kIntroName), "設定を変更したい場合は保存ボタンを押してください。");
-    EXPECT_EQ(label(f, W::kMinutesLabelNames[0]), "時間1\u3000作業時間\uFF081\uFF5E60\uFF09\uFF1A");
-    EXPECT_EQ(label(f, W::kMinutesLabelNames[1]), "時間2\u3000短い休憩\uFF081\uFF5E60\uFF09\uFF1A");
-    EXPECT_EQ(label(f, W::kMinutesLabelNames[2]), "時間3\u3000長い休憩\uFF081\uFF5E60\uFF09\uFF1A");
-    EXPECT_EQ(label(f, W::kLogSizeLabelName), "ログの最大保存数\uFF08200まで\uFF09\uFF1A");
+    EXPECT_EQ(label(f, SettingsPresetsGroup::kMinutesLabelNames[0]),
+              "時間1\u3000作業時間\uFF081\uFF5E60\uFF09\uFF1A");
+    EXPECT_EQ(label(f, SettingsPresetsGroup::kMinutesLabelNames[1]),
+              "時間2\u3000短い休憩\uFF081\uFF5E60\uFF09\uFF1A");
+    EXPECT_EQ(label(f, SettingsPresetsGroup::kMinutesLabelNames[2]),
+              "時間3\u3000長い休憩\uFF081\uFF5E60\uFF09\uFF1A");
+    EXPECT_EQ(label(f, SettingsLogGroup::kLogSizeLabelName),
+              "ログの最大保存数\uFF08200まで\uFF09\uFF1A");
     EXPECT_EQ(end_action(f)->GetLabel().utf8_string(), "タイマー終了後の動作");
     EXPECT_EQ(end_action(f)->GetString(1).utf8_string(), "メッセージを表示する");
     EXPECT_EQ(sound(f)->GetString(2).utf8_string(), "ピンポーン");
@@ -321,29 +338,30 @@ TEST_F(Settings, TheLaterGroupsStandBesideEveryRowAndMoveNone) {
     open_main();
     SettingsWindow* f = open_settings();
     wxWindow* panel = save(f)->GetParent();
-    const std::vector<const char*> boxes{W::kCycleBoxName, W::kPresenceBoxName,
-                                         W::kLanguageBoxName};
+    const std::vector<const char*> boxes{SettingsCycleGroup::kCycleBoxName,
+                                         SettingsPresenceGroup::kPresenceBoxName,
+                                         SettingsLanguageGroup::kLanguageBoxName};
     std::vector<wxWindow*> later;
-    for (const char* name : {W::kCycleBoxName,
-                             W::kLongBreakEveryLabelName,
-                             W::kLongBreakEveryFieldName,
-                             W::kAutoStartBreaksName,
-                             W::kAutoStartWorkName,
-                             W::kPauseOnLockName,
-                             W::kLockNoteName,
-                             W::kNotifyName,
-                             W::kExtendMinutesLabelName,
-                             W::kExtendMinutesFieldName,
-                             W::kPresenceBoxName,
-                             W::kIdleMinutesLabelName,
-                             W::kIdleMinutesFieldName,
-                             W::kStartWorkOnActivityName,
-                             W::kIdleNoteName,
-                             W::kQuietWhenBusyName,
-                             W::kBusyNoteName,
-                             W::kLanguageBoxName,
-                             W::kLanguageName,
-                             W::kLanguageNoteName}) {
+    for (const char* name : {SettingsCycleGroup::kCycleBoxName,
+                             SettingsCycleGroup::kLongBreakEveryLabelName,
+                             SettingsCycleGroup::kLongBreakEveryFieldName,
+                             SettingsCycleGroup::kAutoStartBreaksName,
+                             SettingsCycleGroup::kAutoStartWorkName,
+                             SettingsCycleGroup::kPauseOnLockName,
+                             SettingsCycleGroup::kLockNoteName,
+                             SettingsCycleGroup::kNotifyName,
+                             SettingsCycleGroup::kExtendMinutesLabelName,
+                             SettingsCycleGroup::kExtendMinutesFieldName,
+                             SettingsPresenceGroup::kPresenceBoxName,
+                             SettingsPresenceGroup::kIdleMinutesLabelName,
+                             SettingsPresenceGroup::kIdleMinutesFieldName,
+                             SettingsPresenceGroup::kStartWorkOnActivityName,
+                             SettingsPresenceGroup::kIdleNoteName,
+                             SettingsPresenceGroup::kQuietWhenBusyName,
+                             SettingsPresenceGroup::kBusyNoteName,
+                             SettingsLanguageGroup::kLanguageBoxName,
+                             SettingsLanguageGroup::kLanguageName,
+                             SettingsLanguageGroup::kLanguageNoteName}) {
         later.push_back(named<wxWindow>(f, name));
     }
     const auto is_later = [&](wxWindow* w) {
@@ -387,22 +405,22 @@ TEST_F(Settings, CycleValuesShowValidateAndSave) {
                {"cycle/auto_start_work", "False"},
                {"cycle/notify", "False"}});
     SettingsWindow* f = open_settings();
-    EXPECT_EQ(label(f, W::kLongBreakEveryLabelName),
+    EXPECT_EQ(label(f, SettingsCycleGroup::kLongBreakEveryLabelName),
               "長い休憩までの回数\uFF080\uFF5E99\uFF09\uFF1A");
-    EXPECT_EQ(check_box(f, W::kAutoStartBreaksName)->GetLabel().utf8_string(),
+    EXPECT_EQ(check_box(f, SettingsCycleGroup::kAutoStartBreaksName)->GetLabel().utf8_string(),
               "休憩を自動で開始する");
-    EXPECT_EQ(check_box(f, W::kAutoStartWorkName)->GetLabel().utf8_string(),
+    EXPECT_EQ(check_box(f, SettingsCycleGroup::kAutoStartWorkName)->GetLabel().utf8_string(),
               "作業を自動で開始する");
-    EXPECT_EQ(check_box(f, W::kPauseOnLockName)->GetLabel().utf8_string(),
+    EXPECT_EQ(check_box(f, SettingsCycleGroup::kPauseOnLockName)->GetLabel().utf8_string(),
               "画面のロック中は作業時間を一時停止する");
-    EXPECT_EQ(check_box(f, W::kNotifyName)->GetLabel().utf8_string(),
+    EXPECT_EQ(check_box(f, SettingsCycleGroup::kNotifyName)->GetLabel().utf8_string(),
               "終了時にデスクトップ通知を表示する");
     // A hand-edited count out of range is shown whole, to be corrected.
     EXPECT_EQ(text(long_break_every(f)), "150");
-    EXPECT_TRUE(check_box(f, W::kAutoStartBreaksName)->GetValue());
-    EXPECT_FALSE(check_box(f, W::kAutoStartWorkName)->GetValue());
-    EXPECT_FALSE(check_box(f, W::kPauseOnLockName)->GetValue());
-    EXPECT_FALSE(check_box(f, W::kNotifyName)->GetValue());
+    EXPECT_TRUE(check_box(f, SettingsCycleGroup::kAutoStartBreaksName)->GetValue());
+    EXPECT_FALSE(check_box(f, SettingsCycleGroup::kAutoStartWorkName)->GetValue());
+    EXPECT_FALSE(check_box(f, SettingsCycleGroup::kPauseOnLockName)->GetValue());
+    EXPECT_FALSE(check_box(f, SettingsCycleGroup::kNotifyName)->GetValue());
 
     const std::string before = read_file("config.ini");
     DialogRecorder dialogs;
@@ -418,9 +436,9 @@ TEST_F(Settings, CycleValuesShowValidateAndSave) {
     EXPECT_EQ(read_file("config.ini"), before);
 
     long_break_every(f)->ChangeValue(L"\uFF10");
-    check_box(f, W::kAutoStartBreaksName)->SetValue(false);
-    check_box(f, W::kAutoStartWorkName)->SetValue(true);
-    check_box(f, W::kNotifyName)->SetValue(true);
+    check_box(f, SettingsCycleGroup::kAutoStartBreaksName)->SetValue(false);
+    check_box(f, SettingsCycleGroup::kAutoStartWorkName)->SetValue(true);
+    check_box(f, SettingsCycleGroup::kNotifyName)->SetValue(true);
     click(save(f));
     ASSERT_TRUE(wait_until([] { return open_windows<SettingsWindow>().empty(); }));
     IniFile disk;
