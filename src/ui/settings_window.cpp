@@ -20,19 +20,28 @@
 #include "settings_log_group.h"
 #include "settings_presence_group.h"
 #include "settings_presets_group.h"
+#include "timer_session.h"
 #include "ui_text.h"
 #include "window_keys.h"
 #include "wx_text.h"
 
-SettingsWindow::SettingsWindow(wxWindow* owner, IniFile& settings, SoundPlayer& sounds,
+SettingsWindow::SettingsWindow(wxWindow* owner, const SettingsWindowUses& uses,
                                const wxString& keys_note, std::function<void()> on_saved)
     : wxFrame(owner, wxID_ANY, tr("設定"), wxPoint(100, 100), wxSize(400, 350),
               wxRESIZE_BORDER | wxSYSTEM_MENU | wxCAPTION | wxCLIP_CHILDREN),
-      settings_(settings),
+      session_(uses.session),
+      settings_(uses.settings),
       on_saved_(std::move(on_saved)) {
-    build_groups(sounds, keys_note);
+    build_groups(uses.sounds, keys_note);
     // The first field, as the window always began: not the first one the toolkit finds.
     FindWindowByName(SettingsPresetsGroup::kMinutesFieldNames[0], this)->SetFocus();
+    // Whether the lock, input and being busy can be followed here decides whether their options
+    // can be chosen: asked for now, shown as far as it is known, and followed.
+    session_.add_observer(this);
+    session_.watch_lock();
+    session_.watch_presence();
+    lock_changed();
+    presence_changed();
 
     Bind(wxEVT_CLOSE_WINDOW, &SettingsWindow::on_close, this);
     close_on_escape(this, [this] { Destroy(); });
@@ -41,7 +50,7 @@ SettingsWindow::SettingsWindow(wxWindow* owner, IniFile& settings, SoundPlayer& 
     Bind(wxEVT_CHAR_HOOK, &SettingsWindow::on_key, this);
 }
 
-SettingsWindow::~SettingsWindow() = default;
+SettingsWindow::~SettingsWindow() { session_.remove_observer(this); }
 
 template <typename Group, typename... Made>
 Group* SettingsWindow::add(Made&&... made) {
@@ -90,12 +99,15 @@ void SettingsWindow::fit_to_groups() {
     SetClientSize(panel->GetSizer()->GetMinSize());
 }
 
-void SettingsWindow::show_lock_detectable(bool detectable) {
-    if (cycle_->show_lock_detectable(detectable)) fit_to_groups();
+void SettingsWindow::lock_changed() {
+    // Until the desktop has answered, the option stays open.
+    if (cycle_->show_lock_detectable(session_.lock_detectable().value_or(true))) fit_to_groups();
 }
 
-void SettingsWindow::show_presence_detectable(bool idle, bool busy) {
-    if (presence_->show_detectable(idle, busy)) fit_to_groups();
+void SettingsWindow::presence_changed() {
+    if (presence_->show_detectable(session_.idle_detectable().value_or(true),
+                                   session_.busy_detectable().value_or(true)))
+        fit_to_groups();
 }
 
 void SettingsWindow::on_save_clicked(wxCommandEvent&) {
@@ -119,6 +131,7 @@ void SettingsWindow::on_save_clicked(wxCommandEvent&) {
                              wxFileName(kConfigPath).GetAbsolutePath()),
             tr("設定"), wxOK | wxICON_WARNING, this);
     }
+    session_.settings_changed();
     on_saved_();
     Destroy();
 }
