@@ -2,10 +2,8 @@
 
 EndNotice end_notice_for(const IniFile& ini) {
     EndNotice notice;
-    notice.action =
-        number(ini.get("timer", "end_type")) == 1L ? EndAction::PlaySound : EndAction::ShowMessage;
-    const long sound = number(ini.get("timer", "sound")).value_or(1);
-    notice.sound = (sound >= 1 && sound <= 3) ? static_cast<int>(sound) : 1;
+    notice.action = read_end_action(ini);
+    notice.sound = read_choice(ini, setting::kSound);
     return notice;
 }
 

@@ -4,6 +4,8 @@
 #include <optional>
 #include <string_view>
 
+#include "timer_settings.h"
+
 namespace {
 
 std::string variable(const char* name) {
@@ -50,7 +52,7 @@ Language interface_language(const LocaleEnvironment& environment, const std::str
 }
 
 Language interface_language(const IniFile& settings) {
-    return interface_language(locale_environment(), settings.get("ui", "language"));
+    return interface_language(locale_environment(), stored_text(settings, setting::kLanguage));
 }
 
 bool is_language_setting(const std::string& value) {

@@ -17,6 +17,11 @@ int read_choice(const IniFile& ini, const Setting& setting) {
     return value >= 1 && value <= setting.choices ? static_cast<int>(value) : 1;
 }
 
+EndAction read_end_action(const IniFile& ini) {
+    return number(stored_text(ini, setting::kEndAction)) == 1L ? EndAction::PlaySound
+                                                               : EndAction::ShowMessage;
+}
+
 unsigned hot_key_modifiers(const IniFile& ini) {
     unsigned mask = 0;
     for (const ModifierSetting& modifier : kModifierSettings) {

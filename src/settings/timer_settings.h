@@ -18,6 +18,7 @@ int read_choice(const IniFile& ini, const Setting& setting);
 
 // What ends a countdown: end_type 1 plays the chosen sound, any other value shows the message.
 enum class EndAction { PlaySound, ShowMessage };
+EndAction read_end_action(const IniFile& ini);
 
 namespace hotkey {
 // The modifiers of the system-wide hot keys, as bits: the same bits as the toolkit's wxMOD_ALT,

@@ -10,6 +10,7 @@
 
 #include "accessible_names.h"
 #include "config_repair.h"
+#include "timer_settings.h"
 #include "ui_text.h"
 #include "window_keys.h"
 #include "wx_text.h"
@@ -28,7 +29,7 @@ IniFile load_for_listing() {
 }  // namespace
 
 int log_window_height(const IniFile& ini) {
-    const long slots = number(ini.get("timer_log", "max")).value_or(200);
+    const long slots = read_number(ini, setting::kLogSize);
     return slots < 20 ? static_cast<int>(20 * slots) : 400;
 }
 

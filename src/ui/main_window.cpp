@@ -254,24 +254,6 @@ void MainWindow::run_not_stored(RunStore where) {
                    : history_write_notice(history_file_));
 }
 
-void MainWindow::lock_changed() {
-    for (wxWindow* window : wxTopLevelWindows) {
-        if (window->GetParent() == this) show_detectable_in(window);
-    }
-}
-
-void MainWindow::show_detectable_in(wxWindow* window) {
-    auto* settings = dynamic_cast<SettingsWindow*>(window);
-    // Until the desktop has answered, the option stays open.
-    if (settings == nullptr) return;
-    const TimerSession& session = session_;
-    settings->show_lock_detectable(session.lock_detectable().value_or(true));
-    settings->show_presence_detectable(session.idle_detectable().value_or(true),
-                                       session.busy_detectable().value_or(true));
-}
-
-void MainWindow::presence_changed() { lock_changed(); }
-
 // --- the task ---
 
 void MainWindow::on_context_menu(wxContextMenuEvent& event) {
@@ -319,19 +301,9 @@ void MainWindow::on_log_clicked(wxCommandEvent&) {
 
 void MainWindow::on_settings_clicked(wxCommandEvent&) {
     // Owned by this window, so it never outlives the settings it edits.
-    auto* window = new SettingsWindow(this, settings_, sounds_, hot_keys_->note(),
-                                      [this] { apply_saved_settings(); });
-    // Whether the lock, input and being busy can be followed here decides whether their options
-    // can be chosen.
-    session_.watch_lock();
-    session_.watch_presence();
-    show_detectable_in(window);
-    window->Show();
-}
-
-void MainWindow::apply_saved_settings() {
-    session_.settings_changed();
-    hot_keys_->bind(settings_);
+    (new SettingsWindow(this, {session_, settings_, sounds_}, hot_keys_->note(), [this] {
+        hot_keys_->bind(settings_);
+    }))->Show();
 }
 
 void MainWindow::on_help_clicked(wxCommandEvent&) { open_help_page(this); }

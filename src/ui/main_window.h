@@ -56,8 +56,6 @@ private:
     void build_layout();
     void bind_events();
     void tell_later(const wxString& text);
-    void apply_saved_settings();
-    void show_detectable_in(wxWindow* settings_window);
 
     // What the session tells.
     void countdown_changed(const Countdown& countdown,
@@ -67,8 +65,6 @@ private:
     void period_started(const PeriodRun& run) override;
     void start_refused(Preset preset) override;
     void run_not_stored(RunStore where) override;
-    void lock_changed() override;
-    void presence_changed() override;
 
     // The task: the time's menu, and the dialog it opens.
     void on_context_menu(wxContextMenuEvent& event);

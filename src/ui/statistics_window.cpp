@@ -12,13 +12,13 @@
 #include <chrono>
 
 #include "accessible_names.h"
-#include "bar_chart.h"
-#include "chart_bars.h"
-#include "runs_list.h"
+#include "statistics_chart.h"
+#include "statistics_chart_bars.h"
 #include "statistics_export.h"
+#include "statistics_runs_list.h"
+#include "statistics_task_totals.h"
 #include "statistics_text.h"
 #include "task_dialog.h"
-#include "task_totals_list.h"
 #include "ui_text.h"
 #include "window_keys.h"
 #include "wx_text.h"
@@ -109,7 +109,7 @@ void StatisticsWindow::build() {
 
     // The work of each task over the same span, beside the bars.
     auto* chart_row = new wxBoxSizer(wxHORIZONTAL);
-    chart_ = new BarChart(panel, chart_caption->GetLabelText(), kChartName);
+    chart_ = new StatisticsChart(panel, chart_caption->GetLabelText(), kChartName);
     chart_row->Add(chart_, 1, wxEXPAND);
     tasks_ = new TaskTotalsList(panel, kTasksName);
     chart_row->Add(tasks_, 0, wxEXPAND | wxLEFT, kGap);

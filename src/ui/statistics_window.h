@@ -15,7 +15,7 @@
 #include "finished_run.h"
 #include "run_history.h"
 
-class BarChart;
+class StatisticsChart;
 class RunsList;
 class TaskTotalsList;
 class wxButton;
@@ -99,7 +99,7 @@ private:
     wxStaticText* month_ = nullptr;
     wxStaticText* streak_ = nullptr;
     wxChoice* span_ = nullptr;
-    BarChart* chart_ = nullptr;
+    StatisticsChart* chart_ = nullptr;
     TaskTotalsList* tasks_ = nullptr;
     wxButton* earlier_ = nullptr;
     wxStaticText* day_label_ = nullptr;

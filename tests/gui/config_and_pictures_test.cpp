@@ -24,6 +24,10 @@
 #include "main_window.h"
 #include "main_window_fixture.h"
 #include "scoped_env.h"
+#include "settings_end_notice_group.h"
+#include "settings_hot_keys_group.h"
+#include "settings_log_group.h"
+#include "settings_presets_group.h"
 #include "settings_window.h"
 
 namespace {
@@ -106,17 +110,19 @@ TEST_F(MainWindowTest, AFirstStartOffersTheDefaults) {
     const auto field = [&](const char* name) {
         return named<wxTextCtrl>(settings, name)->GetValue().utf8_string();
     };
-    EXPECT_EQ(field(SettingsWindow::kMinutesFieldNames[0]), "25");
-    EXPECT_EQ(field(SettingsWindow::kMinutesFieldNames[1]), "5");
-    EXPECT_EQ(field(SettingsWindow::kMinutesFieldNames[2]), "15");
-    EXPECT_EQ(field(SettingsWindow::kLogSizeFieldName), "200");
-    EXPECT_EQ(field(SettingsWindow::kEndMessageName), "時間になりました。お疲れさまでした。");
-    EXPECT_EQ(named<wxRadioBox>(settings, SettingsWindow::kEndActionName)->GetSelection(), 0)
+    EXPECT_EQ(field(SettingsPresetsGroup::kMinutesFieldNames[0]), "25");
+    EXPECT_EQ(field(SettingsPresetsGroup::kMinutesFieldNames[1]), "5");
+    EXPECT_EQ(field(SettingsPresetsGroup::kMinutesFieldNames[2]), "15");
+    EXPECT_EQ(field(SettingsLogGroup::kLogSizeFieldName), "200");
+    EXPECT_EQ(field(SettingsEndNoticeGroup::kEndMessageName),
+              "時間になりました。お疲れさまでした。");
+    EXPECT_EQ(named<wxRadioBox>(settings, SettingsEndNoticeGroup::kEndActionName)->GetSelection(),
+              0)
         << "a sound at the end";
-    EXPECT_EQ(named<wxRadioBox>(settings, SettingsWindow::kSoundName)->GetSelection(), 0);
+    EXPECT_EQ(named<wxRadioBox>(settings, SettingsEndNoticeGroup::kSoundName)->GetSelection(), 0);
     const bool modifiers[] = {true, true, false, false};  // Alt, Ctrl, Shift, Windows
     for (int i = 0; i < 4; ++i) {
-        EXPECT_EQ(named<wxCheckBox>(settings, SettingsWindow::kModifierNames[i])->GetValue(),
+        EXPECT_EQ(named<wxCheckBox>(settings, SettingsHotKeysGroup::kModifierNames[i])->GetValue(),
                   modifiers[i])
             << i;
     }

@@ -10,6 +10,7 @@
 #include "fake_session_lock.h"
 #include "gui_test_support.h"
 #include "main_window.h"
+#include "settings_cycle_group.h"
 #include "settings_window.h"
 #include "test_timer.h"
 #include "timer_status.h"
@@ -48,7 +49,8 @@ TEST_F(CycleWindow, ASavedCountTakesEffectAtOnce) {
         click(named<wxWindow>(w, MainWindow::kSettingsName));
         ASSERT_TRUE(wait_until([] { return open_windows<SettingsWindow>().size() == 1; }));
         SettingsWindow* settings = open_windows<SettingsWindow>().front();
-        named<wxTextCtrl>(settings, SettingsWindow::kLongBreakEveryFieldName)->ChangeValue(count);
+        named<wxTextCtrl>(settings, SettingsCycleGroup::kLongBreakEveryFieldName)
+            ->ChangeValue(count);
         click(named<wxWindow>(settings, SettingsWindow::kSaveName));
         ASSERT_TRUE(wait_until([] { return open_windows<SettingsWindow>().empty(); }));
         EXPECT_EQ(session().next_period(), next) << count;
@@ -97,8 +99,8 @@ TEST_F(CycleWindow, TheLockOptionIsGreyedWhereNothingTellsTheLock) {
         click(named<wxWindow>(w, MainWindow::kSettingsName));
         ASSERT_TRUE(wait_until([] { return open_windows<SettingsWindow>().size() == 1; }));
         SettingsWindow* settings = open_windows<SettingsWindow>().front();
-        auto* option = named<wxCheckBox>(settings, SettingsWindow::kPauseOnLockName);
-        auto* note = named<wxStaticText>(settings, SettingsWindow::kLockNoteName);
+        auto* option = named<wxCheckBox>(settings, SettingsCycleGroup::kPauseOnLockName);
+        auto* note = named<wxStaticText>(settings, SettingsCycleGroup::kLockNoteName);
         if (login_there) {
             ASSERT_TRUE(
                 wait_until([&] { return timer_->session().lock_detectable().has_value(); }));

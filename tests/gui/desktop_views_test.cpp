@@ -10,6 +10,7 @@
 #include "main_window.h"
 #include "panel_watcher.h"
 #include "session_control.h"
+#include "settings_presets_group.h"
 #include "settings_window.h"
 #include "test_timer.h"
 #include "timer_control.h"
@@ -60,7 +61,7 @@ TEST(DesktopViews, ThePanelFollowsTheWindowAndItsMenuDrivesIt) {
     click(named<wxWindow>(w, MainWindow::kSettingsName));
     ASSERT_TRUE(wait_until([] { return open_windows<SettingsWindow>().size() == 1; }));
     SettingsWindow* settings = open_windows<SettingsWindow>().front();
-    named<wxTextCtrl>(settings, SettingsWindow::kMinutesFieldNames[0])->ChangeValue("7");
+    named<wxTextCtrl>(settings, SettingsPresetsGroup::kMinutesFieldNames[0])->ChangeValue("7");
     move_to(settings, 400, 320);  // its buttons still on the screen
     click(named<wxWindow>(settings, SettingsWindow::kSaveName));
     ASSERT_TRUE(wait_until([] { return open_windows<SettingsWindow>().empty(); }));

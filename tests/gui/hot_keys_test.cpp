@@ -9,6 +9,7 @@
 #include "child_process.h"
 #include "gui_test_support.h"
 #include "main_window.h"
+#include "settings_hot_keys_group.h"
 #include "settings_window.h"
 #include "test_timer.h"
 #include "x11_hot_keys.h"
@@ -206,8 +207,9 @@ TEST_F(HotKeys, KeysAnotherTimerHoldsAreToldOnceAndAnotherSetWorks) {
         EXPECT_TRUE(wait_until([] { return open_windows<SettingsWindow>().empty(); }));
     };
     SettingsWindow* settings = open_settings();
-    const std::string note =
-        named<wxStaticText>(settings, SettingsWindow::kKeysNoteName)->GetLabel().utf8_string();
+    const std::string note = named<wxStaticText>(settings, SettingsHotKeysGroup::kKeysNoteName)
+                                 ->GetLabel()
+                                 .utf8_string();
     EXPECT_NE(note.find("Ctrl+Alt+1、2、3、9"), std::string::npos) << note;
     // Saved as it is: nothing new to tell.
     save(settings);
@@ -215,12 +217,12 @@ TEST_F(HotKeys, KeysAnotherTimerHoldsAreToldOnceAndAnotherSetWorks) {
     EXPECT_EQ(dialogs.shown.size(), 1u);
 
     settings = open_settings();
-    named<wxCheckBox>(settings, SettingsWindow::kModifierNames[2])->SetValue(true);
+    named<wxCheckBox>(settings, SettingsHotKeysGroup::kModifierNames[2])->SetValue(true);
     save(settings);
     EXPECT_EQ(effect_of_press(w, "ctrl+alt+shift", "2", "2"), "2");
     EXPECT_EQ(dialogs.shown.size(), 1u);
     settings = open_settings();
-    EXPECT_EQ(settings->FindWindow(SettingsWindow::kKeysNoteName), nullptr);
+    EXPECT_EQ(settings->FindWindow(SettingsHotKeysGroup::kKeysNoteName), nullptr);
 }
 
 TEST_F(HotKeys, ReRegistrationReplacesTheModifierSet) {
@@ -231,8 +233,8 @@ TEST_F(HotKeys, ReRegistrationReplacesTheModifierSet) {
         ASSERT_TRUE(wait_until([] { return open_windows<SettingsWindow>().size() == 1; }));
         SettingsWindow* settings = open_windows<SettingsWindow>().front();
         move_to(settings, 300, 300);  // away from the main window's buttons
-        named<wxCheckBox>(settings, SettingsWindow::kModifierNames[0])->SetValue(false);
-        named<wxCheckBox>(settings, SettingsWindow::kModifierNames[2])->SetValue(true);
+        named<wxCheckBox>(settings, SettingsHotKeysGroup::kModifierNames[0])->SetValue(false);
+        named<wxCheckBox>(settings, SettingsHotKeysGroup::kModifierNames[2])->SetValue(true);
         click(named<wxWindow>(settings, SettingsWindow::kSaveName));
         ASSERT_TRUE(wait_until([] { return open_windows<SettingsWindow>().empty(); }));
     }

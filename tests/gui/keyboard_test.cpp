@@ -12,13 +12,14 @@
 #include <string>
 #include <vector>
 
-#include "bar_chart.h"
 #include "end_popup.h"
 #include "gui_test_support.h"
 #include "history_fixture.h"
 #include "log_window.h"
 #include "main_window.h"
+#include "settings_presets_group.h"
 #include "settings_window.h"
+#include "statistics_chart.h"
 #include "statistics_window.h"
 #include "test_timer.h"
 #include "window_colours.h"
@@ -122,7 +123,8 @@ int expect_tab_follows_the_screen(wxWindow* window, const char* first) {
 
 TEST_F(Keyboard, TabGoesThroughTheSettingsAsTheyStand) {
     SettingsWindow* settings = open_settings(open_main());
-    EXPECT_GE(expect_tab_follows_the_screen(settings, SettingsWindow::kMinutesFieldNames[0]), 15);
+    EXPECT_GE(expect_tab_follows_the_screen(settings, SettingsPresetsGroup::kMinutesFieldNames[0]),
+              15);
 }
 
 // The log, the statistics and the end message, each in front as the user opened it.
@@ -154,7 +156,7 @@ TEST_F(Keyboard, TabGoesThroughTheOtherWindowsAsTheyStand) {
 TEST_F(Keyboard, EscapeClosesTheSettingsWithoutSavingAndEnterSaves) {
     MainWindow* main = open_main();
     const auto type_minutes = [&](SettingsWindow* settings, const char* minutes) {
-        auto* field = named<wxTextCtrl>(settings, SettingsWindow::kMinutesFieldNames[0]);
+        auto* field = named<wxTextCtrl>(settings, SettingsPresetsGroup::kMinutesFieldNames[0]);
         field->SetFocus();
         field->ChangeValue(minutes);
         settle_input();
@@ -237,7 +239,7 @@ TEST_F(Keyboard, TheArrowKeysChooseTheChartsBars) {
     ASSERT_TRUE(wait_until([] { return open_windows<StatisticsWindow>().size() == 1; }));
     StatisticsWindow* statistics = open_windows<StatisticsWindow>().front();
     ASSERT_TRUE(wait_until([statistics] { return statistics->IsActive(); }));
-    auto* chart = named<BarChart>(statistics, StatisticsWindow::kChartName);
+    auto* chart = named<StatisticsChart>(statistics, StatisticsWindow::kChartName);
     chart->SetFocus();
     settle_input();
     const Date today = statistics->day();

@@ -26,6 +26,11 @@
 #include "history_fixture.h"
 #include "log_window.h"
 #include "main_window.h"
+#include "settings_cycle_group.h"
+#include "settings_end_notice_group.h"
+#include "settings_language_group.h"
+#include "settings_log_group.h"
+#include "settings_presets_group.h"
 #include "settings_window.h"
 #include "statistics_window.h"
 #include "test_timer.h"
@@ -168,23 +173,26 @@ TEST_F(Languages, WindowsSpeakTheChosenLanguage) {
         W* settings = open_settings(main);
         EXPECT_EQ(utf8(settings->GetTitle()), e.settings_title);
         EXPECT_EQ(label(settings, W::kIntroName), e.intro);
-        EXPECT_EQ(label(settings, W::kMinutesLabelNames[0]), e.work_label);
-        auto* end_action = named<wxRadioBox>(settings, W::kEndActionName);
+        EXPECT_EQ(label(settings, SettingsPresetsGroup::kMinutesLabelNames[0]), e.work_label);
+        auto* end_action = named<wxRadioBox>(settings, SettingsEndNoticeGroup::kEndActionName);
         EXPECT_EQ(utf8(end_action->GetLabel()), e.end_action);
-        EXPECT_EQ(utf8(named<wxRadioBox>(settings, W::kSoundName)->GetString(0)), e.sound_item);
+        EXPECT_EQ(
+            utf8(named<wxRadioBox>(settings, SettingsEndNoticeGroup::kSoundName)->GetString(0)),
+            e.sound_item);
         EXPECT_EQ(label(settings, W::kCancelName), e.cancel);
         EXPECT_EQ(label(settings, W::kSaveName), e.save);
-        EXPECT_EQ(label(settings, W::kLanguageBoxName), e.language_box);
-        EXPECT_EQ(label(settings, W::kLanguageNoteName), e.language_note);
-        auto* choice = named<wxChoice>(settings, W::kLanguageName);
+        EXPECT_EQ(label(settings, SettingsLanguageGroup::kLanguageBoxName), e.language_box);
+        EXPECT_EQ(label(settings, SettingsLanguageGroup::kLanguageNoteName), e.language_note);
+        auto* choice = named<wxChoice>(settings, SettingsLanguageGroup::kLanguageName);
         ASSERT_EQ(choice->GetCount(), 3u);
         EXPECT_EQ(utf8(choice->GetString(0)), e.automatic);
         // Each language is named in itself, whatever the interface speaks.
         EXPECT_EQ(utf8(choice->GetString(1)), "日本語");
         EXPECT_EQ(utf8(choice->GetString(2)), "English");
         // The end message of a fresh file is ours, in the user's language.
-        EXPECT_EQ(utf8(named<wxTextCtrl>(settings, W::kEndMessageName)->GetValue()),
-                  e.default_message);
+        EXPECT_EQ(
+            utf8(named<wxTextCtrl>(settings, SettingsEndNoticeGroup::kEndMessageName)->GetValue()),
+            e.default_message);
 
         auto* log = shown(new LogWindow(nullptr));
         EXPECT_EQ(utf8(log->GetTitle()), e.log_title);
@@ -211,7 +219,9 @@ TEST_F(Languages, TheUsersOwnTextsAreNeverTranslated) {
     MainWindow* main = open_main();
     EXPECT_EQ(label(main, MainWindow::kPresetNames[0]), "２５ min");
     W* settings = open_settings(main);
-    EXPECT_EQ(utf8(named<wxTextCtrl>(settings, W::kEndMessageName)->GetValue()), "時間です");
+    EXPECT_EQ(
+        utf8(named<wxTextCtrl>(settings, SettingsEndNoticeGroup::kEndMessageName)->GetValue()),
+        "時間です");
     start(Preset::ShortBreak);
     ASSERT_TRUE(wait_until([] { return !open_windows<EndPopup>().empty(); }));
     EXPECT_EQ(utf8(named<wxStaticText>(open_windows<EndPopup>().front(), EndPopup::kMessageName)
@@ -232,7 +242,8 @@ TEST_F(Languages, TheDefaultMessageIsStoredAsTheDefault) {
               "時間になりました。お疲れさまでした。");
 
     settings = open_settings(main);
-    named<wxTextCtrl>(settings, W::kEndMessageName)->ChangeValue("Time is up. Well done!");
+    named<wxTextCtrl>(settings, SettingsEndNoticeGroup::kEndMessageName)
+        ->ChangeValue("Time is up. Well done!");
     click(named<wxButton>(settings, W::kSaveName));
     ASSERT_TRUE(wait_until([] { return open_windows<W>().empty(); }));
     EXPECT_EQ(timer_->settings().get("timer", "end_message"), "Time is up. Well done!");
@@ -262,9 +273,9 @@ TEST_F(Languages, ValidationMessagesInBothLanguages) {
             config_with({{"timer/end_type", "2"}, {"timer/end_message", std::string(51, 'a')}}));
         const Speaking speaking(c.language);
         W* settings = open_settings(open_main());
-        named<wxTextCtrl>(settings, W::kMinutesFieldNames[0])->ChangeValue("");
-        named<wxTextCtrl>(settings, W::kLogSizeFieldName)->ChangeValue("0");
-        named<wxTextCtrl>(settings, W::kLongBreakEveryFieldName)->ChangeValue("x");
+        named<wxTextCtrl>(settings, SettingsPresetsGroup::kMinutesFieldNames[0])->ChangeValue("");
+        named<wxTextCtrl>(settings, SettingsLogGroup::kLogSizeFieldName)->ChangeValue("0");
+        named<wxTextCtrl>(settings, SettingsCycleGroup::kLongBreakEveryFieldName)->ChangeValue("x");
         DialogRecorder dialogs;
         click(named<wxButton>(settings, W::kSaveName));
         ASSERT_TRUE(wait_until([&] { return !dialogs.shown.empty(); }));
@@ -293,7 +304,7 @@ TEST_F(Languages, TheChoiceIsStoredForTheNextStart) {
         use_folder(config_with({{"ui/language", c.stored}}));
         MainWindow* main = open_main();
         W* settings = open_settings(main);
-        auto* choice = named<wxChoice>(settings, W::kLanguageName);
+        auto* choice = named<wxChoice>(settings, SettingsLanguageGroup::kLanguageName);
         EXPECT_EQ(choice->GetSelection(), c.shown);
         choice->SetSelection(c.chosen);
         click(named<wxButton>(settings, W::kSaveName));
@@ -515,8 +526,8 @@ TEST_F(Languages, EnglishValidationMessageScreenshot) {
     use_folder(config_with({}));
     const Speaking english(Language::English);
     W* settings = open_settings(open_main());
-    named<wxTextCtrl>(settings, W::kMinutesFieldNames[0])->ChangeValue("99");
-    named<wxTextCtrl>(settings, W::kLogSizeFieldName)->ChangeValue("x");
+    named<wxTextCtrl>(settings, SettingsPresetsGroup::kMinutesFieldNames[0])->ChangeValue("99");
+    named<wxTextCtrl>(settings, SettingsLogGroup::kLogSizeFieldName)->ChangeValue("x");
     PicturedBox box;
     click(named<wxButton>(settings, W::kSaveName));
     ASSERT_TRUE(wait_until([&] { return !box.message.empty(); }));

@@ -12,6 +12,7 @@
 #include "portal_stack.h"
 #include "private_bus.h"
 #include "scoped_env.h"
+#include "settings_hot_keys_group.h"
 #include "settings_window.h"
 #include "test_timer.h"
 #include "timer_status.h"
@@ -71,12 +72,13 @@ TEST_F(PortalDesktop, TheMainWindowsKeysFollowASave) {
     click(named<wxWindow>(w, MainWindow::kSettingsName));
     ASSERT_TRUE(wait_until([] { return open_windows<SettingsWindow>().size() == 1; }));
     SettingsWindow* settings = open_windows<SettingsWindow>().front();
-    const std::string note =
-        named<wxStaticText>(settings, SettingsWindow::kKeysNoteName)->GetLabel().utf8_string();
+    const std::string note = named<wxStaticText>(settings, SettingsHotKeysGroup::kKeysNoteName)
+                                 ->GetLabel()
+                                 .utf8_string();
     EXPECT_NE(note.find("ショートカットキーはデスクトップの設定で\n決まります"), std::string::npos)
         << note;
     screenshot("settings_window_portal");
-    named<wxCheckBox>(settings, SettingsWindow::kModifierNames[1])->SetValue(false);
+    named<wxCheckBox>(settings, SettingsHotKeysGroup::kModifierNames[1])->SetValue(false);
     move_to(settings, 300, 300);
     click(named<wxWindow>(settings, SettingsWindow::kSaveName));
     ASSERT_TRUE(wait_until([] { return open_windows<SettingsWindow>().empty(); }));

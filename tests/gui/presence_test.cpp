@@ -7,6 +7,7 @@
 #include "end_popup.h"
 #include "gui_test_support.h"
 #include "main_window.h"
+#include "settings_presence_group.h"
 #include "settings_window.h"
 #include "test_timer.h"
 
@@ -116,13 +117,13 @@ TEST_F(Presence, TheSettingsOffersWhatTheDesktopTells) {
     ASSERT_TRUE(wait_until([&] { return timer.session().idle_detectable().has_value(); }));
     ASSERT_TRUE(wait_until([&] { return timer.session().busy_detectable().has_value(); }));
     settle_input();
-    for (const char* name :
-         {SettingsWindow::kIdleMinutesFieldName, SettingsWindow::kStartWorkOnActivityName,
-          SettingsWindow::kQuietWhenBusyName}) {
+    for (const char* name : {SettingsPresenceGroup::kIdleMinutesFieldName,
+                             SettingsPresenceGroup::kStartWorkOnActivityName,
+                             SettingsPresenceGroup::kQuietWhenBusyName}) {
         EXPECT_TRUE(named<wxWindow>(settings, name)->IsEnabled()) << name;
     }
-    EXPECT_FALSE(named<wxWindow>(settings, SettingsWindow::kIdleNoteName)->IsShown());
-    EXPECT_FALSE(named<wxWindow>(settings, SettingsWindow::kBusyNoteName)->IsShown());
+    EXPECT_FALSE(named<wxWindow>(settings, SettingsPresenceGroup::kIdleNoteName)->IsShown());
+    EXPECT_FALSE(named<wxWindow>(settings, SettingsPresenceGroup::kBusyNoteName)->IsShown());
     screenshot("settings_presence_offered");
 }
 

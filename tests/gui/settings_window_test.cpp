@@ -1,87 +1,15 @@
-#include "settings_window.h"
-
+// The settings window as a whole: its texts and the values it shows, what a save stores and
+// applies, what it refuses and says, cancelling, two windows at once, the sounds' previews.
 #include <gtest/gtest.h>
-#include <gtk/gtk.h>
-#include <wx/bmpbuttn.h>
-#include <wx/button.h>
-#include <wx/checkbox.h>
-#include <wx/panel.h>
 #include <wx/radiobox.h>
-#include <wx/sizer.h>
-#include <wx/stattext.h>
 #include <wx/textctrl.h>
 
-#include <algorithm>
 #include <filesystem>
-#include <limits>
 
-#include "gui_test_support.h"
-#include "main_window.h"
-#include "test_timer.h"
+#include "settings_window_fixture.h"
 
+namespace settings_window_test {
 namespace {
-
-using namespace std::chrono_literals;
-
-std::string text(wxTextCtrl* field) { return field->GetValue().utf8_string(); }
-
-// A person choosing a radio item: the selection changes and the box reports it.
-void choose(wxRadioBox* box, int item) {
-    box->SetSelection(item);
-    wxCommandEvent event(wxEVT_RADIOBOX, box->GetId());
-    event.SetInt(item);
-    event.SetEventObject(box);
-    box->ProcessWindowEvent(event);
-}
-
-using W = SettingsWindow;
-
-wxTextCtrl* minutes_field(W* f, int n) {
-    return named<wxTextCtrl>(f, W::kMinutesFieldNames[n - 1]);
-}
-wxTextCtrl* log_size(W* f) { return named<wxTextCtrl>(f, W::kLogSizeFieldName); }
-wxTextCtrl* message(W* f) { return named<wxTextCtrl>(f, W::kEndMessageName); }
-wxRadioBox* end_action(W* f) { return named<wxRadioBox>(f, W::kEndActionName); }
-wxRadioBox* sound(W* f) { return named<wxRadioBox>(f, W::kSoundName); }
-wxCheckBox* modifier(W* f, int n) { return named<wxCheckBox>(f, W::kModifierNames[n - 1]); }
-wxButton* save(W* f) { return named<wxButton>(f, W::kSaveName); }
-wxButton* cancel(W* f) { return named<wxButton>(f, W::kCancelName); }
-wxTextCtrl* long_break_every(W* f) { return named<wxTextCtrl>(f, W::kLongBreakEveryFieldName); }
-wxCheckBox* check_box(W* f, const char* name) { return named<wxCheckBox>(f, name); }
-std::string label(W* f, const char* name) {
-    return named<wxStaticText>(f, name)->GetLabel().utf8_string();
-}
-wxButton* preset(MainWindow* w, int n) {
-    return named<wxButton>(w, MainWindow::kPresetNames[n - 1]);
-}
-
-class Settings : public ::testing::Test {
-protected:
-    void TearDown() override { timer_.reset(); }
-
-    MainWindow* open_main(const std::map<std::string, std::string>& values = {}) {
-        timer_.reset();
-        dir_ = std::make_unique<WorkDir>(config_with(values));
-        timer_ = std::make_unique<TestTimer>();
-        return main_ = timer_->open_window();
-    }
-
-    SettingsWindow* open_settings() {
-        const auto before = open_windows<SettingsWindow>().size();
-        click(named<wxWindow>(main_, MainWindow::kSettingsName));
-        EXPECT_TRUE(
-            wait_until([&] { return open_windows<SettingsWindow>().size() == before + 1; }));
-        for (SettingsWindow* frame : open_windows<SettingsWindow>()) {
-            if (frame->IsShownOnScreen() && frame != last_) return last_ = frame;
-        }
-        return last_ = open_windows<SettingsWindow>().back();
-    }
-
-    std::unique_ptr<WorkDir> dir_;
-    std::unique_ptr<TestTimer> timer_;
-    MainWindow* main_ = nullptr;
-    SettingsWindow* last_ = nullptr;
-};
 
 TEST_F(Settings, ShowsTheExactLabelsAndTheStoredValues) {
     open_main({{"button/btn1_time", "120"},
@@ -95,10 +23,13 @@ TEST_F(Settings, ShowsTheExactLabelsAndTheStoredValues) {
     EXPECT_EQ(f->GetParent(), main_);
     EXPECT_FALSE(f->GetWindowStyleFlag() & wxCLOSE_BOX);
     EXPECT_EQ(label(f, W::kIntroName), "設定を変更したい場合は保存ボタンを押してください。");
-    EXPECT_EQ(label(f, W::kMinutesLabelNames[0]), "時間1\u3000作業時間\uFF081\uFF5E60\uFF09\uFF1A");
-    EXPECT_EQ(label(f, W::kMinutesLabelNames[1]), "時間2\u3000短い休憩\uFF081\uFF5E60\uFF09\uFF1A");
-    EXPECT_EQ(label(f, W::kMinutesLabelNames[2]), "時間3\u3000長い休憩\uFF081\uFF5E60\uFF09\uFF1A");
-    EXPECT_EQ(label(f, W::kLogSizeLabelName), "ログの最大保存数\uFF08200まで\uFF09\uFF1A");
+    EXPECT_EQ(label(f, PresetsGroup::kMinutesLabelNames[0]),
+              "時間1\u3000作業時間\uFF081\uFF5E60\uFF09\uFF1A");
+    EXPECT_EQ(label(f, PresetsGroup::kMinutesLabelNames[1]),
+              "時間2\u3000短い休憩\uFF081\uFF5E60\uFF09\uFF1A");
+    EXPECT_EQ(label(f, PresetsGroup::kMinutesLabelNames[2]),
+              "時間3\u3000長い休憩\uFF081\uFF5E60\uFF09\uFF1A");
+    EXPECT_EQ(label(f, LogGroup::kLogSizeLabelName), "ログの最大保存数\uFF08200まで\uFF09\uFF1A");
     EXPECT_EQ(end_action(f)->GetLabel().utf8_string(), "タイマー終了後の動作");
     EXPECT_EQ(end_action(f)->GetString(1).utf8_string(), "メッセージを表示する");
     EXPECT_EQ(sound(f)->GetString(2).utf8_string(), "ピンポーン");
@@ -313,123 +244,5 @@ TEST_F(Settings, FailedWriteIsReportedAndTheNewValuesStillApply) {
     EXPECT_EQ(timer_->settings().get("button", "btn3_time"), "33");
 }
 
-// The cycle's group came below the rows that were there, and the language's below it: with the
-// cycle's gone, not one of the rows above moves.
-// The groups that came later (the cycle, the user away or busy, the language) stand beside the
-// rows that were there before, one above the other, and move none of them.
-TEST_F(Settings, TheLaterGroupsStandBesideEveryRowAndMoveNone) {
-    open_main();
-    SettingsWindow* f = open_settings();
-    wxWindow* panel = save(f)->GetParent();
-    const std::vector<const char*> boxes{W::kCycleBoxName, W::kPresenceBoxName,
-                                         W::kLanguageBoxName};
-    std::vector<wxWindow*> later;
-    for (const char* name : {W::kCycleBoxName,
-                             W::kLongBreakEveryLabelName,
-                             W::kLongBreakEveryFieldName,
-                             W::kAutoStartBreaksName,
-                             W::kAutoStartWorkName,
-                             W::kPauseOnLockName,
-                             W::kLockNoteName,
-                             W::kNotifyName,
-                             W::kExtendMinutesLabelName,
-                             W::kExtendMinutesFieldName,
-                             W::kPresenceBoxName,
-                             W::kIdleMinutesLabelName,
-                             W::kIdleMinutesFieldName,
-                             W::kStartWorkOnActivityName,
-                             W::kIdleNoteName,
-                             W::kQuietWhenBusyName,
-                             W::kBusyNoteName,
-                             W::kLanguageBoxName,
-                             W::kLanguageName,
-                             W::kLanguageNoteName}) {
-        later.push_back(named<wxWindow>(f, name));
-    }
-    const auto is_later = [&](wxWindow* w) {
-        return std::find(later.begin(), later.end(), w) != later.end();
-    };
-    int left_of_later = std::numeric_limits<int>::max();
-    for (wxWindow* w : later) {
-        if (w->IsShown()) left_of_later = std::min(left_of_later, w->GetRect().GetLeft());
-    }
-    std::vector<std::pair<wxWindow*, wxRect>> rows;
-    for (wxWindow* child : panel->GetChildren()) {
-        if (is_later(child)) continue;
-        rows.emplace_back(child, child->GetRect());
-        EXPECT_LT(child->GetRect().GetRight(), left_of_later) << child->GetName();
-    }
-    EXPECT_GE(rows.size(), 16u);
-    for (std::size_t i = 1; i < boxes.size(); ++i) {
-        EXPECT_LE(named<wxWindow>(f, boxes[i - 1])->GetRect().GetBottom(),
-                  named<wxWindow>(f, boxes[i])->GetRect().GetTop())
-            << boxes[i];
-    }
-    const wxRect client(wxPoint(0, 0), f->GetClientSize());
-    for (wxWindow* w : later) {
-        if (w->IsShown()) {
-            EXPECT_TRUE(client.Contains(w->GetRect())) << w->GetName();
-        }
-    }
-    wait_for(300ms);  // drawn before the picture
-    screenshot("settings_window_later_groups");
-
-    const int width = panel->GetSizer()->GetMinSize().x;
-    for (wxWindow* w : later) w->Hide();
-    panel->Layout();
-    EXPECT_LT(panel->GetSizer()->GetMinSize().x, width) << "the groups took room";
-    for (const auto& [child, rect] : rows) EXPECT_EQ(child->GetRect(), rect) << child->GetName();
-}
-
-TEST_F(Settings, CycleValuesShowValidateAndSave) {
-    open_main({{"cycle/long_break_every", "150"},
-               {"cycle/auto_start_breaks", "yes"},
-               {"cycle/auto_start_work", "False"},
-               {"cycle/notify", "False"}});
-    SettingsWindow* f = open_settings();
-    EXPECT_EQ(label(f, W::kLongBreakEveryLabelName),
-              "長い休憩までの回数\uFF080\uFF5E99\uFF09\uFF1A");
-    EXPECT_EQ(check_box(f, W::kAutoStartBreaksName)->GetLabel().utf8_string(),
-              "休憩を自動で開始する");
-    EXPECT_EQ(check_box(f, W::kAutoStartWorkName)->GetLabel().utf8_string(),
-              "作業を自動で開始する");
-    EXPECT_EQ(check_box(f, W::kPauseOnLockName)->GetLabel().utf8_string(),
-              "画面のロック中は作業時間を一時停止する");
-    EXPECT_EQ(check_box(f, W::kNotifyName)->GetLabel().utf8_string(),
-              "終了時にデスクトップ通知を表示する");
-    // A hand-edited count out of range is shown whole, to be corrected.
-    EXPECT_EQ(text(long_break_every(f)), "150");
-    EXPECT_TRUE(check_box(f, W::kAutoStartBreaksName)->GetValue());
-    EXPECT_FALSE(check_box(f, W::kAutoStartWorkName)->GetValue());
-    EXPECT_FALSE(check_box(f, W::kPauseOnLockName)->GetValue());
-    EXPECT_FALSE(check_box(f, W::kNotifyName)->GetValue());
-
-    const std::string before = read_file("config.ini");
-    DialogRecorder dialogs;
-    for (const auto& [typed, said] :
-         {std::make_pair("150", "長い休憩までの回数は0～99の数字を入力してください\n"),
-          std::make_pair("x", "長い休憩までの回数は数字を入力してください\n")}) {
-        long_break_every(f)->ChangeValue(typed);
-        dialogs.shown.clear();
-        click(save(f));
-        ASSERT_TRUE(wait_until([&] { return !dialogs.shown.empty(); }));
-        EXPECT_EQ(dialogs.shown[0].message, said);
-    }
-    EXPECT_EQ(read_file("config.ini"), before);
-
-    long_break_every(f)->ChangeValue(L"\uFF10");
-    check_box(f, W::kAutoStartBreaksName)->SetValue(false);
-    check_box(f, W::kAutoStartWorkName)->SetValue(true);
-    check_box(f, W::kNotifyName)->SetValue(true);
-    click(save(f));
-    ASSERT_TRUE(wait_until([] { return open_windows<SettingsWindow>().empty(); }));
-    IniFile disk;
-    ASSERT_TRUE(disk.load("config.ini"));
-    EXPECT_EQ(disk.get("cycle", "long_break_every"), "\uFF10");
-    EXPECT_EQ(disk.get("cycle", "auto_start_breaks"), "False");
-    EXPECT_EQ(disk.get("cycle", "auto_start_work"), "True");
-    EXPECT_EQ(disk.get("cycle", "pause_on_lock"), "False");
-    EXPECT_EQ(disk.get("cycle", "notify"), "True");
-}
-
 }  // namespace
+}  // namespace settings_window_test

@@ -14,7 +14,7 @@ struct ChartPicture {
 ChartPicture chart_picture(W* window, const std::string& name) {
     keep_pointer_away();
     const wxImage picture(window_picture(window, name), wxBITMAP_TYPE_PNG);
-    const auto* chart = named<BarChart>(window, W::kChartName);
+    const auto* chart = named<StatisticsChart>(window, W::kChartName);
     return {picture, window->ScreenToClient(chart->GetScreenPosition())};
 }
 
@@ -23,7 +23,7 @@ ChartPicture chart_picture(W* window, const std::string& name) {
 TEST_F(StatisticsWindowTest, TodayStaysMarkedWhenAnotherDayIsChosen) {
     fill_days();
     W* window = open_window();
-    auto* chart = named<BarChart>(window, W::kChartName);
+    auto* chart = named<StatisticsChart>(window, W::kChartName);
     point_at_bar(window, 3);
     wxUIActionSimulator().MouseClick();
     ASSERT_TRUE(wait_until([&] { return chart->selected() == 3; }));
@@ -55,7 +55,7 @@ TEST_F(StatisticsWindowTest, TodayStaysMarkedWhenAnotherDayIsChosen) {
 TEST_F(StatisticsWindowTest, TheLegendAndTheLabelsEndWhereTheBarsDo) {
     fill_days();
     W* window = open_window();
-    auto* chart = named<BarChart>(window, W::kChartName);
+    auto* chart = named<StatisticsChart>(window, W::kChartName);
     const ChartColours colours = chart_colours();
     for (const W::Span span : {W::Span::Days7, W::Span::Days30, W::Span::Months12}) {
         choose_span(window, span);

@@ -11,18 +11,18 @@
 
 #include <filesystem>
 
-#include "bar_chart.h"
-#include "chart_colours.h"
 #include "end_popup.h"
 #include "gui_test_support.h"
 #include "history_fixture.h"
 #include "log_window.h"
 #include "main_window.h"
-#include "runs_list.h"
+#include "statistics_chart.h"
+#include "statistics_chart_colours.h"
+#include "statistics_runs_list.h"
+#include "statistics_task_totals.h"
 #include "statistics_text.h"
 #include "statistics_window.h"
 #include "task_dialog.h"
-#include "task_totals_list.h"
 #include "test_timer.h"
 #include "window_colours.h"
 #include "window_pictures.h"
@@ -108,7 +108,7 @@ inline void click_row(W* window, int row) {
 
 // The pointer over bar index of the chart, through the X server.
 inline void point_at_bar(W* window, int index) {
-    auto* chart = named<BarChart>(window, W::kChartName);
+    auto* chart = named<StatisticsChart>(window, W::kChartName);
     const wxRect slot = chart->slot(index);
     wxUIActionSimulator().MouseMove(
         chart->ClientToScreen(wxPoint(slot.x + slot.width / 2, slot.GetBottom() - 2)));

@@ -91,7 +91,7 @@ TEST_F(StatisticsWindowTest, TheChartGivesTheExactFiguresAndAClickChoosesTheDay)
     fill_days();
     const Date today = fixture.today();
     W* window = open_window();
-    const auto* chart = named<BarChart>(window, W::kChartName);
+    const auto* chart = named<StatisticsChart>(window, W::kChartName);
     ASSERT_EQ(chart->bars().size(), 7u);
 
     point_at_bar(window, 6);
@@ -147,7 +147,7 @@ TEST_F(StatisticsWindowTest, AChosenMonthListsItsRuns) {
     fixture.record(today, 9, 0, 25, Preset::Work);
     W* window = open_window();
     choose_span(window, W::Span::Months12);
-    auto* chart = named<BarChart>(window, W::kChartName);
+    auto* chart = named<StatisticsChart>(window, W::kChartName);
     ASSERT_EQ(chart->bars().size(), 12u);
 
     point_at_bar(window, 10);
@@ -256,7 +256,7 @@ TEST_F(StatisticsWindowTest, ARunFinishedWhileItIsOpenAppears) {
     ASSERT_TRUE(wait_until([&] { return window->listed_runs().size() == 1; }, 5s));
     EXPECT_EQ(label(window, W::kTodayName), "0分・1回");
     EXPECT_EQ(window->listed_runs()[0].started_by, StartedBy::Button);
-    EXPECT_EQ(named<BarChart>(window, W::kChartName)->bars().back().tip.utf8_string(),
+    EXPECT_EQ(named<StatisticsChart>(window, W::kChartName)->bars().back().tip.utf8_string(),
               day_heading(fixture.today(), fixture.today()) + "\n作業 0分・1回\n休憩 0分");
 }
 

@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "bar_chart.h"
 #include "gui_test_support.h"
 #include "history_fixture.h"
 #include "main_window.h"
+#include "statistics_chart.h"
 #include "statistics_window.h"
 #include "test_timer.h"
 #include "window_colours.h"
@@ -54,7 +54,7 @@ TEST(Themes, TheChartsTextsReadOnItsBackground) {
     show_statistics_window(history.history());
     auto* window = open_windows<StatisticsWindow>().front();
     ASSERT_TRUE(wait_until([window] { return window->IsShownOnScreen(); }));
-    auto* chart = named<BarChart>(window, StatisticsWindow::kChartName);
+    auto* chart = named<StatisticsChart>(window, StatisticsWindow::kChartName);
     auto* span = named<wxChoice>(window, StatisticsWindow::kRangeName);
     for (const int shown : {0, 1, 2}) {
         span->SetSelection(shown);

@@ -1,4 +1,4 @@
-#include "task_totals_list.h"
+#include "statistics_task_totals.h"
 
 #include <gtk/gtk.h>
 

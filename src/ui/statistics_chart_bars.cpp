@@ -1,4 +1,4 @@
-#include "chart_bars.h"
+#include "statistics_chart_bars.h"
 
 #include "statistics_text.h"
 #include "wx_text.h"

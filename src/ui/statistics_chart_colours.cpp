@@ -1,4 +1,4 @@
-#include "chart_colours.h"
+#include "statistics_chart_colours.h"
 
 #include <wx/settings.h>
 

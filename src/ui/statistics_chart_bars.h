@@ -4,9 +4,9 @@
 
 #include <vector>
 
-#include "bar_chart.h"
 #include "calendar.h"
 #include "history_store.h"
+#include "statistics_chart.h"
 
 struct SpanBars {
     std::vector<ChartBar> bars;  // oldest first, up to today

@@ -1,11 +1,11 @@
-#include "bar_chart.h"
+#include "statistics_chart.h"
 
 #include <gtk/gtk.h>
 #include <wx/dcbuffer.h>
 
 #include <algorithm>
 
-#include "chart_colours.h"
+#include "statistics_chart_colours.h"
 #include "statistics_text.h"
 #include "ui_text.h"
 #include "wx_text.h"
@@ -33,16 +33,16 @@ wxString spoken(const wxString& caption, const wxString& tip) {
 
 }  // namespace
 
-BarChart::BarChart(wxWindow* parent, const wxString& caption, const wxString& name)
+StatisticsChart::StatisticsChart(wxWindow* parent, const wxString& caption, const wxString& name)
     : caption_(caption) {
     SetBackgroundStyle(wxBG_STYLE_PAINT);
     Create(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxBORDER_NONE, name);
     SetFont(GetFont().Smaller());
-    Bind(wxEVT_PAINT, &BarChart::on_paint, this);
-    Bind(wxEVT_MOTION, &BarChart::on_motion, this);
-    Bind(wxEVT_LEAVE_WINDOW, &BarChart::on_leave, this);
-    Bind(wxEVT_LEFT_DOWN, &BarChart::on_click, this);
-    Bind(wxEVT_KEY_DOWN, &BarChart::on_key, this);
+    Bind(wxEVT_PAINT, &StatisticsChart::on_paint, this);
+    Bind(wxEVT_MOTION, &StatisticsChart::on_motion, this);
+    Bind(wxEVT_LEAVE_WINDOW, &StatisticsChart::on_leave, this);
+    Bind(wxEVT_LEFT_DOWN, &StatisticsChart::on_click, this);
+    Bind(wxEVT_KEY_DOWN, &StatisticsChart::on_key, this);
     // The focus mark comes and goes with the focus.
     for (const auto type : {wxEVT_SET_FOCUS, wxEVT_KILL_FOCUS}) {
         Bind(type, [this](wxFocusEvent& event) {
@@ -53,9 +53,9 @@ BarChart::BarChart(wxWindow* parent, const wxString& caption, const wxString& na
     describe();
 }
 
-wxSize BarChart::DoGetBestSize() const { return FromDIP(wxSize(420, 170)); }
+wxSize StatisticsChart::DoGetBestSize() const { return FromDIP(wxSize(420, 170)); }
 
-void BarChart::set_bars(std::vector<ChartBar> bars, int selected) {
+void StatisticsChart::set_bars(std::vector<ChartBar> bars, int selected) {
     bars_ = std::move(bars);
     selected_ = selected;
     // The figures under the pointer may have changed with the bars.
@@ -66,13 +66,13 @@ void BarChart::set_bars(std::vector<ChartBar> bars, int selected) {
     Refresh();
 }
 
-long BarChart::largest() const {
+long StatisticsChart::largest() const {
     long largest = 0;
     for (const ChartBar& bar : bars_) largest = std::max({largest, bar.work, bar.breaks});
     return largest;
 }
 
-wxRect BarChart::plot_area() const {
+wxRect StatisticsChart::plot_area() const {
     const wxSize size = GetClientSize();
     const int line = GetCharHeight();
     // Room on the left for the widest label on the axis.
@@ -87,7 +87,7 @@ wxRect BarChart::plot_area() const {
                   std::max(1, size.y - top - bottom));
 }
 
-BarChart::Layout BarChart::layout() const {
+StatisticsChart::Layout StatisticsChart::layout() const {
     Layout at;
     at.plot = plot_area();
     const wxRect& plot = at.plot;
@@ -127,7 +127,7 @@ BarChart::Layout BarChart::layout() const {
     return at;
 }
 
-wxRect BarChart::slot(int index) const {
+wxRect StatisticsChart::slot(int index) const {
     const wxRect plot = plot_area();
     if (bars_.empty() || index < 0 || index >= static_cast<int>(bars_.size())) return wxRect();
     const int n = static_cast<int>(bars_.size());
@@ -136,7 +136,7 @@ wxRect BarChart::slot(int index) const {
     return wxRect(x0, plot.y, x1 - x0, plot.height);
 }
 
-int BarChart::bar_at(wxPoint point) const {
+int StatisticsChart::bar_at(wxPoint point) const {
     const wxRect plot = plot_area();
     if (bars_.empty() || point.x < plot.x || point.x >= plot.GetRight() + 1 || point.y < 0 ||
         point.y >= GetClientSize().y)
@@ -145,7 +145,7 @@ int BarChart::bar_at(wxPoint point) const {
     return std::clamp((point.x - plot.x) * n / plot.width, 0, n - 1);
 }
 
-std::vector<wxRect> BarChart::text_rects() const {
+std::vector<wxRect> StatisticsChart::text_rects() const {
     const Layout at = layout();
     std::vector<wxRect> texts = at.axis;
     for (const wxRect& label : at.labels) {
@@ -155,12 +155,12 @@ std::vector<wxRect> BarChart::text_rects() const {
     return texts;
 }
 
-wxRect BarChart::label_rect(int index) const {
+wxRect StatisticsChart::label_rect(int index) const {
     const Layout at = layout();
     return index >= 0 && index < static_cast<int>(at.labels.size()) ? at.labels[index] : wxRect();
 }
 
-void BarChart::on_paint(wxPaintEvent&) {
+void StatisticsChart::on_paint(wxPaintEvent&) {
     wxAutoBufferedPaintDC dc(this);
     const ChartColours colours = chart_colours();
     dc.SetBackground(wxBrush(colours.background));
@@ -242,7 +242,7 @@ void BarChart::on_paint(wxPaintEvent&) {
     }
 }
 
-void BarChart::show_tip_for(int index) {
+void StatisticsChart::show_tip_for(int index) {
     if (index == tip_index_) return;
     tip_index_ = index;
     if (index < 0) {
@@ -252,23 +252,23 @@ void BarChart::show_tip_for(int index) {
     }
 }
 
-void BarChart::on_motion(wxMouseEvent& event) {
+void StatisticsChart::on_motion(wxMouseEvent& event) {
     show_tip_for(bar_at(event.GetPosition()));
     event.Skip();
 }
 
-void BarChart::on_leave(wxMouseEvent& event) {
+void StatisticsChart::on_leave(wxMouseEvent& event) {
     show_tip_for(-1);
     event.Skip();
 }
 
-void BarChart::on_click(wxMouseEvent& event) {
+void StatisticsChart::on_click(wxMouseEvent& event) {
     const int index = bar_at(event.GetPosition());
     if (index >= 0 && choose_) choose_(index);
     event.Skip();
 }
 
-void BarChart::on_key(wxKeyEvent& event) {
+void StatisticsChart::on_key(wxKeyEvent& event) {
     const int last = static_cast<int>(bars_.size()) - 1;
     int to = selected_;
     switch (event.GetKeyCode()) {
@@ -291,7 +291,7 @@ void BarChart::on_key(wxKeyEvent& event) {
     if (to >= 0 && to <= last && to != selected_ && choose_) choose_(to);
 }
 
-void BarChart::describe() {
+void StatisticsChart::describe() {
     AtkObject* accessible = gtk_widget_get_accessible(static_cast<GtkWidget*>(GetHandle()));
     if (accessible == nullptr) return;
     atk_object_set_role(accessible, ATK_ROLE_CHART);

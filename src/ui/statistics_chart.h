@@ -17,10 +17,10 @@ struct ChartBar {
     bool current = false;  // today, or this month: marked apart from the chosen bar
 };
 
-class BarChart : public wxWindow {
+class StatisticsChart : public wxWindow {
 public:
     // caption: what the chart shows, said before the chosen bar's figures.
-    BarChart(wxWindow* parent, const wxString& caption, const wxString& name);
+    StatisticsChart(wxWindow* parent, const wxString& caption, const wxString& name);
 
     // selected: the bar drawn as chosen, or -1.
     void set_bars(std::vector<ChartBar> bars, int selected);

@@ -1,4 +1,4 @@
-#include "runs_list.h"
+#include "statistics_runs_list.h"
 
 #include <gtk/gtk.h>
 #include <wx/settings.h>
