@@ -146,7 +146,7 @@ TEST(StatisticsProgram, ExportWritesCsvWithoutATimerOrADisplay) {
         {{"--export", "runs"}, &without.path(), 1, "", "no history"},
         {{"--export", "tasks"}, &without.path(), 1, "", "no history"},
         {{"--export", "days"}, &without.path(), 1, "", "history.db"},
-        {{"--export"}, &with_history.path(), 2, "", "Usage: wbtimer"},
+        {{"--export"}, &with_history.path(), 2, "", "--export needs runs, days or tasks"},
         {{"--export", "weeks"}, &with_history.path(), 2, "", "--export takes runs, days or tasks"},
     };
     const std::string history_before = read_file(with_history.file("history.db"));
