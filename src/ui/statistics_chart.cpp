@@ -191,7 +191,21 @@ void StatisticsChart::on_paint(wxPaintEvent&) {
         dc.DrawText(axis_text(scale.step * i), label.GetPosition());
     }
 
+    draw_bars(dc, colours, at, scale);
+    draw_legend(dc, colours, at);
+
+    // Where the keys are: around the chosen bar, or the whole plot when none is.
+    if (HasFocus()) {
+        dc.SetPen(wxPen(colours.text, 1, wxPENSTYLE_DOT));
+        dc.SetBrush(*wxTRANSPARENT_BRUSH);
+        dc.DrawRectangle(band.x, band_top, band.width, height - band_top);
+    }
+}
+
+void StatisticsChart::draw_bars(wxDC& dc, const ChartColours& colours, const Layout& at,
+                                const AxisScale& scale) const {
     // Each slot holds the work bar and the break bar side by side, with room between slots.
+    const wxRect& plot = at.plot;
     const auto y_of = [&](long minutes) {
         return plot.GetBottom() -
                static_cast<int>(static_cast<long long>(plot.height) * minutes / scale.top());
@@ -222,8 +236,10 @@ void StatisticsChart::on_paint(wxPaintEvent&) {
             dc.DrawRectangle(label.x, label.GetBottom() + 1, label.width, kMarkHeight);
         }
     }
+}
 
-    // The legend, top right.
+void StatisticsChart::draw_legend(wxDC& dc, const ChartColours& colours, const Layout& at) const {
+    // Top right.
     const wxColour keys[] = {colours.work, colours.breaks};
     const char* const names[] = {N_("作業"), N_("休憩")};
     dc.SetTextForeground(colours.text);
@@ -232,13 +248,6 @@ void StatisticsChart::on_paint(wxPaintEvent&) {
         dc.SetBrush(wxBrush(keys[i / 2]));
         dc.DrawRectangle(at.legend[i]);
         dc.DrawText(tr(names[i / 2]), at.legend[i + 1].GetPosition());
-    }
-
-    // Where the keys are: around the chosen bar, or the whole plot when none is.
-    if (HasFocus()) {
-        dc.SetPen(wxPen(colours.text, 1, wxPENSTYLE_DOT));
-        dc.SetBrush(*wxTRANSPARENT_BRUSH);
-        dc.DrawRectangle(band.x, band_top, band.width, height - band_top);
     }
 }
 

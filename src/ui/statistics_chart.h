@@ -9,6 +9,11 @@
 #include <functional>
 #include <vector>
 
+#include "statistics_chart_colours.h"
+#include "statistics_text.h"
+
+class wxDC;
+
 struct ChartBar {
     wxString label;  // under the bar; left out where it would run into the one before
     wxString tip;    // the exact figures, a line each
@@ -55,6 +60,9 @@ private:
     wxRect plot_area() const;
     long largest() const;
     void on_paint(wxPaintEvent& event);
+    void draw_bars(wxDC& dc, const ChartColours& colours, const Layout& at,
+                   const AxisScale& scale) const;
+    void draw_legend(wxDC& dc, const ChartColours& colours, const Layout& at) const;
     void on_motion(wxMouseEvent& event);
     void on_leave(wxMouseEvent& event);
     void on_click(wxMouseEvent& event);

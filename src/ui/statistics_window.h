@@ -65,7 +65,14 @@ public:
 private:
     void history_changed() override { refresh(); }
 
+    // The controls (statistics_window_build.cpp).
     void build();
+    void build_summary(wxWindow* panel, wxSizer* column);
+    void build_chart(wxWindow* panel, wxSizer* column);
+    void build_runs(wxWindow* panel, wxSizer* column);
+    void build_corrections(wxWindow* panel, wxSizer* column);
+    void build_exports(wxWindow* panel, wxSizer* column);
+    void bind_events();
     void fit_content();
     void refresh();
     void show_problem(const wxString& text);
