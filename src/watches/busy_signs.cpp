@@ -41,8 +41,8 @@ void BusySigns::watch(std::function<void()> changed) {
     for (const SignMaker& make : more_) {
         if (auto sign = make(told)) signs_.push_back(std::move(sign));
     }
-    open_session_bus(cancellable_.get(),
-                     [this](glib::Object<GDBusConnection> bus) { bus_opened(std::move(bus)); });
+    open_bus(MessageBus::Session, cancellable_.get(),
+             [this](OpenedBus opened) { bus_opened(std::move(opened.connection)); });
     // What those signs read already stands, whatever the bus does.
     sign_changed();
 }
