@@ -1,6 +1,7 @@
-// Connections of one's own to a message bus, opened in the background: never the process's
-// shared connection, which ends the program when its bus goes away, and which a test could not
-// point at a bus of its own. A connection of one's own only closes when its bus goes.
+// The one way onto a message bus: a connection of one's own, opened in the background, which
+// only closes when its bus goes. Not the process's shared connection, which ends the program when
+// its bus goes away and which a test could not point at a bus of its own: that one only for a
+// library that takes it by itself, and then kept from ending the program.
 #pragma once
 
 #include <gio/gio.h>
