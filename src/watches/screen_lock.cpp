@@ -49,6 +49,8 @@ struct ScreenLock::Impl {
     glib::Object<GDBusConnection> system_bus;
     glib::Object<GDBusConnection> session_bus;
     std::vector<glib::SignalSubscription> subscriptions;  // after the connections: they go first
+    // On the one connection asked at a time.
+    std::unique_ptr<ClosedWatch> closed;
     std::string session_path;
     bool asked_by_pid = false;
     std::size_t screen_saver = 0;  // the one being asked, in kScreenSavers
@@ -63,6 +65,25 @@ struct ScreenLock::Impl {
     // Answers reach the watch only while it is there.
     std::function<void(GVariant*, const GError*)> answer(void (Impl::*answered)(GVariant*)) {
         return [this, answered](GVariant* reply, const GError*) { (this->*answered)(reply); };
+    }
+
+    void take(glib::Object<GDBusConnection>& held, glib::Object<GDBusConnection> bus) {
+        held = std::move(bus);
+        closed = std::make_unique<ClosedWatch>(held.get(), [this] { teller_gone(); });
+    }
+
+    void drop(glib::Object<GDBusConnection>& held) {
+        closed.reset();
+        held.reset();
+    }
+
+    // A lock that nothing can lift any more would hold the countdown for good.
+    void teller_gone() {
+        // While still asking, the calls on their way fail, and the next source is asked.
+        if (source == LockSource::Probing) return;
+        g_cancellable_cancel(cancellable.get());
+        subscriptions.clear();
+        set(LockSource::None, false);
     }
 
     void set(LockSource new_source, bool new_locked) {
@@ -84,7 +105,7 @@ struct ScreenLock::Impl {
             ask_screen_savers();
             return;
         }
-        system_bus = std::move(bus);
+        take(system_bus, std::move(bus));
         const char* id = std::getenv("XDG_SESSION_ID");
         if (id != nullptr && *id != '\0') {
             call_login_manager("GetSession", g_variant_new("(s)", id));
@@ -111,7 +132,7 @@ struct ScreenLock::Impl {
             if (!asked_by_pid) {
                 ask_by_pid();
             } else {
-                system_bus.reset();
+                drop(system_bus);
                 ask_screen_savers();
             }
             return;
@@ -169,7 +190,7 @@ struct ScreenLock::Impl {
             set(LockSource::None, false);
             return;
         }
-        session_bus = std::move(bus);
+        take(session_bus, std::move(bus));
         screen_saver = 0;
         ask_screen_saver();
     }
@@ -193,7 +214,7 @@ struct ScreenLock::Impl {
             if (++screen_saver < std::size(kScreenSavers)) {
                 ask_screen_saver();
             } else {
-                session_bus.reset();
+                drop(session_bus);
                 set(LockSource::None, false);
             }
             return;
