@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <utility>
 
+#include "bus_connection.h"
 #include "control_interface.h"
 #include "glib_ptr.h"
 #include "session_bus.h"
@@ -31,7 +32,9 @@ struct ControlService::Impl {
     ControlStatus status;
 
     glib::Object<GCancellable> cancellable{g_cancellable_new()};
+    // A connection of its own: the process's shared one would end the program with its bus.
     glib::Object<GDBusConnection> connection;
+    std::unique_ptr<ClosedWatch> closed;
     glib::NodeInfo node;
     // What changed since the last announcement; sent together once the main loop is idle, so
     // that one step of the timer (a start changes the state, the end and the next period) is
@@ -52,27 +55,6 @@ struct ControlService::Impl {
         if (object_id != 0) g_dbus_connection_unregister_object(connection.get(), object_id);
     }
 
-    // What the connection callback needs, owned by the callback: the service may be gone by the
-    // time it runs, which its cancelled cancellable tells.
-    struct Pending {
-        glib::Object<GCancellable> cancellable;
-        Impl* impl;
-    };
-
-    static void connected(GObject*, GAsyncResult* result, gpointer data) {
-        const std::unique_ptr<Pending> pending(static_cast<Pending*>(data));
-        glib::Error error;
-        glib::Object<GDBusConnection> connection(g_bus_get_finish(result, glib::out(error)));
-        if (g_cancellable_is_cancelled(pending->cancellable.get())) return;
-        if (!connection) {
-            // The timer works without a session bus; only control from outside is lost.
-            std::fprintf(stderr, "wbtimer: no session bus, so no control from outside: %s\n",
-                         error->message);
-            return;
-        }
-        pending->impl->serve(std::move(connection));
-    }
-
     void serve(glib::Object<GDBusConnection> bus) {
         connection = std::move(bus);
         node.reset(g_dbus_node_info_new_for_xml(control::kIntrospection, nullptr));
@@ -87,6 +69,7 @@ struct ControlService::Impl {
                          error->message);
             return;
         }
+        closed = std::make_unique<ClosedWatch>(connection.get(), [this] { bus_gone(); });
         // Not queued: while another process holds this folder's name (which the folder lock
         // rules out for timers), waiting in line would only mislead the command line.
         name_id = g_bus_own_name_on_connection(
@@ -94,7 +77,16 @@ struct ControlService::Impl {
             G_BUS_NAME_OWNER_FLAGS_DO_NOT_QUEUE, nullptr, &Impl::name_lost, this, nullptr);
     }
 
-    static void name_lost(GDBusConnection*, const gchar* name, gpointer) {
+    // The timer runs on without its bus; only control from outside is lost.
+    void bus_gone() {
+        g_dbus_connection_unregister_object(connection.get(), std::exchange(object_id, 0));
+        std::fprintf(stderr,
+                     "wbtimer: the session bus went away, so no control from outside any more\n");
+    }
+
+    static void name_lost(GDBusConnection* connection, const gchar* name, gpointer) {
+        // Without a connection the name went with the bus, which bus_gone tells; nobody took it.
+        if (connection == nullptr) return;
         std::fprintf(stderr,
                      "wbtimer: the bus name %s is taken; the timer cannot be controlled "
                      "from outside\n",
@@ -249,8 +241,14 @@ ControlService::ControlService(TimerControl& control, std::string folder)
         std::fprintf(stderr, "wbtimer: %s, so no control from outside\n", bus.problem.c_str());
         return;
     }
-    auto* pending = new Impl::Pending{glib::ref(impl_->cancellable.get()), impl_.get()};
-    g_bus_get(G_BUS_TYPE_SESSION, impl_->cancellable.get(), &Impl::connected, pending);
+    open_bus(MessageBus::Session, impl_->cancellable.get(), [impl = impl_.get()](OpenedBus bus) {
+        if (!bus.connection) {
+            std::fprintf(stderr, "wbtimer: no session bus, so no control from outside: %s\n",
+                         bus.problem.c_str());
+            return;
+        }
+        impl->serve(std::move(bus.connection));
+    });
 }
 
 ControlService::~ControlService() = default;

@@ -6,23 +6,25 @@
 #include <optional>
 #include <utility>
 
+#include "bus_call.h"
+#include "bus_connection.h"
 #include "glib_ptr.h"
-#include "session_bus.h"
 
 namespace {
 
-constexpr const char* kServerName = "org.freedesktop.Notifications";
-constexpr const char* kServerPath = "/org/freedesktop/Notifications";
-constexpr const char* kServerInterface = "org.freedesktop.Notifications";
+constexpr BusObject kServer = {"org.freedesktop.Notifications", "/org/freedesktop/Notifications",
+                               "org.freedesktop.Notifications"};
 // The desktop entry the package installs: servers take the application's name and icon from it.
 constexpr const char* kDesktopEntry = "org.wbtimer.timer";
 constexpr guchar kNormalUrgency = 1;
 // The notification stays until the user acts on it or the next start or end takes it away:
 // someone away from the desk finds it when they come back.
 constexpr gint32 kNeverExpires = 0;
-// A server started for the call (D-Bus activation) may take a moment; one that takes longer than
-// this is taken as absent for this notification.
-constexpr int kCallTimeoutMs = 10000;
+// A server may be started for the call (D-Bus activation), which may take a moment; one that takes
+// longer than this is taken as absent for this notification.
+constexpr CallOptions kMayStartServer = {true, 10000};
+// A close waits for no server: one that does not run has nothing to close.
+constexpr CallOptions kRunningServer = {false, 10000};
 // The icon the package installs into the icon theme.
 constexpr const char* kThemeIcon = "wbtimer";
 
@@ -76,24 +78,20 @@ struct DesktopNotifications::Impl {
     ~Impl() {
         g_cancellable_cancel(cancellable.get());
         if (!connection) return;
-        if (shown_id != 0) {
-            g_dbus_connection_call(connection.get(), kServerName, kServerPath, kServerInterface,
-                                   "CloseNotification", g_variant_new("(u)", shown_id), nullptr,
-                                   G_DBUS_CALL_FLAGS_NO_AUTO_START, -1, nullptr, nullptr, nullptr);
-        }
+        if (shown_id != 0) close_shown(CallOptions{});
         // The program may end right after this: the close still reaches the server.
         g_dbus_connection_flush_sync(connection.get(), nullptr, nullptr);
         signals.reset();
         g_dbus_connection_close(connection.get(), nullptr, nullptr, nullptr);
     }
 
-    // What an answer's callback needs, owned by the callback: the client may be gone by the time
-    // it runs, which its cancelled cancellable tells.
-    struct Pending {
-        glib::Object<GCancellable> cancellable;
-        Impl* impl;
-        void (Impl::*answered)(GVariant* reply);  // reply: nothing on failure
-    };
+    // Nothing waits for the answer: a notification already gone is as good as closed.
+    void close_shown(CallOptions options) {
+        call_method(connection.get(),
+                    {kServer, "CloseNotification", g_variant_new("(u)", shown_id)}, nullptr,
+                    nullptr, options);
+        shown_id = 0;
+    }
 
     void request(Request next) {
         waiting = std::move(next);
@@ -114,70 +112,40 @@ struct DesktopNotifications::Impl {
         waiting.reset();
         if (current.show) {
             busy = true;
-            call("GetCapabilities", nullptr, G_VARIANT_TYPE("(as)"), &Impl::capabilities_known);
-        } else if (shown_id != 0) {
-            // Nothing waits for the answer: a notification already gone is as good as closed.
-            g_dbus_connection_call(connection.get(), kServerName, kServerPath, kServerInterface,
-                                   "CloseNotification", g_variant_new("(u)", shown_id), nullptr,
-                                   G_DBUS_CALL_FLAGS_NO_AUTO_START, kCallTimeoutMs, nullptr,
-                                   nullptr, nullptr);
-            shown_id = 0;
-            send_waiting();
-        } else {
-            send_waiting();
+            call({kServer, "GetCapabilities", nullptr, G_VARIANT_TYPE("(as)")},
+                 &Impl::capabilities_known);
+            return;
         }
+        if (shown_id != 0) close_shown(kRunningServer);
+        send_waiting();
     }
 
     void connect() {
-        const SessionBusAddress bus = find_session_bus();
-        if (bus.address.empty()) {
-            // No session bus: no notifications, and the timer does without them.
+        link = Link::Connecting;
+        open_bus(MessageBus::Session, cancellable.get(),
+                 [this](OpenedBus opened) { connected(std::move(opened.connection)); });
+    }
+
+    void connected(glib::Object<GDBusConnection> bus) {
+        if (!bus) {
+            // No session bus, or none that takes the connection: no notifications, and the
+            // timer does without them. Tried again at the next end.
+            link = Link::None;
             waiting.reset();
             return;
         }
-        link = Link::Connecting;
-        g_dbus_connection_new_for_address(
-            bus.address.c_str(),
-            static_cast<GDBusConnectionFlags>(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
-                                              G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
-            nullptr, cancellable.get(), &Impl::connected,
-            new Pending{glib::ref(cancellable.get()), this, nullptr});
+        connection = std::move(bus);
+        signals = glib::SignalSubscription(connection.get(), kServer.name, kServer.interface,
+                                           nullptr, kServer.path, nullptr, &Impl::signalled, this);
+        link = Link::Connected;
+        send_waiting();
     }
 
-    static void connected(GObject*, GAsyncResult* result, gpointer data) {
-        const std::unique_ptr<Pending> pending(static_cast<Pending*>(data));
-        glib::Object<GDBusConnection> bus(
-            g_dbus_connection_new_for_address_finish(result, nullptr));
-        if (g_cancellable_is_cancelled(pending->cancellable.get())) return;
-        Impl* self = pending->impl;
-        if (!bus) {
-            // Tried again at the next end.
-            self->link = Link::None;
-            self->waiting.reset();
-            return;
-        }
-        self->connection = std::move(bus);
-        self->signals =
-            glib::SignalSubscription(self->connection.get(), kServerName, kServerInterface, nullptr,
-                                     kServerPath, nullptr, &Impl::signalled, self);
-        self->link = Link::Connected;
-        self->send_waiting();
-    }
-
-    void call(const char* method, GVariant* parameters, const GVariantType* reply_type,
-              void (Impl::*answered)(GVariant*)) {
-        g_dbus_connection_call(connection.get(), kServerName, kServerPath, kServerInterface, method,
-                               parameters, reply_type, G_DBUS_CALL_FLAGS_NONE, kCallTimeoutMs,
-                               cancellable.get(), &Impl::call_finished,
-                               new Pending{glib::ref(cancellable.get()), this, answered});
-    }
-
-    static void call_finished(GObject* source, GAsyncResult* result, gpointer data) {
-        const std::unique_ptr<Pending> pending(static_cast<Pending*>(data));
-        const glib::Variant reply(
-            g_dbus_connection_call_finish(G_DBUS_CONNECTION(source), result, nullptr));
-        if (g_cancellable_is_cancelled(pending->cancellable.get())) return;
-        (pending->impl->*pending->answered)(reply.get());
+    void call(const MethodCall& method, void (Impl::*answered)(GVariant*)) {
+        call_method(
+            connection.get(), method, cancellable.get(),
+            [this, answered](GVariant* reply, const GError*) { (this->*answered)(reply); },
+            kMayStartServer);
     }
 
     void capabilities_known(GVariant* capabilities) {
@@ -208,10 +176,11 @@ struct DesktopNotifications::Impl {
         const glib::String body(offers(capabilities, "body-markup")
                                     ? g_markup_escape_text(text.body.c_str(), -1)
                                     : g_strdup(text.body.c_str()));
-        call("Notify",
-             g_variant_new("(susssasa{sv}i)", text.app_name.c_str(), shown_id, icon.c_str(),
-                           text.summary.c_str(), body.get(), &actions, &hints, kNeverExpires),
-             G_VARIANT_TYPE("(u)"), &Impl::shown);
+        call({kServer, "Notify",
+              g_variant_new("(susssasa{sv}i)", text.app_name.c_str(), shown_id, icon.c_str(),
+                            text.summary.c_str(), body.get(), &actions, &hints, kNeverExpires),
+              G_VARIANT_TYPE("(u)")},
+             &Impl::shown);
     }
 
     void shown(GVariant* reply) {

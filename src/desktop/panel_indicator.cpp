@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <utility>
 
+#include "bus_connection.h"
 #include "glib_ptr.h"
 #include "loaded_library.h"
 #include "notification_text.h"
@@ -273,23 +274,43 @@ PanelIndicator::PanelIndicator(std::string icon, PanelActions actions, const Tra
       texts_(texts),
       program_name_(texts.text(kProgramName)) {
     look_.title = program_name_;
-    const GBusNameAppearedCallback appeared = [](GDBusConnection*, const gchar*, const gchar*,
-                                                 gpointer self) {
-        static_cast<PanelIndicator*>(self)->publish();
-    };
-    host_watch_ = g_bus_watch_name(G_BUS_TYPE_SESSION, kHostBusName, G_BUS_NAME_WATCHER_FLAGS_NONE,
-                                   appeared, nullptr, this, nullptr);
+    open_shared_session_bus(cancellable_.get(), [this](OpenedBus opened) {
+        watch_for_host(std::move(opened.connection));
+    });
 }
 
 PanelIndicator::~PanelIndicator() {
+    g_cancellable_cancel(cancellable_.get());
     if (host_watch_ != 0) g_bus_unwatch_name(host_watch_);
     if (pending_source_ != 0) g_source_remove(pending_source_);
     if (!item_) return;
     // The program may end right after this (its quit entry): the answer to that click and the
     // item's farewell still reach the panel.
-    const glib::Object<GDBusConnection> bus(g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr));
     item_.reset();
-    if (bus) g_dbus_connection_flush_sync(bus.get(), nullptr, nullptr);
+    g_dbus_connection_flush_sync(bus_.get(), nullptr, nullptr);
+}
+
+void PanelIndicator::watch_for_host(glib::Object<GDBusConnection> bus) {
+    // Without a session bus there is no panel to show the item in.
+    if (!bus) return;
+    bus_ = std::move(bus);
+    bus_closed_ = std::make_unique<ClosedWatch>(bus_.get(), [this] { drop_item_of_a_bus_gone(); });
+    const GBusNameAppearedCallback appeared = [](GDBusConnection*, const gchar*, const gchar*,
+                                                 gpointer self) {
+        static_cast<PanelIndicator*>(self)->publish();
+    };
+    host_watch_ = g_bus_watch_name_on_connection(
+        bus_.get(), kHostBusName, G_BUS_NAME_WATCHER_FLAGS_NONE, appeared, nullptr, this, nullptr);
+}
+
+void PanelIndicator::drop_item_of_a_bus_gone() {
+    // An item on a bus that is gone would complain at every change. As it goes, the library tells
+    // the panel, and then the terminal that it could not: no news.
+    const guint quiet = g_log_set_handler(
+        "libayatana-appindicator", G_LOG_LEVEL_WARNING,
+        [](const gchar*, GLogLevelFlags, const gchar*, gpointer) {}, nullptr);
+    item_.reset();
+    g_log_remove_handler("libayatana-appindicator", quiet);
 }
 
 void PanelIndicator::show_status(bool counting, const std::string& remaining) {

@@ -2,7 +2,7 @@
 // remaining time as its label and title, and a menu with the presets, the next period, the task
 // (a submenu of the tasks offered and none), pause and resume, the extension, the window, the
 // statistics and quit. Nothing is shown, and nothing is loaded, until a panel host is on the
-// session bus; the item appears whenever one comes.
+// session bus; the item appears whenever one comes, and goes with the bus.
 #pragma once
 
 #include <array>
@@ -12,8 +12,11 @@
 #include <string>
 #include <vector>
 
+#include "glib_ptr.h"
 #include "preset.h"
 #include "translatable.h"
+
+class ClosedWatch;
 
 // What the menu entries do. Each runs from the main loop after the click has been handled, so
 // an action may destroy the indicator.
@@ -84,6 +87,8 @@ private:
         std::string task;              // with SetTask
     };
 
+    void watch_for_host(glib::Object<GDBusConnection> bus);
+    void drop_item_of_a_bus_gone();
     void publish();
     void update();
     void queue(Command command);
@@ -95,7 +100,12 @@ private:
     // Translated once: the title carries it at every tick.
     const std::string program_name_;
     Look look_;
-    std::unique_ptr<Item> item_;
+    glib::Object<GCancellable> cancellable_{g_cancellable_new()};
+    // The process's shared connection, which the indicator library takes by itself: held, so
+    // that the bus going away ends the item and not the program.
+    glib::Object<GDBusConnection> bus_;
+    std::unique_ptr<ClosedWatch> bus_closed_;
+    std::unique_ptr<Item> item_;  // after the connection: it goes first
     unsigned host_watch_ = 0;
     std::deque<Command> pending_;
     unsigned pending_source_ = 0;

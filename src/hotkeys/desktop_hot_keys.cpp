@@ -37,6 +37,9 @@ DesktopHotKeys::DesktopHotKeys(ActionCallback on_action, HoldingCallback on_hold
     }
     glib::Error error;
     bus_.reset(g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, glib::out(error)));
+    // The process's shared connection ends the program when its bus goes away; the keys should
+    // only stop.
+    if (bus_) g_dbus_connection_set_exit_on_close(bus_.get(), FALSE);
     portal_ = std::make_unique<PortalShortcuts>(
         bus_.get(), on_action_, [this](const PortalResult& result) { portal_answered(result); },
         texts);

@@ -82,11 +82,11 @@ public:
     SignalSubscription() = default;
     SignalSubscription(GDBusConnection* bus, const char* sender, const char* interface,
                        const char* member, const char* path, const char* arg0,
-                       GDBusSignalCallback callback, gpointer data)
+                       GDBusSignalCallback callback, gpointer data,
+                       GDBusSignalFlags flags = G_DBUS_SIGNAL_FLAGS_NONE)
         : bus_(ref(bus)),
-          id_(g_dbus_connection_signal_subscribe(bus, sender, interface, member, path, arg0,
-                                                 G_DBUS_SIGNAL_FLAGS_NONE, callback, data,
-                                                 nullptr)) {}
+          id_(g_dbus_connection_signal_subscribe(bus, sender, interface, member, path, arg0, flags,
+                                                 callback, data, nullptr)) {}
     ~SignalSubscription() { reset(); }
     SignalSubscription(SignalSubscription&& other) noexcept
         : bus_(std::move(other.bus_)), id_(std::exchange(other.id_, 0)) {}

@@ -5,7 +5,6 @@
 #include <sstream>
 #include <string>
 
-#include "bus_connection.h"
 #include "gnome_banners.h"
 #include "service_property.h"
 #include "xfce_do_not_disturb.h"
@@ -41,8 +40,8 @@ void BusySigns::watch(std::function<void()> changed) {
     for (const SignMaker& make : more_) {
         if (auto sign = make(told)) signs_.push_back(std::move(sign));
     }
-    open_session_bus(cancellable_.get(),
-                     [this](glib::Object<GDBusConnection> bus) { bus_opened(std::move(bus)); });
+    open_bus(MessageBus::Session, cancellable_.get(),
+             [this](OpenedBus opened) { bus_opened(std::move(opened.connection)); });
     // What those signs read already stands, whatever the bus does.
     sign_changed();
 }
@@ -51,6 +50,8 @@ void BusySigns::bus_opened(glib::Object<GDBusConnection> bus) {
     bus_asked_ = true;
     bus_ = std::move(bus);
     if (bus_) {
+        bus_closed_ = std::make_unique<ClosedWatch>(bus_.get(), [this] { bus_gone(); });
+        bus_signs_from_ = signs_.size();
         const auto told = [this] { sign_changed(); };
         signs_.push_back(std::make_unique<ServiceProperty>(
             bus_.get(), ServiceProperty::kNotificationsInhibited, told));
@@ -59,6 +60,12 @@ void BusySigns::bus_opened(glib::Object<GDBusConnection> bus) {
         if (running_desktop("XFCE"))
             signs_.push_back(std::make_unique<XfceDoNotDisturb>(bus_.get(), told));
     }
+    sign_changed();
+}
+
+// A sign read last before its bus went would hold a notice for good.
+void BusySigns::bus_gone() {
+    signs_.erase(signs_.begin() + static_cast<std::ptrdiff_t>(bus_signs_from_), signs_.end());
     sign_changed();
 }
 

@@ -3,13 +3,14 @@
 // silence the timer for good), KDE's notification server's Inhibited, GNOME's session manager's
 // idle inhibitor (a presentation, a video), and whatever signs the toolkit's side adds (the
 // active window being full screen). Busy while any says so; each change is followed, nothing is
-// polled. The bus's are asked in the background on a connection of their own.
+// polled. The bus's are asked in the background on a connection of their own, and go with it.
 #pragma once
 
 #include <functional>
 #include <memory>
 #include <vector>
 
+#include "bus_connection.h"
 #include "busy_sign.h"
 #include "glib_ptr.h"
 #include "session_ports.h"
@@ -32,6 +33,7 @@ public:
 
 private:
     void bus_opened(glib::Object<GDBusConnection> bus);
+    void bus_gone();
     void sign_changed();
 
     std::vector<SignMaker> more_;
@@ -40,7 +42,9 @@ private:
     bool bus_asked_ = false;  // the session bus has answered, or there is none
     glib::Object<GCancellable> cancellable_{g_cancellable_new()};
     glib::Object<GDBusConnection> bus_;
+    std::unique_ptr<ClosedWatch> bus_closed_;
     std::vector<std::unique_ptr<BusySign>> signs_;  // after the connection: they go first
+    std::size_t bus_signs_from_ = 0;                // the bus's are the last ones
     bool busy_ = false;
     std::optional<bool> detectable_;
 };

@@ -59,9 +59,8 @@ struct MutterIdleMonitor::Impl {
     }
 
     void start() {
-        open_session_bus(cancellable.get(), [this](glib::Object<GDBusConnection> opened) {
-            bus_ready(std::move(opened));
-        });
+        open_bus(MessageBus::Session, cancellable.get(),
+                 [this](OpenedBus opened) { bus_ready(std::move(opened.connection)); });
     }
 
     void bus_ready(glib::Object<GDBusConnection> connection) {

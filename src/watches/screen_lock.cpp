@@ -8,14 +8,15 @@
 #include <string>
 #include <vector>
 
+#include "bus_call.h"
+#include "bus_connection.h"
 #include "glib_ptr.h"
-#include "session_bus.h"
 
 namespace {
 
 constexpr const char* kLogin = "org.freedesktop.login1";
-constexpr const char* kLoginPath = "/org/freedesktop/login1";
-constexpr const char* kLoginManager = "org.freedesktop.login1.Manager";
+constexpr BusObject kLoginManager = {kLogin, "/org/freedesktop/login1",
+                                     "org.freedesktop.login1.Manager"};
 constexpr const char* kLoginSession = "org.freedesktop.login1.Session";
 constexpr const char* kProperties = "org.freedesktop.DBus.Properties";
 
@@ -30,8 +31,10 @@ constexpr ScreenSaverService kScreenSavers[] = {
     {LockSource::GnomeScreenSaver, "org.gnome.ScreenSaver", "/org/gnome/ScreenSaver"},
 };
 
-constexpr GDBusConnectionFlags kBusFlags = static_cast<GDBusConnectionFlags>(
-    G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT | G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION);
+// logind may be started for the question, as the system bus does for any call to it.
+constexpr CallOptions kMayStartLogind = {true, -1};
+// Not started for the question: a screen saver that does not run does not lock.
+constexpr CallOptions kRunningScreenSaver = {false, -1};
 
 }  // namespace
 
@@ -46,6 +49,8 @@ struct ScreenLock::Impl {
     glib::Object<GDBusConnection> system_bus;
     glib::Object<GDBusConnection> session_bus;
     std::vector<glib::SignalSubscription> subscriptions;  // after the connections: they go first
+    // On the one connection asked at a time.
+    std::unique_ptr<ClosedWatch> closed;
     std::string session_path;
     bool asked_by_pid = false;
     std::size_t screen_saver = 0;  // the one being asked, in kScreenSavers
@@ -57,17 +62,28 @@ struct ScreenLock::Impl {
         subscriptions.clear();
     }
 
-    // What an answer's callback needs, owned by the callback: the watch may be gone by the time
-    // it runs, which its cancelled cancellable tells.
-    struct Pending {
-        glib::Object<GCancellable> cancellable;
-        Impl* impl;
-        void (Impl::*answered)(GVariant* reply);
-        void (Impl::*connected)(glib::Object<GDBusConnection> bus);
-    };
+    // Answers reach the watch only while it is there.
+    std::function<void(GVariant*, const GError*)> answer(void (Impl::*answered)(GVariant*)) {
+        return [this, answered](GVariant* reply, const GError*) { (this->*answered)(reply); };
+    }
 
-    Pending* pending_answer(void (Impl::*answered)(GVariant*)) {
-        return new Pending{glib::ref(cancellable.get()), this, answered, nullptr};
+    void take(glib::Object<GDBusConnection>& held, glib::Object<GDBusConnection> bus) {
+        held = std::move(bus);
+        closed = std::make_unique<ClosedWatch>(held.get(), [this] { teller_gone(); });
+    }
+
+    void drop(glib::Object<GDBusConnection>& held) {
+        closed.reset();
+        held.reset();
+    }
+
+    // A lock that nothing can lift any more would hold the countdown for good.
+    void teller_gone() {
+        // While still asking, the calls on their way fail, and the next source is asked.
+        if (source == LockSource::Probing) return;
+        g_cancellable_cancel(cancellable.get());
+        subscriptions.clear();
+        set(LockSource::None, false);
     }
 
     void set(LockSource new_source, bool new_locked) {
@@ -80,25 +96,8 @@ struct ScreenLock::Impl {
     // --- logind, on the system bus ---
 
     void start() {
-        glib::Error error;
-        // Reads DBUS_SYSTEM_BUS_ADDRESS or gives the standard socket: nothing is opened here.
-        const glib::String address(
-            g_dbus_address_get_for_bus_sync(G_BUS_TYPE_SYSTEM, nullptr, glib::out(error)));
-        if (!address) {
-            ask_screen_savers();
-            return;
-        }
-        g_dbus_connection_new_for_address(
-            address.get(), kBusFlags, nullptr, cancellable.get(), &Impl::bus_ready,
-            new Pending{glib::ref(cancellable.get()), this, nullptr, &Impl::system_bus_ready});
-    }
-
-    static void bus_ready(GObject*, GAsyncResult* result, gpointer data) {
-        const std::unique_ptr<Pending> pending(static_cast<Pending*>(data));
-        glib::Object<GDBusConnection> bus(
-            g_dbus_connection_new_for_address_finish(result, nullptr));
-        if (g_cancellable_is_cancelled(pending->cancellable.get())) return;
-        (pending->impl->*pending->connected)(std::move(bus));
+        open_bus(MessageBus::System, cancellable.get(),
+                 [this](OpenedBus opened) { system_bus_ready(std::move(opened.connection)); });
     }
 
     void system_bus_ready(glib::Object<GDBusConnection> bus) {
@@ -106,7 +105,7 @@ struct ScreenLock::Impl {
             ask_screen_savers();
             return;
         }
-        system_bus = std::move(bus);
+        take(system_bus, std::move(bus));
         const char* id = std::getenv("XDG_SESSION_ID");
         if (id != nullptr && *id != '\0') {
             call_login_manager("GetSession", g_variant_new("(s)", id));
@@ -122,18 +121,8 @@ struct ScreenLock::Impl {
     }
 
     void call_login_manager(const char* method, GVariant* parameters) {
-        g_dbus_connection_call(system_bus.get(), kLogin, kLoginPath, kLoginManager, method,
-                               parameters, G_VARIANT_TYPE("(o)"), G_DBUS_CALL_FLAGS_NONE, -1,
-                               cancellable.get(), &Impl::answered,
-                               pending_answer(&Impl::session_found));
-    }
-
-    static void answered(GObject* source, GAsyncResult* result, gpointer data) {
-        const std::unique_ptr<Pending> pending(static_cast<Pending*>(data));
-        const glib::Variant reply(
-            g_dbus_connection_call_finish(G_DBUS_CONNECTION(source), result, nullptr));
-        if (g_cancellable_is_cancelled(pending->cancellable.get())) return;
-        (pending->impl->*pending->answered)(reply.get());
+        call_method(system_bus.get(), {kLoginManager, method, parameters, G_VARIANT_TYPE("(o)")},
+                    cancellable.get(), answer(&Impl::session_found), kMayStartLogind);
     }
 
     void session_found(GVariant* reply) {
@@ -143,7 +132,7 @@ struct ScreenLock::Impl {
             if (!asked_by_pid) {
                 ask_by_pid();
             } else {
-                system_bus.reset();
+                drop(system_bus);
                 ask_screen_savers();
             }
             return;
@@ -158,24 +147,15 @@ struct ScreenLock::Impl {
         }
         subscriptions.emplace_back(system_bus.get(), kLogin, kProperties, "PropertiesChanged",
                                    session_path.c_str(), kLoginSession, &Impl::login_signal, this);
-        g_dbus_connection_call(system_bus.get(), kLogin, session_path.c_str(), kProperties, "Get",
-                               g_variant_new("(ss)", kLoginSession, "LockedHint"),
-                               G_VARIANT_TYPE("(v)"), G_DBUS_CALL_FLAGS_NONE, -1, cancellable.get(),
-                               &Impl::answered, pending_answer(&Impl::hint_read));
+        read_property(
+            system_bus.get(), {kLogin, session_path.c_str(), kLoginSession}, "LockedHint",
+            cancellable.get(), [this](GVariant* value) { hint_read(value); }, kMayStartLogind);
     }
 
-    void hint_read(GVariant* reply) {
+    void hint_read(GVariant* value) {
         bool hint = locked;
-        if (reply != nullptr) {
-            glib::Variant value;
-            {
-                GVariant* inner = nullptr;
-                g_variant_get(reply, "(v)", &inner);
-                value.reset(inner);
-            }
-            if (g_variant_is_of_type(value.get(), G_VARIANT_TYPE_BOOLEAN))
-                hint = g_variant_get_boolean(value.get());
-        }
+        if (value != nullptr && g_variant_is_of_type(value, G_VARIANT_TYPE_BOOLEAN))
+            hint = g_variant_get_boolean(value);
         // A logind too old for the hint still sends Lock and Unlock.
         set(LockSource::Logind, hint);
     }
@@ -201,14 +181,8 @@ struct ScreenLock::Impl {
     // --- the screen saver, on the session bus ---
 
     void ask_screen_savers() {
-        const SessionBusAddress bus = find_session_bus();
-        if (bus.address.empty()) {
-            set(LockSource::None, false);
-            return;
-        }
-        g_dbus_connection_new_for_address(
-            bus.address.c_str(), kBusFlags, nullptr, cancellable.get(), &Impl::bus_ready,
-            new Pending{glib::ref(cancellable.get()), this, nullptr, &Impl::session_bus_ready});
+        open_bus(MessageBus::Session, cancellable.get(),
+                 [this](OpenedBus opened) { session_bus_ready(std::move(opened.connection)); });
     }
 
     void session_bus_ready(glib::Object<GDBusConnection> bus) {
@@ -216,7 +190,7 @@ struct ScreenLock::Impl {
             set(LockSource::None, false);
             return;
         }
-        session_bus = std::move(bus);
+        take(session_bus, std::move(bus));
         screen_saver = 0;
         ask_screen_saver();
     }
@@ -226,11 +200,12 @@ struct ScreenLock::Impl {
         // Listened to before the state is read; dropped again if the service is not there.
         subscriptions.emplace_back(session_bus.get(), service.name, service.name, "ActiveChanged",
                                    nullptr, nullptr, &Impl::screen_saver_signal, this);
-        // Not started for the question: a screen saver that does not run does not lock.
-        g_dbus_connection_call(session_bus.get(), service.name, service.path, service.name,
-                               "GetActive", nullptr, G_VARIANT_TYPE("(b)"),
-                               G_DBUS_CALL_FLAGS_NO_AUTO_START, -1, cancellable.get(),
-                               &Impl::answered, pending_answer(&Impl::screen_saver_answered));
+        call_method(session_bus.get(),
+                    {{service.name, service.path, service.name},
+                     "GetActive",
+                     nullptr,
+                     G_VARIANT_TYPE("(b)")},
+                    cancellable.get(), answer(&Impl::screen_saver_answered), kRunningScreenSaver);
     }
 
     void screen_saver_answered(GVariant* reply) {
@@ -239,7 +214,7 @@ struct ScreenLock::Impl {
             if (++screen_saver < std::size(kScreenSavers)) {
                 ask_screen_saver();
             } else {
-                session_bus.reset();
+                drop(session_bus);
                 set(LockSource::None, false);
             }
             return;

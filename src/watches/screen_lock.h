@@ -2,7 +2,7 @@
 // bus (its Lock and Unlock signals and LockedHint), else the screen saver on the session bus
 // (org.freedesktop.ScreenSaver, then org.gnome.ScreenSaver, ActiveChanged). Everything is asked
 // in the background: nothing waits for either bus, and until an answer comes the session counts
-// as unlocked.
+// as unlocked. Once the bus of the one that tells goes away, nothing tells: unlocked again.
 #pragma once
 
 #include <functional>

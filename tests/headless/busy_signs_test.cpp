@@ -60,6 +60,19 @@ TEST(BusySigns, KdesNotificationServerInhibited) {
     EXPECT_TRUE(followed.becomes(false));
 }
 
+// Busy when the bus goes away: nothing can say otherwise any more, so nothing says busy.
+TEST(BusySigns, TheBussSignsGoWithIt) {
+    OnABus session("KDE");
+    FakeNotificationServer server(session.bus, {}, false);
+    Followed followed;
+    ASSERT_TRUE(followed.settles());
+    server.set_inhibited(true);
+    ASSERT_TRUE(followed.becomes(true));
+    session.bus.kill_daemon();
+    EXPECT_TRUE(followed.becomes(false));
+    EXPECT_EQ(followed.signs.detectable(), false);
+}
+
 // Flag 8 is the inhibitor that keeps the session from going idle, as a presentation or a video
 // player sets it; the others (log out, suspend) are no sign.
 TEST(BusySigns, GnomesSessionManagerIdleInhibitor) {

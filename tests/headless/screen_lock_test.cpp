@@ -135,6 +135,31 @@ TEST(ScreenLock, NothingThereOrNoBusesAtAll) {
     }
 }
 
+// The bus of the one that tells goes away while the session is locked: nothing can unlock it any
+// more, so it no longer counts as locked.
+TEST(ScreenLock, TheTellersBusGoneNothingTellsAndNothingIsLocked) {
+    for (const bool logind : {true, false}) {
+        SCOPED_TRACE(logind ? "logind" : "the screen saver");
+        Buses buses;
+        // Without the session's id, and its process unknown to logind: the screen saver tells.
+        const ScopedEnv session_id("XDG_SESSION_ID", logind ? "7" : nullptr);
+        FakeLogin login(buses.system, {"7", false, false});
+        FakeScreenSaver saver(buses.session, FakeScreenSaver::Kind::Freedesktop);
+        Watched watched;
+        ASSERT_TRUE(watched.settles());
+        EXPECT_EQ(watched.lock.source(), logind ? LockSource::Logind : LockSource::ScreenSaver);
+        if (logind) {
+            login.lock();
+        } else {
+            saver.set_active(true);
+        }
+        ASSERT_TRUE(watched.becomes(true));
+        (logind ? buses.system : buses.session).kill_daemon();
+        EXPECT_TRUE(watched.becomes(false));
+        EXPECT_EQ(watched.lock.source(), LockSource::None);
+    }
+}
+
 // A system bus that takes the connection and never answers: the watch is made all the same,
 // and says it is still asking.
 TEST(ScreenLock, NothingWaitsForASilentSystemBus) {

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -107,6 +108,12 @@ PrivateBus::~PrivateBus() {
         std::error_code ignored;
         std::filesystem::remove_all(directory_, ignored);
     }
+}
+
+void PrivateBus::kill_daemon() {
+    if (!daemon_) return;
+    daemon_->kill(SIGKILL);
+    daemon_->wait(std::chrono::seconds(10));
 }
 
 GDBusConnection* PrivateBus::connect() const {

@@ -44,6 +44,10 @@ public:
                        std::chrono::milliseconds timeout = std::chrono::seconds(10)) const;
     bool has_owner(const std::string& name) const;
 
+    // Kills the daemon, as a crash would: every connection to the bus closes at once, and the
+    // processes on it are left to fend for themselves.
+    void kill_daemon();
+
     // The processes connected to the bus now, this one apart.
     std::vector<pid_t> client_processes() const;
     // Ends them (SIGTERM, then SIGKILL after a grace time).
