@@ -40,9 +40,8 @@ bool TimerApp::OnInit() {
     history_ = std::make_unique<RunHistory>(folder);
     timer_ = std::make_unique<RunningTimer>(*history_);
     TimerControl& control = *this;
-    desktop_ = std::make_unique<DesktopViews>(
-        timer_->session(), timer_->settings(), control, folder, [this] { ExitMainLoop(); },
-        interface_texts());
+    desktop_ = std::make_unique<DesktopViews>(timer_->session(), timer_->settings(), control,
+                                              folder, interface_texts());
     open_main_window();
     run_first_command();
     // The bus and the panel once the window is on its way to the screen: the first connection
@@ -116,3 +115,5 @@ void TimerApp::set_task(const std::string& task) {
     // Named for the work to come: no window needs to open for it.
     timer_->session().set_task(task);
 }
+
+void TimerApp::quit() { ExitMainLoop(); }

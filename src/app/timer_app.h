@@ -42,6 +42,7 @@ private:
     void show_statistics() override;
     bool extend(long minutes) override;
     void set_task(const std::string& task) override;
+    void quit() override;
 
     std::unique_ptr<FolderLock> lock_;
     ParsedCommand first_;

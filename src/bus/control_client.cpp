@@ -99,6 +99,9 @@ std::optional<std::string> ControlClient::send(const ParsedCommand& parsed,
         case Command::Toggle:
             method = "Toggle";
             break;
+        case Command::Quit:
+            method = "Quit";
+            break;
         case Command::Run:
         case Command::Show:
             method = "Activate";

@@ -17,7 +17,8 @@ inline constexpr const char* kInterface = "org.wbtimer.timer.Control";
 inline constexpr const char* kNothingToExtendError = "org.wbtimer.timer.NothingToExtend";
 
 // Start(u preset), Next(), Toggle(), Show(), ShowStatistics(), Status() -> (s state, s time),
-// Activate(a{sv} platform_data), Extend(u minutes), SetTask(s task), and the properties. Activate
+// Activate(a{sv} platform_data), Extend(u minutes), SetTask(s task), Quit(), and the properties.
+// Quit() ends the timer, as its panel menu's last entry does, once it has answered. Activate
 // is Show with what a launcher hands the program that it starts, as org.freedesktop.Application's
 // Activate takes it:
 // "activation-token" (s), the Wayland compositor's leave to take the focus (XDG_ACTIVATION_TOKEN),
@@ -39,7 +40,8 @@ inline constexpr const char* kNothingToExtendError = "org.wbtimer.timer.NothingT
 //   timer of its own, as ceil((EndsAt - now) / 1 s) seconds.
 // - Remaining: the seconds left (while paused, what the window shows); readable at any time,
 //   sent along with every announcement.
-// - Time: what the window's label shows ("24:59"); readable at any time, never announced.
+// - Time: the time left as the window's label shows it ("24:59"), from the start of a countdown
+//   on (the label shows it from the first tick); readable at any time, never announced.
 // - Folder: the folder the timer runs in.
 // - Task: the task of the current and next work periods; "" for none. Announced when it
 //   changes.
@@ -65,6 +67,7 @@ inline constexpr const char* kIntrospection = R"(<node>
     <method name="SetTask">
       <arg name="task" type="s" direction="in"/>
     </method>
+    <method name="Quit"/>
     <property name="State" type="s" access="read"/>
     <property name="PauseReason" type="s" access="read"/>
     <property name="EndsAt" type="x" access="read"/>

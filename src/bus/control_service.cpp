@@ -51,6 +51,8 @@ struct ControlService::Impl {
 
     ~Impl() {
         g_cancellable_cancel(cancellable.get());
+        // The answers given last (to Quit, say) leave before the connection goes.
+        if (connection) g_dbus_connection_flush_sync(connection.get(), nullptr, nullptr);
         if (name_id != 0) g_bus_unown_name(name_id);
         if (object_id != 0) g_dbus_connection_unregister_object(connection.get(), object_id);
     }
@@ -156,6 +158,9 @@ struct ControlService::Impl {
             }
             g_dbus_method_invocation_return_value(invocation, nullptr);
             self->control.set_task(task);
+        } else if (name == "Quit") {
+            g_dbus_method_invocation_return_value(invocation, nullptr);
+            self->control.quit();
         } else if (name == "Status") {
             g_dbus_method_invocation_return_value(
                 invocation,

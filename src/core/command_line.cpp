@@ -147,7 +147,7 @@ ParsedCommand parse_one(Arguments& args) {
     static constexpr std::pair<std::string_view, Command> kAlone[] = {
         {"--toggle", Command::Toggle}, {"--next", Command::Next},       {"--show", Command::Show},
         {"--status", Command::Status}, {"--stats", Command::Stats},     {"--help", Command::Help},
-        {"-h", Command::Help},         {"--version", Command::Version},
+        {"-h", Command::Help},         {"--version", Command::Version}, {"--quit", Command::Quit},
     };
     for (const auto& [name, alone] : kAlone) {
         if (args.current() == name) return command(alone);
@@ -207,7 +207,7 @@ std::string usage_text() {
     return N_(
         "使い方 / Usage: wbtimer [--start 1|2|3 | --next | --toggle | --extend [N] | --show |\n"
         "                        --status | --stats | --task TEXT |\n"
-        "                        --export runs|days|tasks | --help | --version]\n"
+        "                        --export runs|days|tasks | --quit | --help | --version]\n"
         "  (なし / none)   "
         "タイマーを起動します。このフォルダーで動いていればそのウィンドウを表示します\n"
         "                  start the timer, or show the one running in this folder\n"
@@ -232,14 +232,17 @@ std::string usage_text() {
         "                  CSV: date,work_minutes,break_minutes,work_runs\n"
         "  --export tasks  作業内容ごとの作業時間を CSV で出力します / print the work of each\n"
         "                  task as CSV: task,work_minutes,work_runs\n"
+        "  --quit          タイマーを終了します / end the timer\n"
         "  --help          この説明を表示します / print this help\n"
         "  --version       バージョンを表示します / print the version\n"
-        "このフォルダーのタイマーを操作します。--toggle、--status、--extend は、タイマーが\n"
+        "このフォルダーのタイマーを操作します。--toggle、--status、--extend、--quit "
+        "は、タイマーが\n"
         "動いていなければ 1 で終了します（--extend は延長できる期間がないときも）。--start、\n"
         "--next、--show、--stats、--task はタイマーを起動します。--export は\n"
         "タイマーや画面なしでこのフォルダーの history.db とログを読み、記録がなければ 1 "
         "で終了します。\n"
-        "The timer of the current folder is controlled. --toggle, --status and --extend exit\n"
+        "The timer of the current folder is controlled. --toggle, --status, --extend and --quit "
+        "exit\n"
         "with 1 when none runs there (--extend also when there is nothing to extend); --start,\n"
         "--next, --show, --stats and --task start it. --export reads\n"
         "history.db and the log in the current folder without a timer or a display, and exits\n"

@@ -23,6 +23,7 @@ enum class Command {
     Invalid,  // anything else: what was wrong and where to look, on standard error, exit 2
     Task,     // --task TEXT: the task of the current and next work runs; an empty text clears it
     Version,  // --version: print the program's name and version
+    Quit,     // --quit: end the timer that runs in this folder
 };
 
 // What --export writes: every run, the totals of every day, or the work of every task.

@@ -26,4 +26,6 @@ public:
     // Sets the task of the current and next work periods, as normalize_task keeps it and
     // task_fits allows; empty clears it.
     virtual void set_task(const std::string& task) = 0;
+    // Ends the timer, as the panel menu's last entry does.
+    virtual void quit() = 0;
 };

@@ -11,7 +11,7 @@
 namespace {
 
 // Each entry by name: a new one never shifts the others.
-PanelActions panel_actions(TimerControl& control, std::function<void()> quit) {
+PanelActions panel_actions(TimerControl& control) {
     PanelActions actions;
     actions.start_preset = [&control](Preset preset) {
         control.start_preset(preset, StartedBy::Panel);
@@ -20,7 +20,7 @@ PanelActions panel_actions(TimerControl& control, std::function<void()> quit) {
     // A panel host hands on no activation token.
     actions.show_window = [&control] { control.show_main_window(""); };
     actions.show_statistics = [&control] { control.show_statistics(); };
-    actions.quit = std::move(quit);
+    actions.quit = [&control] { control.quit(); };
     actions.start_next = [&control] { control.start_next(StartedBy::Panel); };
     actions.extend = [&control] { control.extend(0); };
     actions.set_task = [&control](const std::string& task) { control.set_task(task); };
@@ -44,12 +44,11 @@ const char* pause_reason_word(PauseReason reason) {
 }  // namespace
 
 DesktopViews::DesktopViews(TimerSession& session, const IniFile& settings, TimerControl& control,
-                           std::string folder, std::function<void()> quit, const Translator& texts)
+                           std::string folder, const Translator& texts)
     : session_(session),
       settings_(settings),
       control_(control),
       folder_(std::move(folder)),
-      quit_(std::move(quit)),
       texts_(texts),
       notifications_([this](const std::string& action) { on_notification_action(action); }) {
     session_.add_observer(this);
@@ -58,8 +57,7 @@ DesktopViews::DesktopViews(TimerSession& session, const IniFile& settings, Timer
 void DesktopViews::appear() {
     if (bus_) return;
     bus_ = std::make_unique<ControlService>(control_, folder_);
-    panel_ =
-        std::make_unique<PanelIndicator>("img/timer.ico", panel_actions(control_, quit_), texts_);
+    panel_ = std::make_unique<PanelIndicator>("img/timer.ico", panel_actions(control_), texts_);
     // Told anew what stands, now that there is somewhere to show it.
     session_.remove_observer(this);
     session_.add_observer(this);

@@ -19,11 +19,10 @@ class TimerSession;
 class DesktopViews : private SessionObserver {
 public:
     // session, its settings, control and texts must outlive this object; it follows session
-    // from now on, and the notifications follow it at once. quit ends the program (the panel
-    // menu's last entry). texts translates what the panel and the notifications say.
+    // from now on, and the notifications follow it at once. texts translates what the panel and
+    // the notifications say.
     DesktopViews(TimerSession& session, const IniFile& settings, TimerControl& control,
-                 std::string folder, std::function<void()> quit,
-                 const Translator& texts = source_texts());
+                 std::string folder, const Translator& texts = source_texts());
     ~DesktopViews() override;
     DesktopViews(const DesktopViews&) = delete;
     DesktopViews& operator=(const DesktopViews&) = delete;
@@ -53,7 +52,6 @@ private:
     const IniFile& settings_;
     TimerControl& control_;
     const std::string folder_;
-    std::function<void()> quit_;
     const Translator& texts_;
     ControlStatus status_;  // what the bus shows
     DesktopNotifications notifications_;

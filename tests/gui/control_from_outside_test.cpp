@@ -228,6 +228,25 @@ TEST(CommandLine, ArgumentsUsageAndVersion) {
     EXPECT_TRUE(wait_for_windows(0).empty());
 }
 
+// --quit ends the timer of the folder, as its panel's last entry does, and the folder is free for
+// the next; with none running, it says so.
+TEST(CommandLine, QuitEndsTheTimerOfTheFolder) {
+    WorkDir dir(config_with({}));
+    {
+        Program none({"--quit"});
+        EXPECT_EQ(none.exit_code(), 1);
+        EXPECT_NE(none.errors().find("no timer runs"), std::string::npos) << none.errors();
+    }
+    Program timer({"--start", "1"});
+    ASSERT_TRUE(wait_for_timer_status(PROGRAM_PATH, "running (25:00|24:[45].)"));
+    Program quit({"--quit"});
+    EXPECT_EQ(quit.exit_code(), 0) << quit.errors();
+    const auto ended = timer.wait(10s);
+    ASSERT_TRUE(ended) << "the timer runs on";
+    EXPECT_TRUE(WIFEXITED(*ended) && WEXITSTATUS(*ended) == 0);
+    EXPECT_EQ(Program({"--status"}).exit_code(), 1);
+}
+
 // --extend reaches the running countdown over the bus; with nothing to extend, it says so.
 TEST(CommandLine, ExtendMovesTheEndOrSaysThereIsNothing) {
     WorkDir dir(config_with({{"button/btn1_time", "3"}}));

@@ -33,7 +33,7 @@ TEST(DesktopViews, ThePanelFollowsTheWindowAndItsMenuDrivesIt) {
     TestTimer timer;
     MainWindow* w = timer.open_window();
     SessionControl control(timer.session());
-    DesktopViews views(timer.session(), timer.settings(), control, dir.path(), [] {});
+    DesktopViews views(timer.session(), timer.settings(), control, dir.path());
     views.appear();
 
     const auto item = watcher.wait_for_item();
@@ -84,7 +84,7 @@ TEST(DesktopViews, ThePanelsNextEntryFollowsTheCycle) {
     TestTimer timer;
     MainWindow* w = timer.open_window();
     SessionControl control(timer.session());
-    DesktopViews views(timer.session(), timer.settings(), control, dir.path(), [] {});
+    DesktopViews views(timer.session(), timer.settings(), control, dir.path());
     views.appear();
     const auto item = watcher.wait_for_item();
     ASSERT_TRUE(item);

@@ -166,7 +166,7 @@ TEST(TaskFromOutside, ThePanelsSubmenuOffersTheRecentTasks) {
     TestTimer timer(&fixture.history());
     timer.open_window();
     SessionControl control(timer.session());
-    DesktopViews views(timer.session(), timer.settings(), control, dir.path(), [] {});
+    DesktopViews views(timer.session(), timer.settings(), control, dir.path());
     views.appear();
     const auto item = watcher.wait_for_item();
     ASSERT_TRUE(item);

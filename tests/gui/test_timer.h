@@ -39,6 +39,7 @@ private:
     void show_statistics() override;
     bool extend(long minutes) override { return session().extend(minutes); }
     void set_task(const std::string& task) override { session().set_task(task); }
+    void quit() override {}
 
     std::unique_ptr<RunHistory> own_history_;
     RunHistory* history_;

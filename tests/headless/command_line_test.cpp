@@ -26,6 +26,8 @@ TEST(CommandLine, ParsesEachCommandAndRefusesTheRest) {
         {{"--status"}, Command::Status, 0},
         {{"--stats"}, Command::Stats, 0},
         {{"--version"}, Command::Version, 0},
+        {{"--quit"}, Command::Quit, 0},
+        {{"--quit", "now"}, Command::Invalid, 0},
         {{"--version", "2"}, Command::Invalid, 0},
         {{"--version=1"}, Command::Invalid, 0},
         {{"--export", "runs"}, Command::Export, 0, ExportKind::Runs},

@@ -19,6 +19,8 @@ public:
         return session_.extend(minutes > 0 ? minutes : session_.extend_minutes());
     }
     void set_task(const std::string& task) override { session_.set_task(task); }
+    void quit() override { ++quits; }
+    int quits = 0;
 
 private:
     TimerSession& session_;
