@@ -110,7 +110,7 @@ TYPED_TEST_P(IdleWatchContract, AwayOnceWhenNoInputCameForTheThresholdWithTheIdl
     this->driver.input();
     IdleRequestTold away;
     this->when_idle(kThreshold, away);
-    this->driver.pass(kThreshold / 2);
+    this->driver.pass(kThreshold - kThreshold / 10);
     EXPECT_EQ(away.calls, 0) << "not before the threshold";
     ASSERT_TRUE(this->driver.pass_until([&] { return away.calls == 1; }, 4 * kThreshold));
     EXPECT_GE(away.idle, kThreshold);
