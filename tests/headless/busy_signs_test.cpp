@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "child_process.h"
 #include "fake_notification_server.h"
 #include "fake_session_manager.h"
 #include "in_child.h"
@@ -214,19 +215,26 @@ TEST(BusySigns, GnomesBannersSettingOnGnomeOnly) {
     EXPECT_TRUE(passes_in_child([] { banners_case("KDE", false); }));
 }
 
-// Without the schema GSettings would end the program: it is looked up first.
+// Without the schema GSettings would end the program: it is looked up first. GSettings reads its
+// schemas once per process, so the signs are read in a process of its own, never in a fork of this
+// one, which has them from any test before (a GNOME desktop's signs read GNOME's setting).
 TEST(BusySigns, WithoutGnomesSchemaThereIsNoSign) {
     const TestDir dir;
     std::filesystem::create_directories(dir.file("share/glib-2.0/schemas"));
-    EXPECT_TRUE(passes_in_child([&] {
-        const ScopedEnv data("XDG_DATA_DIRS", dir.file("share").c_str());
-        const ScopedEnv schemas("GSETTINGS_SCHEMA_DIR", dir.file("share/glib-2.0/schemas").c_str());
-        const ScopedEnv no_bus("DBUS_SESSION_BUS_ADDRESS", "disabled:");
-        const ScopedEnv desktop("XDG_CURRENT_DESKTOP", "GNOME");
-        Followed followed;
-        ASSERT_TRUE(followed.settles());
-        EXPECT_EQ(followed.signs.detectable(), false);
-    }));
+    const std::map<std::string, std::string> gnome_without_a_bus = {
+        {"DBUS_SESSION_BUS_ADDRESS", "disabled:"},
+        {"XDG_CURRENT_DESKTOP", "GNOME"},
+        {"GSETTINGS_BACKEND", "memory"}};
+    auto without_schema = gnome_without_a_bus;
+    without_schema["XDG_DATA_DIRS"] = dir.file("share");
+    without_schema["GSETTINGS_SCHEMA_DIR"] = dir.file("share/glib-2.0/schemas");
+    ChildProcess missing({BUSY_SIGNS_ONCE_PATH}, {without_schema, "", "", -1});
+    EXPECT_EQ(missing.read_line(10s), "detectable false busy false");
+    EXPECT_EQ(missing.exit_code(), 0) << missing.errors();
+    // And with the schema installed, the same reading tells the setting.
+    ChildProcess installed({BUSY_SIGNS_ONCE_PATH}, {gnome_without_a_bus, "", "", -1});
+    EXPECT_EQ(installed.read_line(10s), "detectable true busy false");
+    EXPECT_EQ(installed.exit_code(), 0) << installed.errors();
 }
 
 }  // namespace
