@@ -1,6 +1,7 @@
 // Whether the user is busy, from the desktop's signs: KDE's notification server and GNOME's
 // session manager as stand-ins on a private bus, Xfce's real settings daemon, GNOME's setting
-// through GSettings' memory backend.
+// through GSettings' memory backend. The busy watch's contract over each sign of the bus, and
+// what is the signs' own (which desktop's switch counts, services that come and go).
 #include "busy_signs.h"
 
 #include <gio/gio.h>
@@ -13,6 +14,7 @@
 #include "fake_notification_server.h"
 #include "fake_session_manager.h"
 #include "in_child.h"
+#include "lock_and_busy_contract.h"
 #include "scoped_env.h"
 #include "silent_bus.h"
 #include "test_dir.h"
@@ -47,29 +49,14 @@ struct Followed {
     }
 };
 
-TEST(BusySigns, KdesNotificationServerInhibited) {
-    OnABus session("KDE");
-    FakeNotificationServer server(session.bus, {}, false);
-    ASSERT_TRUE(server.ok());
-    Followed followed;
-    ASSERT_TRUE(followed.settles());
-    EXPECT_EQ(followed.signs.detectable(), true);
-    EXPECT_FALSE(followed.signs.busy());
-    server.set_inhibited(true);
-    EXPECT_TRUE(followed.becomes(true));
-    server.set_inhibited(false);
-    EXPECT_TRUE(followed.becomes(false));
-}
-
 // Flag 8 is the inhibitor that keeps the session from going idle, as a presentation or a video
-// player sets it; the others (log out, suspend) are no sign.
-TEST(BusySigns, GnomesSessionManagerIdleInhibitor) {
+// player sets it (the contract's sign); the others (log out, suspend) are no sign.
+TEST(BusySigns, OnlyGnomesIdleInhibitorIsASign) {
     OnABus session("GNOME");
     FakeSessionManager manager(session.bus);
     ASSERT_TRUE(manager.ok());
     Followed followed;
     ASSERT_TRUE(followed.settles());
-    EXPECT_EQ(followed.signs.detectable(), true);
     const std::uint32_t suspend = manager.inhibit(4);
     wait_for(200ms);
     EXPECT_FALSE(followed.signs.busy());
@@ -94,28 +81,6 @@ TEST(BusySigns, BusyWhileAnySignSaysSo) {
     EXPECT_TRUE(followed.signs.busy());
     manager.uninhibit(video);
     EXPECT_TRUE(followed.becomes(false));
-}
-
-TEST(BusySigns, NothingTellsWithoutTheServicesOrWithoutABus) {
-    {
-        // A notification server without the property, as most are.
-        OnABus session("XFCE");
-        FakeNotificationServer server(session.bus, {});
-        Followed followed;
-        ASSERT_TRUE(followed.settles());
-        EXPECT_EQ(followed.signs.detectable(), false);
-        EXPECT_FALSE(followed.signs.busy());
-    }
-    const TestDir dir;
-    for (const std::string& address :
-         {std::string("disabled:"), "unix:path=" + dir.file("no-bus-here")}) {
-        const ScopedEnv no_bus("DBUS_SESSION_BUS_ADDRESS", address.c_str());
-        const ScopedEnv desktop("XDG_CURRENT_DESKTOP", "KDE");
-        Followed followed;
-        ASSERT_TRUE(followed.settles()) << address;
-        EXPECT_EQ(followed.signs.detectable(), false) << address;
-        EXPECT_EQ(followed.changes, 1);
-    }
 }
 
 // A bus that takes the connection and never answers holds nothing up; GNOME's setting, which
@@ -153,23 +118,18 @@ TEST(BusySigns, AServiceThatComesLaterOrLeaves) {
     EXPECT_TRUE(wait_until([&] { return followed.signs.detectable() == false; }));
 }
 
-TEST(BusySigns, XfcesDoNotDisturbThroughTheRealSettingsDaemon) {
+// Switched and reset, as Xfce's settings do it (the contract switches it on and off); another
+// property of the channel, or of another channel, is no sign.
+TEST(BusySigns, XfcesSwitchResetIsOffAndNothingElseIsASign) {
     OnABus session("XFCE");
     XfconfDaemon xfconf(session.bus);
     ASSERT_TRUE(xfconf.ok()) << xfconf.problem();
     Followed followed;
     ASSERT_TRUE(followed.settles());
-    EXPECT_EQ(followed.signs.detectable(), true) << "never switched: off";
-    EXPECT_FALSE(followed.signs.busy());
-    ASSERT_TRUE(xfconf.set("xfce4-notifyd", "/do-not-disturb", true));
-    EXPECT_TRUE(followed.becomes(true));
-    ASSERT_TRUE(xfconf.set("xfce4-notifyd", "/do-not-disturb", false));
-    EXPECT_TRUE(followed.becomes(false));
     ASSERT_TRUE(xfconf.set("xfce4-notifyd", "/do-not-disturb", true));
     ASSERT_TRUE(followed.becomes(true));
     ASSERT_TRUE(xfconf.reset("xfce4-notifyd", "/do-not-disturb"));
     EXPECT_TRUE(followed.becomes(false));
-    // Another property of the channel, or of another channel, is no sign.
     ASSERT_TRUE(xfconf.set("xfce4-notifyd", "/do-fade-animation", true));
     ASSERT_TRUE(xfconf.set("xfwm4", "/do-not-disturb", true));
     wait_for(200ms);
@@ -237,4 +197,92 @@ TEST(BusySigns, WithoutGnomesSchemaThereIsNoSign) {
     EXPECT_EQ(installed.exit_code(), 0) << installed.errors();
 }
 
+// The busy watch's contract over each of the bus's signs, on the desktop that has it.
+struct KdesNotificationServer {
+    static constexpr const char* kName = "KdesNotificationServer";
+    OnABus session{"KDE"};
+    FakeNotificationServer server{session.bus, {}, false};
+    BusySigns signs;
+
+    BusyWatch& watch() { return signs; }
+    void answer() { EXPECT_TRUE(server.ok()); }
+    void set(bool busy) { server.set_inhibited(busy); }
+    void settle() { wait_for(200ms); }
+};
+
+// On any desktop: a presentation keeps the session from going idle. GNOME's own setting is left
+// out of this process (see above).
+struct GnomesSessionManager {
+    static constexpr const char* kName = "GnomesSessionManager";
+    OnABus session{nullptr};
+    FakeSessionManager manager{session.bus};
+    BusySigns signs;
+    std::uint32_t presentation = 0;
+
+    BusyWatch& watch() { return signs; }
+    void answer() { EXPECT_TRUE(manager.ok()); }
+    void set(bool busy) {
+        if (busy) {
+            presentation = manager.inhibit(8);
+        } else {
+            manager.uninhibit(presentation);
+        }
+    }
+    void settle() { wait_for(200ms); }
+};
+
+struct XfcesSettingsDaemon {
+    static constexpr const char* kName = "XfcesSettingsDaemon";
+    OnABus session{"XFCE"};
+    XfconfDaemon xfconf{session.bus};
+    BusySigns signs;
+
+    BusyWatch& watch() { return signs; }
+    void answer() { EXPECT_TRUE(xfconf.ok()) << xfconf.problem(); }
+    void set(bool busy) { EXPECT_TRUE(xfconf.set("xfce4-notifyd", "/do-not-disturb", busy)); }
+    void settle() { wait_for(200ms); }
+};
+
+// Where nothing tells: a notification server without the property, as most are; no bus at all;
+// none where the address says.
+struct AServerWithoutInhibited {
+    static constexpr const char* kName = "AServerWithoutInhibited";
+    OnABus session{"XFCE"};
+    FakeNotificationServer server{session.bus, {}};
+    BusySigns signs;
+
+    BusyWatch& watch() { return signs; }
+    void answer() {}
+    void settle() { wait_for(200ms); }
+};
+
+struct NoBusAtAll {
+    static constexpr const char* kName = "NoBus";
+    ScopedEnv address{"DBUS_SESSION_BUS_ADDRESS", "disabled:"};
+    ScopedEnv desktop{"XDG_CURRENT_DESKTOP", "KDE"};
+    BusySigns signs;
+
+    BusyWatch& watch() { return signs; }
+    void answer() {}
+    void settle() { wait_for(200ms); }
+};
+
+struct NoBusAtItsAddress {
+    static constexpr const char* kName = "NoBusAtItsAddress";
+    TestDir dir;
+    ScopedEnv address{"DBUS_SESSION_BUS_ADDRESS", ("unix:path=" + dir.file("no-bus-here")).c_str()};
+    ScopedEnv desktop{"XDG_CURRENT_DESKTOP", "KDE"};
+    BusySigns signs;
+
+    BusyWatch& watch() { return signs; }
+    void answer() {}
+    void settle() { wait_for(200ms); }
+};
+
+using Signs = ::testing::Types<KdesNotificationServer, GnomesSessionManager, XfcesSettingsDaemon>;
+using NoSign = ::testing::Types<AServerWithoutInhibited, NoBusAtAll, NoBusAtItsAddress>;
+
 }  // namespace
+
+INSTANTIATE_TYPED_TEST_SUITE_P(BusySigns, BusyWatchContract, Signs, DriverNames);
+INSTANTIATE_TYPED_TEST_SUITE_P(BusySigns, BusyWatchWithoutASign, NoSign, DriverNames);
