@@ -198,29 +198,33 @@ TEST(BusySigns, WithoutGnomesSchemaThereIsNoSign) {
 }
 
 // The busy watch's contract over each of the bus's signs, on the desktop that has it.
+template <typename Desktop>
+class SignDriver : public BusyWatchDriver {
+public:
+    BusyWatch& watch() override { return signs_; }
+    void answer() override { EXPECT_TRUE(desktop_.ok()); }
+    void set(bool busy) override { desktop_.set(busy); }
+    void settle() override { wait_for(200ms); }
+
+private:
+    Desktop desktop_;
+    BusySigns signs_;
+};
+
 struct KdesNotificationServer {
-    static constexpr const char* kName = "KdesNotificationServer";
     OnABus session{"KDE"};
     FakeNotificationServer server{session.bus, {}, false};
-    BusySigns signs;
-
-    BusyWatch& watch() { return signs; }
-    void answer() { EXPECT_TRUE(server.ok()); }
+    bool ok() const { return server.ok(); }
     void set(bool busy) { server.set_inhibited(busy); }
-    void settle() { wait_for(200ms); }
 };
 
 // On any desktop: a presentation keeps the session from going idle. GNOME's own setting is left
 // out of this process (see above).
 struct GnomesSessionManager {
-    static constexpr const char* kName = "GnomesSessionManager";
     OnABus session{nullptr};
     FakeSessionManager manager{session.bus};
-    BusySigns signs;
     std::uint32_t presentation = 0;
-
-    BusyWatch& watch() { return signs; }
-    void answer() { EXPECT_TRUE(manager.ok()); }
+    bool ok() const { return manager.ok(); }
     void set(bool busy) {
         if (busy) {
             presentation = manager.inhibit(8);
@@ -228,61 +232,57 @@ struct GnomesSessionManager {
             manager.uninhibit(presentation);
         }
     }
-    void settle() { wait_for(200ms); }
 };
 
 struct XfcesSettingsDaemon {
-    static constexpr const char* kName = "XfcesSettingsDaemon";
     OnABus session{"XFCE"};
     XfconfDaemon xfconf{session.bus};
-    BusySigns signs;
-
-    BusyWatch& watch() { return signs; }
-    void answer() { EXPECT_TRUE(xfconf.ok()) << xfconf.problem(); }
+    bool ok() const { return xfconf.ok(); }
     void set(bool busy) { EXPECT_TRUE(xfconf.set("xfce4-notifyd", "/do-not-disturb", busy)); }
-    void settle() { wait_for(200ms); }
 };
 
 // Where nothing tells: a notification server without the property, as most are; no bus at all;
 // none where the address says.
+template <typename Place>
+class NoSign : public BusyWatchPlace {
+public:
+    BusyWatch& watch() override { return signs_; }
+    void settle() override { wait_for(200ms); }
+
+private:
+    Place place_;
+    BusySigns signs_;
+};
+
 struct AServerWithoutInhibited {
-    static constexpr const char* kName = "AServerWithoutInhibited";
     OnABus session{"XFCE"};
     FakeNotificationServer server{session.bus, {}};
-    BusySigns signs;
-
-    BusyWatch& watch() { return signs; }
-    void answer() {}
-    void settle() { wait_for(200ms); }
 };
 
 struct NoBusAtAll {
-    static constexpr const char* kName = "NoBus";
     ScopedEnv address{"DBUS_SESSION_BUS_ADDRESS", "disabled:"};
     ScopedEnv desktop{"XDG_CURRENT_DESKTOP", "KDE"};
-    BusySigns signs;
-
-    BusyWatch& watch() { return signs; }
-    void answer() {}
-    void settle() { wait_for(200ms); }
 };
 
 struct NoBusAtItsAddress {
-    static constexpr const char* kName = "NoBusAtItsAddress";
     TestDir dir;
     ScopedEnv address{"DBUS_SESSION_BUS_ADDRESS", ("unix:path=" + dir.file("no-bus-here")).c_str()};
     ScopedEnv desktop{"XDG_CURRENT_DESKTOP", "KDE"};
-    BusySigns signs;
-
-    BusyWatch& watch() { return signs; }
-    void answer() {}
-    void settle() { wait_for(200ms); }
 };
-
-using Signs = ::testing::Types<KdesNotificationServer, GnomesSessionManager, XfcesSettingsDaemon>;
-using NoSign = ::testing::Types<AServerWithoutInhibited, NoBusAtAll, NoBusAtItsAddress>;
 
 }  // namespace
 
-INSTANTIATE_TYPED_TEST_SUITE_P(BusySigns, BusyWatchContract, Signs, DriverNames);
-INSTANTIATE_TYPED_TEST_SUITE_P(BusySigns, BusyWatchWithoutASign, NoSign, DriverNames);
+INSTANTIATE_TEST_SUITE_P(
+    BusySigns, BusyWatchContract,
+    ::testing::Values(
+        driver_named<BusyWatchDriver, SignDriver<KdesNotificationServer>>("KdesNotificationServer"),
+        driver_named<BusyWatchDriver, SignDriver<GnomesSessionManager>>("GnomesSessionManager"),
+        driver_named<BusyWatchDriver, SignDriver<XfcesSettingsDaemon>>("XfcesSettingsDaemon")),
+    DriverName());
+INSTANTIATE_TEST_SUITE_P(
+    BusySigns, BusyWatchWithoutASign,
+    ::testing::Values(
+        driver_named<BusyWatchPlace, NoSign<AServerWithoutInhibited>>("AServerWithoutInhibited"),
+        driver_named<BusyWatchPlace, NoSign<NoBusAtAll>>("NoBus"),
+        driver_named<BusyWatchPlace, NoSign<NoBusAtItsAddress>>("NoBusAtItsAddress")),
+    DriverName());

@@ -135,11 +135,16 @@ struct MadeChain {
     }
 };
 
-using ChainWithoutTheMonitor = WithoutTheIdleMonitor<MadeChain, ABusWithNobodyOnIt>;
-
 }  // namespace
 
-INSTANTIATE_TYPED_TEST_SUITE_P(FirstIdleWatch, IdleWatchContract,
-                               OnTheIdleMonitorStandIn<MadeChain>, DriverNames);
-INSTANTIATE_TYPED_TEST_SUITE_P(FirstIdleWatch, IdleWatchWithoutASource, ChainWithoutTheMonitor,
-                               DriverNames);
+INSTANTIATE_TEST_SUITE_P(
+    FirstIdleWatch, IdleWatchContract,
+    ::testing::Values(
+        driver_named<IdleWatchDriver, OnTheIdleMonitorStandIn<MadeChain>>("OnTheStandIn")),
+    DriverName());
+INSTANTIATE_TEST_SUITE_P(
+    FirstIdleWatch, IdleWatchWithoutASource,
+    ::testing::Values(
+        driver_named<IdleWatchDriver, WithoutTheIdleMonitor<MadeChain, ABusWithNobodyOnIt>>(
+            "NobodyOwnsTheName")),
+    DriverName());

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "fake_idle_monitor.h"
+#include "idle_watch_contract.h"
 #include "private_bus.h"
 #include "scoped_env.h"
 #include "session_ports.h"
@@ -63,79 +64,72 @@ private:
     const FakeIdleMonitor& fake_;
 };
 
-// Made: what makes the watch under test, once the stand-in is on the bus.
-template <typename Made>
-struct OnTheIdleMonitorStandIn {
-    using Duration = IdleWatch::Duration;
-    static constexpr const char* kName = "OnTheStandIn";
-    static constexpr Duration kThreshold = std::chrono::minutes(1);
-    static constexpr bool kCountsFromLastInput = true;
-
-    PrivateBus bus;
-    ScopedEnv address{"DBUS_SESSION_BUS_ADDRESS", bus.address().c_str()};
-    FakeIdleMonitor fake{bus};
-    std::unique_ptr<IdleWatch> made = Made::make();
-    TakenByTheStandIn taken{*made, fake};
-    unsigned fired_seen = 0;
-
-    IdleWatch& watch() { return taken; }
-    void answer() {}
-    void input() { fake.input(); }
-    void pass(Duration time) {
-        fake.pass(time);
+// Make: what makes the watch under test, once the stand-in is on the bus.
+template <typename Make>
+class OnTheIdleMonitorStandIn : public IdleWatchDriver {
+public:
+    IdleWatch& watch() override { return taken_; }
+    Duration threshold() const override { return std::chrono::minutes(1); }
+    void input() override { fake_.input(); }
+    void pass(Duration time) override {
+        fake_.pass(time);
         settle();
     }
-    bool pass_until(const std::function<bool()>& done, Duration limit) {
-        for (Duration passed{0};; passed += kThreshold / 10) {
+    bool pass_until(const std::function<bool()>& done, Duration limit) override {
+        for (Duration passed{0};; passed += threshold() / 10) {
             // What the stand-in told reaches the watch in a few messages.
             if (fired_since_asked() ? wait_until(done) : done()) return true;
             if (passed >= limit) return false;
-            fake.pass(kThreshold / 10);
+            fake_.pass(threshold() / 10);
         }
     }
-    void settle() {
+    void settle() override {
         if (fired_since_asked()) wait_for(std::chrono::milliseconds(200));
     }
-    Duration idle() const { return fake.idle(); }
+    Duration idle() const override { return fake_.idle(); }
 
 private:
     bool fired_since_asked() {
-        const bool fired = fake.fired() != fired_seen;
-        fired_seen = fake.fired();
+        const bool fired = fake_.fired() != fired_seen_;
+        fired_seen_ = fake_.fired();
         return fired;
     }
+
+    PrivateBus bus_;
+    ScopedEnv address_{"DBUS_SESSION_BUS_ADDRESS", bus_.address().c_str()};
+    FakeIdleMonitor fake_{bus_};
+    std::unique_ptr<IdleWatch> made_ = Make::make();
+    TakenByTheStandIn taken_{*made_, fake_};
+    unsigned fired_seen_ = 0;
 };
 
 // Places without GNOME's compositor: a bus with nobody on it, no bus at all, none where the
 // address says.
 struct ABusWithNobodyOnIt {
-    static constexpr const char* kName = "NobodyOwnsTheName";
     PrivateBus bus;
     ScopedEnv address{"DBUS_SESSION_BUS_ADDRESS", bus.address().c_str()};
 };
 struct NoBusAtAll {
-    static constexpr const char* kName = "NoBus";
     ScopedEnv address{"DBUS_SESSION_BUS_ADDRESS", "disabled:"};
 };
 struct NoBusAtItsAddress {
-    static constexpr const char* kName = "NoBusAtItsAddress";
     TestDir dir;
     ScopedEnv address{"DBUS_SESSION_BUS_ADDRESS", ("unix:path=" + dir.file("none")).c_str()};
 };
 
-// A place where the stand-in is missing, for the watch Made makes.
-template <typename Made, typename Place>
-struct WithoutTheIdleMonitor {
-    using Duration = IdleWatch::Duration;
-    static constexpr const char* kName = Place::kName;
-    static constexpr Duration kThreshold = std::chrono::minutes(1);
+// A place where the stand-in is missing, for the watch Make makes.
+template <typename Make, typename Place>
+class WithoutTheIdleMonitor : public IdleWatchDriver {
+public:
+    IdleWatch& watch() override { return *made_; }
+    Duration threshold() const override { return std::chrono::minutes(1); }
+    void input() override {}
+    void pass(Duration) override { settle(); }
+    bool pass_until(const std::function<bool()>& done, Duration) override { return done(); }
+    void settle() override { wait_for(std::chrono::milliseconds(100)); }
+    Duration idle() const override { return Duration(0); }
 
-    Place place;
-    std::unique_ptr<IdleWatch> made = Made::make();
-
-    IdleWatch& watch() { return *made; }
-    void answer() {}
-    void input() {}
-    void pass(Duration) { settle(); }
-    void settle() { wait_for(std::chrono::milliseconds(100)); }
+private:
+    Place place_;
+    std::unique_ptr<IdleWatch> made_ = Make::make();
 };

@@ -123,12 +123,19 @@ TEST(MutterIdleMonitor, ACompositorThatComesBackGetsTheWatchAgain) {
     EXPECT_EQ(watched.monitor.detectable(), true);
 }
 
-using Without = ::testing::Types<WithoutTheIdleMonitor<MadeMonitor, ABusWithNobodyOnIt>,
-                                 WithoutTheIdleMonitor<MadeMonitor, NoBusAtAll>,
-                                 WithoutTheIdleMonitor<MadeMonitor, NoBusAtItsAddress>>;
-
 }  // namespace
 
-INSTANTIATE_TYPED_TEST_SUITE_P(MutterIdleMonitor, IdleWatchContract,
-                               OnTheIdleMonitorStandIn<MadeMonitor>, DriverNames);
-INSTANTIATE_TYPED_TEST_SUITE_P(MutterIdleMonitor, IdleWatchWithoutASource, Without, DriverNames);
+INSTANTIATE_TEST_SUITE_P(
+    MutterIdleMonitor, IdleWatchContract,
+    ::testing::Values(
+        driver_named<IdleWatchDriver, OnTheIdleMonitorStandIn<MadeMonitor>>("OnTheStandIn")),
+    DriverName());
+INSTANTIATE_TEST_SUITE_P(
+    MutterIdleMonitor, IdleWatchWithoutASource,
+    ::testing::Values(
+        driver_named<IdleWatchDriver, WithoutTheIdleMonitor<MadeMonitor, ABusWithNobodyOnIt>>(
+            "NobodyOwnsTheName"),
+        driver_named<IdleWatchDriver, WithoutTheIdleMonitor<MadeMonitor, NoBusAtAll>>("NoBus"),
+        driver_named<IdleWatchDriver, WithoutTheIdleMonitor<MadeMonitor, NoBusAtItsAddress>>(
+            "NoBusAtItsAddress")),
+    DriverName());

@@ -23,61 +23,70 @@ struct Buses {
     ScopedEnv session_address{"DBUS_SESSION_BUS_ADDRESS", session.address().c_str()};
 };
 
+template <typename Desktop>
+class LockDriver : public LockWatchDriver {
+public:
+    LockWatch& watch() override { return lock_; }
+    void answer() override { EXPECT_TRUE(desktop_.ok()); }
+    void set(bool locked) override { desktop_.set(locked); }
+    void settle() override { wait_for(200ms); }
+
+private:
+    Desktop desktop_;
+    ScreenLockWatch lock_;
+};
+
 struct LogindsSession {
-    static constexpr const char* kName = "LogindsSession";
     Buses buses;
     ScopedEnv session_id{"XDG_SESSION_ID", "7"};
     FakeLogin login{buses.system, {}};
-    ScreenLockWatch lock;
-
-    LockWatch& watch() { return lock; }
-    void answer() { EXPECT_TRUE(login.ok()); }
+    bool ok() const { return login.ok(); }
     void set(bool locked) { locked ? login.lock() : login.unlock(); }
-    void settle() { wait_for(200ms); }
 };
 
 // Where logind knows no session of this process.
 template <FakeScreenSaver::Kind kind>
 struct AScreenSaver {
-    static constexpr const char* kName =
-        kind == FakeScreenSaver::Kind::Gnome ? "GnomesScreenSaver" : "TheScreenSaver";
     Buses buses;
     ScopedEnv session_id{"XDG_SESSION_ID", nullptr};
     FakeLogin login{buses.system, {"7", false, false}};
     FakeScreenSaver saver{buses.session, kind};
-    ScreenLockWatch lock;
-
-    LockWatch& watch() { return lock; }
-    void answer() { EXPECT_TRUE(saver.ok()); }
+    bool ok() const { return saver.ok(); }
     void set(bool locked) { saver.set_active(locked); }
-    void settle() { wait_for(200ms); }
 };
 
 // Neither bus there: one missing at its address, the other turned off, either way round.
 template <bool kSystemMissing>
-struct NoBuses {
-    static constexpr const char* kName =
-        kSystemMissing ? "NoSystemBusAtItsAddress" : "NoSessionBusAtItsAddress";
-    TestDir dir;
-    ScopedEnv session_id{"XDG_SESSION_ID", "7"};
-    ScopedEnv system_address{
+class NoBuses : public LockWatchPlace {
+public:
+    LockWatch& watch() override { return lock_; }
+    void settle() override { wait_for(200ms); }
+
+private:
+    TestDir dir_;
+    ScopedEnv session_id_{"XDG_SESSION_ID", "7"};
+    ScopedEnv system_address_{
         "DBUS_SYSTEM_BUS_ADDRESS",
-        kSystemMissing ? "unix:path=" + dir.file("no-such-socket") : std::string("disabled:")};
-    ScopedEnv session_address{
+        kSystemMissing ? "unix:path=" + dir_.file("no-such-socket") : std::string("disabled:")};
+    ScopedEnv session_address_{
         "DBUS_SESSION_BUS_ADDRESS",
-        kSystemMissing ? std::string("disabled:") : "unix:path=" + dir.file("none-here-either")};
-    ScreenLockWatch lock;
-
-    LockWatch& watch() { return lock; }
-    void answer() {}
-    void settle() { wait_for(200ms); }
+        kSystemMissing ? std::string("disabled:") : "unix:path=" + dir_.file("none-here-either")};
+    ScreenLockWatch lock_;
 };
-
-using Sources = ::testing::Types<LogindsSession, AScreenSaver<FakeScreenSaver::Kind::Freedesktop>,
-                                 AScreenSaver<FakeScreenSaver::Kind::Gnome>>;
-using Nothing = ::testing::Types<NoBuses<true>, NoBuses<false>>;
 
 }  // namespace
 
-INSTANTIATE_TYPED_TEST_SUITE_P(ScreenLockWatch, LockWatchContract, Sources, DriverNames);
-INSTANTIATE_TYPED_TEST_SUITE_P(ScreenLockWatch, LockWatchWithoutASource, Nothing, DriverNames);
+INSTANTIATE_TEST_SUITE_P(
+    ScreenLockWatch, LockWatchContract,
+    ::testing::Values(
+        driver_named<LockWatchDriver, LockDriver<LogindsSession>>("LogindsSession"),
+        driver_named<LockWatchDriver, LockDriver<AScreenSaver<FakeScreenSaver::Kind::Freedesktop>>>(
+            "TheScreenSaver"),
+        driver_named<LockWatchDriver, LockDriver<AScreenSaver<FakeScreenSaver::Kind::Gnome>>>(
+            "GnomesScreenSaver")),
+    DriverName());
+INSTANTIATE_TEST_SUITE_P(
+    ScreenLockWatch, LockWatchWithoutASource,
+    ::testing::Values(driver_named<LockWatchPlace, NoBuses<true>>("NoSystemBusAtItsAddress"),
+                      driver_named<LockWatchPlace, NoBuses<false>>("NoSessionBusAtItsAddress")),
+    DriverName());

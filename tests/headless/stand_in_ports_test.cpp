@@ -10,75 +10,81 @@ using namespace std::chrono_literals;
 using Duration = IdleWatch::Duration;
 
 // The hand's time moves only when the driver moves it, a second at a time as the hand clock does.
-struct HandIdleDriver {
-    static constexpr const char* kName = "OnTheHandClock";
-    static constexpr Duration kThreshold = 60s;
-    static constexpr bool kCountsFromLastInput = true;
-
-    Journal journal;
-    HandClock clock;
-    HandIdle hand{clock, journal};
-    bool tells = true;
-
-    IdleWatch& watch() { return hand; }
-    void answer() { hand.answer(tells); }
-    void input() { hand.input(); }
-    void pass(Duration time) {
-        clock.advance(std::chrono::duration_cast<std::chrono::seconds>(time));
+class HandIdleDriver : public IdleWatchDriver {
+public:
+    explicit HandIdleDriver(bool tells = true) : tells_(tells) {}
+    IdleWatch& watch() override { return hand_; }
+    Duration threshold() const override { return 1min; }
+    void answer() override { hand_.answer(tells_); }
+    void input() override { hand_.input(); }
+    void pass(Duration time) override {
+        clock_.advance(std::chrono::duration_cast<std::chrono::seconds>(time));
     }
-    bool pass_until(const std::function<bool()>& done, Duration limit) {
+    bool pass_until(const std::function<bool()>& done, Duration limit) override {
         for (Duration passed{0}; !done(); passed += 1s) {
             if (passed >= limit) return false;
-            clock.advance(1s);
+            clock_.advance(1s);
         }
         return true;
     }
-    void settle() {}
-    Duration idle() const { return hand.idle(); }
+    void settle() override {}
+    Duration idle() const override { return hand_.idle(); }
+
+private:
+    bool tells_;
+    Journal journal_;
+    HandClock clock_;
+    HandIdle hand_{clock_, journal_};
 };
 
 struct HandIdleAnsweringNone : HandIdleDriver {
-    static constexpr const char* kName = "AnsweredNone";
-    HandIdleAnsweringNone() { tells = false; }
+    HandIdleAnsweringNone() : HandIdleDriver(false) {}
 };
 
-struct HandLockDriver {
-    static constexpr const char* kName = "ByHand";
-    HandLock hand;
-    bool tells = true;
-    LockWatch& watch() { return hand; }
-    void answer() { hand.answer(tells); }
-    void set(bool locked) { hand.set(locked); }
-    void settle() {}
+template <typename Hand, typename Watch>
+class HandDriver : public YesNoDriver<Watch> {
+public:
+    explicit HandDriver(bool tells = true) : tells_(tells) {}
+    Watch& watch() override { return hand_; }
+    void answer() override { hand_.answer(tells_); }
+    void set(bool yes) override { hand_.set(yes); }
+    void settle() override {}
+
+private:
+    bool tells_;
+    Hand hand_;
 };
 
-struct HandLockAnsweringNone : HandLockDriver {
-    static constexpr const char* kName = "AnsweredNone";
-    HandLockAnsweringNone() { tells = false; }
-};
-
-struct HandBusyDriver {
-    static constexpr const char* kName = "ByHand";
-    HandBusy hand;
-    bool tells = true;
-    BusyWatch& watch() { return hand; }
-    void answer() { hand.answer(tells); }
-    void set(bool busy) { hand.set(busy); }
-    void settle() {}
-};
-
-struct HandBusyAnsweringNone : HandBusyDriver {
-    static constexpr const char* kName = "AnsweredNone";
-    HandBusyAnsweringNone() { tells = false; }
+template <typename Hand, typename Watch>
+struct HandAnsweringNone : HandDriver<Hand, Watch> {
+    HandAnsweringNone() : HandDriver<Hand, Watch>(false) {}
 };
 
 }  // namespace
 
-INSTANTIATE_TYPED_TEST_SUITE_P(HandIdle, IdleWatchContract, HandIdleDriver, DriverNames);
-INSTANTIATE_TYPED_TEST_SUITE_P(HandIdle, IdleWatchWithoutASource, HandIdleAnsweringNone,
-                               DriverNames);
-INSTANTIATE_TYPED_TEST_SUITE_P(HandLock, LockWatchContract, HandLockDriver, DriverNames);
-INSTANTIATE_TYPED_TEST_SUITE_P(HandLock, LockWatchWithoutASource, HandLockAnsweringNone,
-                               DriverNames);
-INSTANTIATE_TYPED_TEST_SUITE_P(HandBusy, BusyWatchContract, HandBusyDriver, DriverNames);
-INSTANTIATE_TYPED_TEST_SUITE_P(HandBusy, BusyWatchWithoutASign, HandBusyAnsweringNone, DriverNames);
+INSTANTIATE_TEST_SUITE_P(
+    HandIdle, IdleWatchContract,
+    ::testing::Values(driver_named<IdleWatchDriver, HandIdleDriver>("OnTheHandClock")),
+    DriverName());
+INSTANTIATE_TEST_SUITE_P(
+    HandIdle, IdleWatchWithoutASource,
+    ::testing::Values(driver_named<IdleWatchDriver, HandIdleAnsweringNone>("AnsweredNone")),
+    DriverName());
+INSTANTIATE_TEST_SUITE_P(
+    HandLock, LockWatchContract,
+    ::testing::Values(driver_named<LockWatchDriver, HandDriver<HandLock, LockWatch>>("ByHand")),
+    DriverName());
+INSTANTIATE_TEST_SUITE_P(
+    HandLock, LockWatchWithoutASource,
+    ::testing::Values(
+        driver_named<LockWatchPlace, HandAnsweringNone<HandLock, LockWatch>>("AnsweredNone")),
+    DriverName());
+INSTANTIATE_TEST_SUITE_P(
+    HandBusy, BusyWatchContract,
+    ::testing::Values(driver_named<BusyWatchDriver, HandDriver<HandBusy, BusyWatch>>("ByHand")),
+    DriverName());
+INSTANTIATE_TEST_SUITE_P(
+    HandBusy, BusyWatchWithoutASign,
+    ::testing::Values(
+        driver_named<BusyWatchPlace, HandAnsweringNone<HandBusy, BusyWatch>>("AnsweredNone")),
+    DriverName());
