@@ -96,6 +96,10 @@ private:
 
 }  // namespace
 
+// Sway has the protocol, and no compositor here lacks both: the place where nothing tells is the
+// other programs' (a bus without GNOME's compositor, a display without the X server).
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(IdleWatchWithoutASource);
+
 INSTANTIATE_TEST_SUITE_P(
     WaylandIdle, IdleWatchContract,
     ::testing::Values(driver_named<IdleWatchDriver, TheProtocol>("OnSway"),
