@@ -1,7 +1,10 @@
 // Whether the active window is full screen (a presentation, a video, a game), as the window
 // manager tells it: the root window's _NET_ACTIVE_WINDOW, and that window's _NET_WM_STATE
 // holding _NET_WM_STATE_FULLSCREEN, both followed through PropertyNotify on a connection of its
-// own to the X server. Absent without a window manager that names the active window.
+// own to the X server. The windows of this process are no sign (a full-screen break of the
+// timer's own would otherwise hold the timer's own notice): those whose _NET_WM_PID is this
+// process's, on the machine their WM_CLIENT_MACHINE names. Absent without a window manager that
+// names the active window.
 #pragma once
 
 #include <functional>

@@ -1,10 +1,15 @@
-// Whether the user is busy from the windows: real windows made full screen under a real window
-// manager (openbox) on the test's own Xvfb.
+// Whether the user is busy from the windows, under a real window manager (openbox) on the test's
+// own Xvfb: another client's windows (x_other_window) made active and full screen as a pager
+// would, which the busy watch's contract plays on, and the windows of this process, which are no
+// sign.
 #include "desktop_busy_watch.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "gui_test_support.h"
+#include "lock_and_busy_contract.h"
+#include "other_windows.h"
 #include "x11_full_screen.h"
 
 // Last: Xlib's macros (None, Bool) would break what comes after them.
@@ -12,6 +17,8 @@
 #include <gtk/gtk.h>
 
 namespace {
+
+using namespace std::chrono_literals;
 
 // A plain top-level window of this process, shown.
 struct ShownWindow {
@@ -24,20 +31,8 @@ struct ShownWindow {
         // Mapped once the window manager has taken it on.
         EXPECT_TRUE(wait_until([&] { return gtk_widget_get_mapped(widget) != FALSE; }));
     }
-    ~ShownWindow() {
-        if (widget != nullptr) gtk_widget_destroy(widget);
-    }
-    void close() {
-        gtk_widget_destroy(widget);
-        widget = nullptr;
-    }
-    // Made the active window by the window manager, as a click on it would: asked with the
-    // server's time, which openbox's focus rules want.
-    void activate() {
-        GdkWindow* window = gtk_widget_get_window(widget);
-        gtk_window_present_with_time(GTK_WINDOW(widget), gdk_x11_get_server_time(window));
-        EXPECT_TRUE(wait_until([&] { return gtk_window_is_active(GTK_WINDOW(widget)) != FALSE; }));
-    }
+    ~ShownWindow() { gtk_widget_destroy(widget); }
+    unsigned long id() const { return GDK_WINDOW_XID(gtk_widget_get_window(widget)); }
 };
 
 struct Followed {
@@ -51,40 +46,93 @@ struct Followed {
     }
 };
 
-TEST(DesktopBusyWatch, TheActiveWindowBeingFullScreen) {
+// The full-screen window is still there behind another one, but not in use; and once it is
+// gone, nothing is.
+TEST(DesktopBusyWatch, OnlyTheActiveWindowCounts) {
     WindowManager openbox;
     Followed followed;
-    ASSERT_TRUE(wait_until([&] { return followed.watch.detectable().has_value(); }));
-    EXPECT_EQ(followed.watch.detectable(), true) << "openbox names the active window";
-    EXPECT_FALSE(followed.watch.busy());
-
-    ShownWindow presentation("presentation");
-    presentation.activate();
-    gtk_window_fullscreen(GTK_WINDOW(presentation.widget));
-    EXPECT_TRUE(followed.becomes(true));
-
-    // Another window comes to the front: the full-screen one is still there, but not in use.
-    ShownWindow other("other");
-    other.activate();
-    EXPECT_TRUE(followed.becomes(false));
-    presentation.activate();
-    EXPECT_TRUE(followed.becomes(true));
-
-    gtk_window_unfullscreen(GTK_WINDOW(presentation.widget));
-    EXPECT_TRUE(followed.becomes(false));
-    gtk_window_fullscreen(GTK_WINDOW(presentation.widget));
+    OtherClientsWindow presentation;
+    ASSERT_TRUE(activate_window(presentation.id()));
+    ASSERT_TRUE(make_full_screen(presentation.id(), true));
     ASSERT_TRUE(followed.becomes(true));
+
+    OtherClientsWindow other;
+    ASSERT_TRUE(activate_window(other.id()));
+    EXPECT_TRUE(followed.becomes(false));
+    ASSERT_TRUE(activate_window(presentation.id()));
+    EXPECT_TRUE(followed.becomes(true));
     presentation.close();
     EXPECT_TRUE(followed.becomes(false));
 }
 
-TEST(DesktopBusyWatch, WithoutAWindowManagerTheWindowsGiveNoSign) {
-    X11FullScreen sign("", [] {});
-    EXPECT_EQ(sign.reading(), BusyReading::Absent);
+// A full-screen window of the timer's own (a break shown over the whole screen) would hold the
+// timer's own end notice: the windows of this process are no sign, another client's are, and so
+// is one that names this process's id on another machine.
+TEST(DesktopBusyWatch, TheTimersOwnFullScreenWindowIsNoSign) {
+    WindowManager openbox;
     Followed followed;
-    ASSERT_TRUE(wait_until([&] { return followed.watch.detectable().has_value(); }));
-    EXPECT_EQ(followed.watch.detectable(), false) << "no window manager, no service on the bus";
-    EXPECT_FALSE(followed.watch.busy());
+    ShownWindow own("break");
+    ASSERT_TRUE(activate_window(own.id()));
+    gtk_window_fullscreen(GTK_WINDOW(own.widget));
+    ASSERT_TRUE(wait_until([&] { return is_full_screen(own.id()); }));
+
+    const struct {
+        const char* name;
+        std::vector<std::string> owner;
+    } others[] = {
+        {"another client", {}},
+        {"this process's id on another machine", {std::to_string(::getpid()), "elsewhere"}},
+    };
+    for (const auto& other : others) {
+        OtherClientsWindow window(other.owner);
+        ASSERT_TRUE(activate_window(window.id())) << other.name;
+        ASSERT_TRUE(make_full_screen(window.id(), true)) << other.name;
+        EXPECT_TRUE(followed.becomes(true)) << other.name;
+        ASSERT_TRUE(activate_window(own.id()));
+        ASSERT_TRUE(is_full_screen(own.id()));
+        EXPECT_TRUE(followed.becomes(false)) << other.name << ", then ours again";
+    }
 }
 
+TEST(X11FullScreen, WithoutAWindowManagerThereIsNoSign) {
+    X11FullScreen sign("", [] {});
+    EXPECT_EQ(sign.reading(), BusyReading::Absent);
+}
+
+// The busy watch's contract: another client's window, active, put full screen and back.
+class AnotherClientsFullScreenWindow : public BusyWatchDriver {
+public:
+    AnotherClientsFullScreenWindow() { EXPECT_TRUE(activate_window(window_.id())); }
+    BusyWatch& watch() override { return watch_; }
+    void set(bool busy) override { EXPECT_TRUE(make_full_screen(window_.id(), busy)); }
+    void settle() override { wait_for(200ms); }
+
+private:
+    ScopedEnv desktop_{"XDG_CURRENT_DESKTOP", nullptr};
+    WindowManager openbox_;
+    OtherClientsWindow window_;
+    DesktopBusyWatch watch_;
+};
+
+// No window manager names the active window, and nothing on the bus tells.
+class NoWindowManager : public BusyWatchPlace {
+public:
+    BusyWatch& watch() override { return watch_; }
+    void settle() override { wait_for(200ms); }
+
+private:
+    ScopedEnv desktop_{"XDG_CURRENT_DESKTOP", nullptr};
+    DesktopBusyWatch watch_;
+};
+
 }  // namespace
+
+INSTANTIATE_TEST_SUITE_P(
+    DesktopBusyWatch, BusyWatchContract,
+    ::testing::Values(driver_named<BusyWatchDriver, AnotherClientsFullScreenWindow>(
+        "AnotherClientsFullScreenWindow")),
+    DriverName());
+INSTANTIATE_TEST_SUITE_P(
+    DesktopBusyWatch, BusyWatchWithoutASign,
+    ::testing::Values(driver_named<BusyWatchPlace, NoWindowManager>("NoWindowManager")),
+    DriverName());

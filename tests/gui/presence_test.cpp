@@ -1,29 +1,22 @@
 // The user away or busy, on the test's own X server: the X server's own count of the time since
-// the last input pauses work and gives that time back, input resumes it, a break runs on; a
-// full-screen window under a real window manager holds the end's message until it is gone.
+// the last input pauses work and gives that time back, input resumes it, a break runs on; another
+// client's full-screen window under a real window manager holds the end's message until it is
+// gone.
 #include <gtest/gtest.h>
 #include <wx/button.h>
 
 #include "end_popup.h"
 #include "gui_test_support.h"
 #include "main_window.h"
+#include "other_windows.h"
 #include "settings_presence_group.h"
 #include "settings_window.h"
 #include "test_timer.h"
 
 namespace {
-using Reason = PauseReason;
-// Named before Xlib's macros (None among them) come in.
-constexpr Reason kNotPaused = Reason::None;
-}  // namespace
-
-// Last: Xlib's macros (None, Bool) would break what comes after them.
-#include <gdk/gdkx.h>
-#include <gtk/gtk.h>
-
-namespace {
 
 using namespace std::chrono_literals;
+using Reason = PauseReason;
 
 class Presence : public ::testing::Test {
 protected:
@@ -41,7 +34,7 @@ TEST_F(Presence, ABreakRunsOnWhileAwayAndWorkPausesUntilTheNextInput) {
     // A break is for being away: a minute and more without input leaves it running.
     wait_for(65s);
     EXPECT_EQ(timer.countdown().state(), CountdownState::Running);
-    EXPECT_EQ(session.pause_reason(), kNotPaused);
+    EXPECT_EQ(session.pause_reason(), Reason::None);
 
     // Work that starts with nobody there (from a script) pauses at once, having counted nothing.
     session.start(Preset::Work, StartedBy::CommandLine);
@@ -53,24 +46,19 @@ TEST_F(Presence, ABreakRunsOnWhileAwayAndWorkPausesUntilTheNextInput) {
     // Any input brings it back.
     run("xdotool mousemove 200 200 mousemove 210 210");
     ASSERT_TRUE(wait_until([&] { return timer.countdown().state() == CountdownState::Running; }));
-    EXPECT_EQ(session.pause_reason(), kNotPaused);
+    EXPECT_EQ(session.pause_reason(), Reason::None);
     EXPECT_TRUE(session.ends_at());
 }
 
-// A window of this process, full screen and in front, as a presentation is.
+// Another client's window, full screen and in front, as a presentation is (the timer's own
+// windows are no sign).
 struct Presentation {
-    GtkWidget* widget = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+    OtherClientsWindow window;
 
     Presentation() {
-        gtk_window_set_title(GTK_WINDOW(widget), "presentation");
-        gtk_widget_show(widget);
-        EXPECT_TRUE(wait_until([&] { return gtk_widget_get_mapped(widget) != FALSE; }));
-        GdkWindow* window = gtk_widget_get_window(widget);
-        gtk_window_present_with_time(GTK_WINDOW(widget), gdk_x11_get_server_time(window));
-        EXPECT_TRUE(wait_until([&] { return gtk_window_is_active(GTK_WINDOW(widget)) != FALSE; }));
-        gtk_window_fullscreen(GTK_WINDOW(widget));
+        EXPECT_TRUE(activate_window(window.id()));
+        EXPECT_TRUE(make_full_screen(window.id(), true));
     }
-    ~Presentation() { gtk_widget_destroy(widget); }
 };
 
 TEST_F(Presence, TheEndsMessageWaitsWhileAWindowIsFullScreen) {
@@ -79,10 +67,13 @@ TEST_F(Presence, TheEndsMessageWaitsWhileAWindowIsFullScreen) {
                              {"timer/end_type", "2"},
                              {"presence/quiet_when_busy", "True"}}));
     TestTimer timer;
-    timer.open_window();
+    MainWindow* window = timer.open_window();
     TimerSession& session = timer.session();
     ASSERT_TRUE(wait_until([&] { return session.busy_detectable().has_value(); }));
     EXPECT_EQ(session.busy_detectable(), true);
+    // The window manager's focus for the new window taken first: handled late, after the other
+    // client's window is in front, it would bring the timer's window back to the front.
+    ASSERT_TRUE(wait_until([&] { return window->IsActive(); }));
     {
         Presentation presentation;
         ASSERT_TRUE(wait_until([&] { return session.busy(); })) << "the full screen went unseen";
@@ -93,7 +84,7 @@ TEST_F(Presence, TheEndsMessageWaitsWhileAWindowIsFullScreen) {
         settle_input();
         EXPECT_TRUE(open_windows<EndPopup>().empty())
             << "the message came while a window was full screen";
-        gtk_window_unfullscreen(GTK_WINDOW(presentation.widget));
+        ASSERT_TRUE(make_full_screen(presentation.window.id(), false));
         EXPECT_TRUE(wait_until([] { return open_windows<EndPopup>().size() == 1; }))
             << "the message did not come once the window was no longer full screen";
     }

@@ -1,5 +1,6 @@
 // The time since the last input as the X server counts it, on the test's own Xvfb, with input
-// made through the X server (xdotool) as a person's would be.
+// made through the X server (xdotool) as a person's would be: the idle watch's contract over the
+// server's counter, alone and as the desktop's watch chooses it, and where there is no server.
 #include "x11_idle_time.h"
 
 #include <gtest/gtest.h>
@@ -7,6 +8,7 @@
 #include "command.h"
 #include "desktop_idle_watch.h"
 #include "fake_idle_monitor.h"
+#include "idle_watch_contract.h"
 #include "scoped_env.h"
 #include "wait_until.h"
 
@@ -14,90 +16,6 @@ namespace {
 
 using namespace std::chrono_literals;
 using Duration = IdleWatch::Duration;
-
-void input() { ASSERT_EQ(run("xdotool mousemove_relative 1 1"), 0); }
-
-struct Watched {
-    int aways = 0;
-    int backs = 0;
-    Duration idle{0};
-    X11IdleTime x{""};
-
-    Watched() {
-        x.watch([] {});
-        EXPECT_TRUE(wait_until([&] { return x.detectable().has_value(); }));
-    }
-    void when_idle(Duration after) {
-        x.when_idle(after, [this](Duration since) {
-            ++aways;
-            idle = since;
-        });
-    }
-    void when_active() {
-        x.when_active([this] { ++backs; });
-    }
-};
-
-TEST(X11IdleTime, AwayAfterTheThresholdWithAboutThatIdleTimeThenBackAtInput) {
-    Watched watched;
-    ASSERT_EQ(watched.x.detectable(), true) << "Xvfb has the SYNC extension's idle counter";
-    input();
-    watched.when_idle(2s);
-    ASSERT_TRUE(wait_until([&] { return watched.aways == 1; }, 20s));
-    EXPECT_GE(watched.idle, 2s);
-    EXPECT_LT(watched.idle, 7s) << "milliseconds, from the last input";
-
-    watched.when_active();
-    wait_for(300ms);
-    EXPECT_EQ(watched.backs, 0) << "no input yet";
-    input();
-    ASSERT_TRUE(wait_until([&] { return watched.backs == 1; }));
-    input();
-    wait_for(300ms);
-    EXPECT_EQ(watched.backs, 1);
-    EXPECT_EQ(watched.aways, 1);
-}
-
-// Counted from the last input, not from the request: a threshold already passed fires at once,
-// telling the whole time since the last input.
-TEST(X11IdleTime, AThresholdAlreadyPassedFiresAtOnce) {
-    Watched watched;
-    input();
-    watched.when_idle(4s);
-    ASSERT_TRUE(wait_until([&] { return watched.aways == 1; }, 20s));
-    const Duration first = watched.idle;
-    watched.when_idle(3500ms);
-    ASSERT_TRUE(wait_until([&] { return watched.aways == 2; }));
-    EXPECT_GE(watched.idle, first);
-    EXPECT_LT(watched.idle, first + 3500ms) << "it did not wait for the threshold again";
-}
-
-TEST(X11IdleTime, CancelDropsBothRequests) {
-    Watched watched;
-    input();
-    watched.when_idle(1s);
-    watched.when_active();
-    watched.x.cancel();
-    wait_for(2s);
-    input();
-    wait_for(300ms);
-    EXPECT_EQ(watched.aways, 0);
-    EXPECT_EQ(watched.backs, 0);
-    // And it is ready for the next requests.
-    watched.when_idle(1s);
-    ASSERT_TRUE(wait_until([&] { return watched.aways == 1; }));
-}
-
-TEST(X11IdleTime, NoDisplayIsNotDetectable) {
-    X11IdleTime x(":9999");
-    int changes = 0;
-    x.watch([&] { ++changes; });
-    ASSERT_TRUE(wait_until([&] { return changes == 1; }));
-    EXPECT_EQ(x.detectable(), false);
-    x.when_idle(1s, [](Duration) {});
-    x.when_active([] {});
-    x.cancel();
-}
 
 // The desktop's watch on the toolkit's X display: GNOME's compositor where it answers, else the
 // X server's counter.
@@ -115,4 +33,65 @@ TEST(DesktopIdleWatch, OnX11GnomesCompositorElseTheXServersCounter) {
     }
 }
 
+// Input through the X server; the time is the clock's. The time since the last input is counted
+// from before the input was sent, so that it is never less than the server's.
+class ThroughTheXServer : public IdleWatchDriver {
+public:
+    ThroughTheXServer() { input(); }
+    Duration threshold() const override { return 1s; }
+    void input() override {
+        last_input_ = Clock::now();
+        EXPECT_EQ(run("xdotool mousemove_relative 1 1"), 0);
+    }
+    void pass(Duration time) override { wait_for(time); }
+    bool pass_until(const std::function<bool()>& done, Duration limit) override {
+        return wait_until(done, limit);
+    }
+    void settle() override { wait_for(200ms); }
+    Duration idle() const override {
+        return std::chrono::duration_cast<Duration>(Clock::now() - last_input_);
+    }
+
+private:
+    using Clock = std::chrono::steady_clock;
+    Clock::time_point last_input_;
+};
+
+class TheServersCounter : public ThroughTheXServer {
+public:
+    IdleWatch& watch() override { return x_; }
+
+private:
+    X11IdleTime x_{""};
+};
+
+// Without GNOME's compositor on the bus, the desktop's watch takes the server's counter.
+class TheDesktopsWatch : public ThroughTheXServer {
+public:
+    IdleWatch& watch() override { return desktop_; }
+
+private:
+    PrivateBus bus_;
+    ScopedEnv address_{"DBUS_SESSION_BUS_ADDRESS", bus_.address().c_str()};
+    DesktopIdleWatch desktop_;
+};
+
+class NoXServer : public ThroughTheXServer {
+public:
+    IdleWatch& watch() override { return x_; }
+    Duration threshold() const override { return 200ms; }
+
+private:
+    X11IdleTime x_{":9999"};
+};
+
 }  // namespace
+
+INSTANTIATE_TEST_SUITE_P(
+    X11IdleTime, IdleWatchContract,
+    ::testing::Values(driver_named<IdleWatchDriver, TheServersCounter>("OnXvfb"),
+                      driver_named<IdleWatchDriver, TheDesktopsWatch>("OnXvfbWithoutGnome")),
+    DriverName());
+INSTANTIATE_TEST_SUITE_P(X11IdleTime, IdleWatchWithoutASource,
+                         ::testing::Values(driver_named<IdleWatchDriver, NoXServer>("NoDisplay")),
+                         DriverName());

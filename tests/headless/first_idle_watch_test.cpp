@@ -1,10 +1,13 @@
 // The first source that tells the time since the last input, GNOME's compositor first: against
-// the stand-in for its idle monitor and a source of the test's own behind it.
+// the stand-in for its idle monitor and a source of the test's own behind it, and the idle
+// watch's contract over the monitor alone.
 #include "first_idle_watch.h"
 
 #include <gtest/gtest.h>
 
 #include "fake_idle_monitor.h"
+#include "idle_monitor_driver.h"
+#include "idle_watch_contract.h"
 #include "mutter_idle_monitor.h"
 #include "scoped_env.h"
 #include "wait_until.h"
@@ -124,4 +127,24 @@ TEST(FirstIdleWatch, RequestsMadeWhileAskingGoToTheSourceThatTells) {
     nothing->cancel();
 }
 
+// GNOME's compositor as the one source, which the contract reaches through the chain.
+struct MadeChain {
+    static std::unique_ptr<IdleWatch> make() {
+        return std::make_unique<FirstIdleWatch>(std::vector<FirstIdleWatch::Candidate>{
+            [] { return std::make_unique<MutterIdleMonitor>(); }, [] { return nullptr; }});
+    }
+};
+
 }  // namespace
+
+INSTANTIATE_TEST_SUITE_P(
+    FirstIdleWatch, IdleWatchContract,
+    ::testing::Values(
+        driver_named<IdleWatchDriver, OnTheIdleMonitorStandIn<MadeChain>>("OnTheStandIn")),
+    DriverName());
+INSTANTIATE_TEST_SUITE_P(
+    FirstIdleWatch, IdleWatchWithoutASource,
+    ::testing::Values(
+        driver_named<IdleWatchDriver, WithoutTheIdleMonitor<MadeChain, ABusWithNobodyOnIt>>(
+            "NobodyOwnsTheName")),
+    DriverName());

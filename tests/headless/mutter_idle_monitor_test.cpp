@@ -1,5 +1,6 @@
 // The time since the last input as GNOME's compositor tells it, against a stand-in for its idle
-// monitor on a private session bus.
+// monitor on a private session bus: the idle watch's contract, and what is the monitor's own (the
+// compositor's watches it adds and removes, a bus that never answers, a compositor that restarts).
 #include "mutter_idle_monitor.h"
 
 #include <gtest/gtest.h>
@@ -7,15 +8,20 @@
 #include <memory>
 
 #include "fake_idle_monitor.h"
+#include "idle_monitor_driver.h"
+#include "idle_watch_contract.h"
 #include "scoped_env.h"
 #include "silent_bus.h"
-#include "test_dir.h"
 #include "wait_until.h"
 
 namespace {
 
 using namespace std::chrono_literals;
 using Duration = IdleWatch::Duration;
+
+struct MadeMonitor {
+    static std::unique_ptr<IdleWatch> make() { return std::make_unique<MutterIdleMonitor>(); }
+};
 
 // A monitor on the test's bus, and what it told.
 struct Watched {
@@ -47,78 +53,23 @@ struct OnABus {
     ScopedEnv address{"DBUS_SESSION_BUS_ADDRESS", bus.address().c_str()};
 };
 
-TEST(MutterIdleMonitor, DetectableOnlyWhereTheCompositorAnswers) {
-    {
-        OnABus session;
-        FakeIdleMonitor fake(session.bus);
-        ASSERT_TRUE(fake.ok());
-        Watched watched;
-        ASSERT_TRUE(watched.settles());
-        EXPECT_EQ(watched.monitor.detectable(), true);
-        EXPECT_EQ(watched.changes, 1);
-    }
-    {
-        OnABus session;
-        Watched watched;
-        ASSERT_TRUE(watched.settles());
-        EXPECT_EQ(watched.monitor.detectable(), false) << "nobody owns the name";
-    }
-    const TestDir dir;
-    for (const std::string& address : {std::string("disabled:"), "unix:path=" + dir.file("none")}) {
-        const ScopedEnv no_bus("DBUS_SESSION_BUS_ADDRESS", address.c_str());
-        Watched watched;
-        ASSERT_TRUE(watched.settles()) << address;
-        EXPECT_EQ(watched.monitor.detectable(), false) << address;
-        EXPECT_EQ(watched.changes, 1);
-    }
-}
-
-TEST(MutterIdleMonitor, AwayOnceAfterTheTimeWithoutInputThenBackAtTheNextInput) {
+// A name alone is not an idle monitor: it asks the time first. And since the compositor's idle
+// watch would fire again after every input, the monitor removes it once it has fired.
+TEST(MutterIdleMonitor, AsksTheTimeFirstAndRemovesAWatchThatFired) {
     OnABus session;
     FakeIdleMonitor fake(session.bus);
     Watched watched;
     ASSERT_TRUE(watched.settles());
     watched.when_idle(60s);
     ASSERT_TRUE(wait_until([&] { return fake.watches() == 1; }));
-    fake.pass(59s);
-    wait_for(100ms);
-    EXPECT_EQ(watched.aways, 0);
-    fake.pass(1s);
+    fake.pass(60s);
     ASSERT_TRUE(wait_until([&] { return watched.aways == 1; }));
-    EXPECT_EQ(watched.idle, 60s);
-    // The compositor's watch would fire again after every input: it is removed.
     EXPECT_TRUE(wait_until([&] { return fake.watches() == 0; }));
-
-    watched.when_active();
-    ASSERT_TRUE(wait_until([&] { return fake.watches() == 1; }));
-    fake.pass(5min);
-    wait_for(100ms);
-    EXPECT_EQ(watched.backs, 0);
-    fake.input();
-    ASSERT_TRUE(wait_until([&] { return watched.backs == 1; }));
-    fake.pass(2min);
-    fake.input();
-    wait_for(100ms);
-    EXPECT_EQ(watched.backs, 1);
-    EXPECT_EQ(watched.aways, 1);
     EXPECT_EQ(fake.calls.front(), "GetIdletime");
     EXPECT_EQ(fake.calls.at(1), "AddIdleWatch 60000");
 }
 
-// The watch counts from the last input: after ten minutes away, a one-minute watch fires at once
-// and tells the ten minutes.
-TEST(MutterIdleMonitor, AThresholdAlreadyPassedFiresAtOnceWithTheWholeTime) {
-    OnABus session;
-    FakeIdleMonitor fake(session.bus);
-    Watched watched;
-    ASSERT_TRUE(watched.settles());
-    fake.pass(10min);
-    watched.when_idle(1min);
-    ASSERT_TRUE(wait_until([&] { return watched.aways == 1; }));
-    EXPECT_EQ(watched.idle, 10min);
-}
-
-TEST(MutterIdleMonitor, CancelAndReplaceDropTheCompositorsWatches) {
+TEST(MutterIdleMonitor, CancelledOrReplacedItsWatchesGoFromTheCompositor) {
     OnABus session;
     FakeIdleMonitor fake(session.bus);
     Watched watched;
@@ -127,12 +78,7 @@ TEST(MutterIdleMonitor, CancelAndReplaceDropTheCompositorsWatches) {
     watched.when_active();
     ASSERT_TRUE(wait_until([&] { return fake.watches() == 2; }));
     watched.monitor.cancel();
-    ASSERT_TRUE(wait_until([&] { return fake.watches() == 0; }));
-    fake.pass(2min);
-    fake.input();
-    wait_for(100ms);
-    EXPECT_EQ(watched.aways, 0);
-    EXPECT_EQ(watched.backs, 0);
+    EXPECT_TRUE(wait_until([&] { return fake.watches() == 0; }));
 
     // Cancelled before the compositor has even answered: its watch is removed once it does.
     watched.when_idle(1min);
@@ -140,16 +86,10 @@ TEST(MutterIdleMonitor, CancelAndReplaceDropTheCompositorsWatches) {
     ASSERT_TRUE(wait_until([&] { return fake.calls.back().rfind("RemoveWatch", 0) == 0; }));
     EXPECT_EQ(fake.watches(), 0u);
 
-    // A new request replaces the one before.
+    // Replaced: the one before goes.
     watched.when_idle(1min);
     watched.when_idle(2min);
-    ASSERT_TRUE(wait_until([&] { return fake.watches() == 1; }));
-    fake.pass(1min);
-    wait_for(100ms);
-    EXPECT_EQ(watched.aways, 0);
-    fake.pass(1min);
-    ASSERT_TRUE(wait_until([&] { return watched.aways == 1; }));
-    EXPECT_EQ(watched.idle, 2min);
+    EXPECT_TRUE(wait_until([&] { return fake.intervals() == std::vector<Duration>{2min}; }));
 }
 
 // A bus that takes the connection and never answers: the monitor is made, asked and dropped all
@@ -184,3 +124,18 @@ TEST(MutterIdleMonitor, ACompositorThatComesBackGetsTheWatchAgain) {
 }
 
 }  // namespace
+
+INSTANTIATE_TEST_SUITE_P(
+    MutterIdleMonitor, IdleWatchContract,
+    ::testing::Values(
+        driver_named<IdleWatchDriver, OnTheIdleMonitorStandIn<MadeMonitor>>("OnTheStandIn")),
+    DriverName());
+INSTANTIATE_TEST_SUITE_P(
+    MutterIdleMonitor, IdleWatchWithoutASource,
+    ::testing::Values(
+        driver_named<IdleWatchDriver, WithoutTheIdleMonitor<MadeMonitor, ABusWithNobodyOnIt>>(
+            "NobodyOwnsTheName"),
+        driver_named<IdleWatchDriver, WithoutTheIdleMonitor<MadeMonitor, NoBusAtAll>>("NoBus"),
+        driver_named<IdleWatchDriver, WithoutTheIdleMonitor<MadeMonitor, NoBusAtItsAddress>>(
+            "NoBusAtItsAddress")),
+    DriverName());

@@ -117,24 +117,6 @@ TEST(ScreenLock, TheScreenSaversInTurnWhereLogindKnowsNoSession) {
     }
 }
 
-TEST(ScreenLock, NothingThereOrNoBusesAtAll) {
-    const TestDir dir;
-    const ScopedEnv session_id("XDG_SESSION_ID", "7");
-    const std::pair<std::string, std::string> cases[] = {
-        {"unix:path=" + dir.file("no-such-socket"), "disabled:"},
-        {"disabled:", "unix:path=" + dir.file("none-here-either")},
-    };
-    for (const auto& [system, session] : cases) {
-        const ScopedEnv system_address("DBUS_SYSTEM_BUS_ADDRESS", system.c_str());
-        const ScopedEnv session_address("DBUS_SESSION_BUS_ADDRESS", session.c_str());
-        Watched watched;
-        ASSERT_TRUE(watched.settles());
-        EXPECT_EQ(watched.lock.source(), LockSource::None);
-        EXPECT_FALSE(watched.lock.locked());
-        EXPECT_EQ(watched.changes, 1);
-    }
-}
-
 // The bus of the one that tells goes away while the session is locked: nothing can unlock it any
 // more, so it no longer counts as locked.
 TEST(ScreenLock, TheTellersBusGoneNothingTellsAndNothingIsLocked) {

@@ -93,7 +93,14 @@ void FakeIdleMonitor::fire_due() {
     }
 }
 
+std::vector<FakeIdleMonitor::Duration> FakeIdleMonitor::intervals() const {
+    std::vector<Duration> all;
+    for (const Watch& watch : watches_) all.push_back(watch.interval);
+    return all;
+}
+
 void FakeIdleMonitor::fire(const Watch& watch) {
+    ++fired_;
     g_dbus_connection_emit_signal(service_.connection(), watch.owner.c_str(), kPath, kInterface,
                                   "WatchFired", g_variant_new("(u)", watch.id), nullptr);
     g_dbus_connection_flush_sync(service_.connection(), nullptr, nullptr);

@@ -31,6 +31,12 @@ public:
     std::vector<std::string> calls;
     // How many watches are in place now.
     std::size_t watches() const { return watches_.size(); }
+    // Their intervals (zero for an active watch).
+    std::vector<Duration> intervals() const;
+    // The time since the last input, as it tells it.
+    Duration idle() const { return idle_; }
+    // How many times a watch has fired so far.
+    unsigned fired() const { return fired_; }
 
 private:
     struct Watch {
@@ -46,5 +52,6 @@ private:
     std::vector<Watch> watches_;
     std::uint32_t last_id_ = 0;
     Duration idle_{0};
+    unsigned fired_ = 0;
     bool ok_ = false;
 };

@@ -72,6 +72,7 @@ IdleWatch::Duration HandIdle::idle() const {
 }
 
 void HandIdle::when_idle(Duration after, std::function<void(Duration idle)> away) {
+    if (detectable_ == false) return;
     away_ = std::move(away);
     after_ = after;
     const auto due = last_input_ + after;
@@ -82,6 +83,10 @@ void HandIdle::when_idle(Duration after, std::function<void(Duration idle)> away
         return;
     }
     clock_.call_at(due, [this] { fire_away(); });
+}
+
+void HandIdle::when_active(std::function<void()> back) {
+    if (detectable_ != false) back_ = std::move(back);
 }
 
 void HandIdle::fire_away() {
@@ -116,6 +121,7 @@ void HandBusy::watch(std::function<void()> changed) {
 
 void HandBusy::set(bool busy) {
     busy_ = busy;
+    if (watched()) detectable_ = true;
     if (changed_) changed_();
 }
 
@@ -179,6 +185,7 @@ void HandLock::watch(std::function<void()> changed) {
 
 void HandLock::set(bool locked) {
     locked_ = locked;
+    if (watched()) detectable_ = true;
     if (changed_) changed_();
 }
 

@@ -88,10 +88,12 @@ private:
     Journal& journal_;
 };
 
+// The screen lock as the tests play it. As a real watch, it says locked only once it follows the
+// lock and the desktop has answered; a change the desktop tells to a watch is itself an answer.
 class HandLock : public LockWatch {
 public:
     void watch(std::function<void()> changed) override;
-    bool locked() const override { return locked_; }
+    bool locked() const override { return watched() && detectable_ == true && locked_; }
     std::optional<bool> detectable() const override { return detectable_; }
     // As the desktop tells it.
     void set(bool locked);
@@ -105,13 +107,14 @@ private:
 };
 
 // The user's input as the tests play it: idle time runs on the hand clock from the last input().
+// Where the desktop has answered that nothing tells, nothing asked is kept.
 class HandIdle : public IdleWatch {
 public:
     HandIdle(HandClock& clock, Journal& journal) : clock_(clock), journal_(journal) {}
     void watch(std::function<void()> changed) override;
     std::optional<bool> detectable() const override { return detectable_; }
     void when_idle(Duration after, std::function<void(Duration idle)> away) override;
-    void when_active(std::function<void()> back) override { back_ = std::move(back); }
+    void when_active(std::function<void()> back) override;
     void cancel() override;
     // As the desktop tells it.
     void answer(bool detectable);
@@ -135,11 +138,12 @@ private:
     std::function<void()> back_;
 };
 
-// Whether the user is busy, as the tests play it.
+// Whether the user is busy, as the tests play it; busy, as with HandLock, only once followed and
+// answered.
 class HandBusy : public BusyWatch {
 public:
     void watch(std::function<void()> changed) override;
-    bool busy() const override { return busy_; }
+    bool busy() const override { return watched() && detectable_ == true && busy_; }
     std::optional<bool> detectable() const override { return detectable_; }
     void set(bool busy);
     void answer(bool detectable);

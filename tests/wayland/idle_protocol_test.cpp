@@ -1,6 +1,7 @@
 // The time without input as a real Wayland compositor tells it: sway (1.7 has KDE's idle
 // protocol, not ext-idle-notify-v1) on the toolkit's own Wayland connection and seat, with keys
-// typed on the compositor's seat.
+// typed on the compositor's seat: the idle watch's contract over the protocol, alone and as the
+// desktop's watch chooses it without GNOME.
 #include <gdk/gdk.h>
 #include <gdk/gdkwayland.h>
 #include <gtest/gtest.h>
@@ -8,6 +9,7 @@
 #include <cstring>
 
 #include "desktop_idle_watch.h"
+#include "idle_watch_contract.h"
 #include "private_bus.h"
 #include "scoped_env.h"
 #include "sway_session.h"
@@ -19,75 +21,22 @@ namespace {
 using namespace std::chrono_literals;
 using Duration = IdleWatch::Duration;
 
-// Input on the compositor's seat, wherever its focus is.
-void input() { type_key("space"); }
-
-struct Watched {
-    int aways = 0;
-    int backs = 0;
-    Duration idle{0};
-    std::unique_ptr<WaylandIdle> wayland;
-
-    Watched() {
-        GdkDisplay* display = gdk_display_get_default();
-        EXPECT_TRUE(GDK_IS_WAYLAND_DISPLAY(display)) << "the tests run on the compositor";
-        if (!GDK_IS_WAYLAND_DISPLAY(display)) return;
-        wayland = std::make_unique<WaylandIdle>(
-            gdk_wayland_display_get_wl_display(display),
-            gdk_wayland_seat_get_wl_seat(gdk_display_get_default_seat(display)));
-        wayland->watch([] {});
-        EXPECT_TRUE(wait_until([&] { return wayland->detectable().has_value(); }));
-    }
-    void when_idle(Duration after) {
-        wayland->when_idle(after, [this](Duration since) {
-            ++aways;
-            idle = since;
-        });
-    }
-    void when_active() {
-        wayland->when_active([this] { ++backs; });
-    }
-};
+std::unique_ptr<WaylandIdle> on_the_toolkits_seat() {
+    GdkDisplay* display = gdk_display_get_default();
+    EXPECT_TRUE(GDK_IS_WAYLAND_DISPLAY(display)) << "the tests run on the compositor";
+    if (!GDK_IS_WAYLAND_DISPLAY(display)) return nullptr;
+    return std::make_unique<WaylandIdle>(
+        gdk_wayland_display_get_wl_display(display),
+        gdk_wayland_seat_get_wl_seat(gdk_display_get_default_seat(display)));
+}
 
 TEST(WaylandIdle, SwaysIdleProtocol) {
-    Watched watched;
-    ASSERT_TRUE(watched.wayland);
-    EXPECT_EQ(watched.wayland->detectable(), true);
-    EXPECT_STREQ(watched.wayland->protocol(), "org_kde_kwin_idle");
-}
-
-TEST(WaylandIdle, AwayAfterTheTimeWithoutInputThenBackAtTheNextKey) {
-    Watched watched;
-    ASSERT_EQ(watched.wayland->detectable(), true);
-    input();
-    watched.when_idle(1500ms);
-    ASSERT_TRUE(wait_until([&] { return watched.aways == 1; }, 20s));
-    EXPECT_EQ(watched.idle, 1500ms) << "counted from the request, as the protocol does";
-
-    watched.when_active();
-    wait_for(300ms);
-    EXPECT_EQ(watched.backs, 0) << "no input yet";
-    input();
-    ASSERT_TRUE(wait_until([&] { return watched.backs == 1; }));
-    input();
-    wait_for(300ms);
-    EXPECT_EQ(watched.backs, 1);
-    EXPECT_EQ(watched.aways, 1);
-}
-
-TEST(WaylandIdle, CancelDropsBothRequests) {
-    Watched watched;
-    ASSERT_EQ(watched.wayland->detectable(), true);
-    watched.when_idle(1s);
-    watched.when_active();
-    watched.wayland->cancel();
-    wait_for(2s);
-    input();
-    wait_for(300ms);
-    EXPECT_EQ(watched.aways, 0);
-    EXPECT_EQ(watched.backs, 0);
-    watched.when_idle(1s);
-    ASSERT_TRUE(wait_until([&] { return watched.aways == 1; }));
+    const auto wayland = on_the_toolkits_seat();
+    ASSERT_TRUE(wayland);
+    wayland->watch([] {});
+    ASSERT_TRUE(wait_until([&] { return wayland->detectable().has_value(); }));
+    EXPECT_EQ(wayland->detectable(), true);
+    EXPECT_STREQ(wayland->protocol(), "org_kde_kwin_idle");
 }
 
 // Without GNOME's compositor on the bus, the desktop's watch takes the compositor's protocol.
@@ -101,4 +50,58 @@ TEST(DesktopIdleWatch, OnWaylandWithoutGnomeTheCompositorsProtocol) {
     EXPECT_EQ(watch.chosen(), 1u);
 }
 
+// Keys typed on the compositor's seat, wherever its focus is; the time is the clock's, counted
+// from before the key was typed, so that it is never less than the compositor's.
+class OnTheSeat : public IdleWatchDriver {
+public:
+    OnTheSeat() { input(); }
+    Duration threshold() const override { return 1s; }
+    // Its notifications count from the request.
+    bool counts_from_last_input() const override { return false; }
+    void input() override {
+        last_input_ = Clock::now();
+        type_key("space");
+    }
+    void pass(Duration time) override { wait_for(time); }
+    bool pass_until(const std::function<bool()>& done, Duration limit) override {
+        return wait_until(done, limit);
+    }
+    void settle() override { wait_for(200ms); }
+    Duration idle() const override {
+        return std::chrono::duration_cast<Duration>(Clock::now() - last_input_);
+    }
+
+private:
+    using Clock = std::chrono::steady_clock;
+    Clock::time_point last_input_;
+};
+
+class TheProtocol : public OnTheSeat {
+public:
+    IdleWatch& watch() override { return *wayland_; }
+
+private:
+    std::unique_ptr<WaylandIdle> wayland_ = on_the_toolkits_seat();
+};
+
+class TheDesktopsWatch : public OnTheSeat {
+public:
+    IdleWatch& watch() override { return desktop_; }
+
+private:
+    PrivateBus bus_;
+    ScopedEnv address_{"DBUS_SESSION_BUS_ADDRESS", bus_.address().c_str()};
+    DesktopIdleWatch desktop_;
+};
+
 }  // namespace
+
+// Sway has the protocol, and no compositor here lacks both: the place where nothing tells is the
+// other programs' (a bus without GNOME's compositor, a display without the X server).
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(IdleWatchWithoutASource);
+
+INSTANTIATE_TEST_SUITE_P(
+    WaylandIdle, IdleWatchContract,
+    ::testing::Values(driver_named<IdleWatchDriver, TheProtocol>("OnSway"),
+                      driver_named<IdleWatchDriver, TheDesktopsWatch>("OnSwayWithoutGnome")),
+    DriverName());
