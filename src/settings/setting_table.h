@@ -127,9 +127,12 @@ inline constexpr Setting kPauseOnLock = flag_setting("cycle", "pause_on_lock", "
 // A desktop notification at every end.
 inline constexpr Setting kNotify = flag_setting("cycle", "notify", "True");
 // What an extension adds when no other number is given: the notification's button, the panel.
-inline constexpr Setting kExtendMinutes = number_setting(
-    "cycle", "extend_minutes", "5", 1, 60, N_("延長する時間は数字を入力してください"),
-    N_("延長する時間は1～60の数字を入力してください"));
+// None is no extension: a stored 0 is repaired, as the button would add nothing.
+inline constexpr Setting kExtendMinutes =
+    number_setting("cycle", "extend_minutes", "5", 1, 60,
+                   N_("延長する時間は数字を入力してください"),
+                   N_("延長する時間は1～60の数字を入力してください"))
+        .must_be_positive();
 
 // Away from the desk and busy, each off to begin with: work pauses after this many minutes
 // without input (0 never), work that would start by itself after a break waits for the first

@@ -79,6 +79,15 @@ TEST(Validation, Cases) {
          "離席とみなすまでの時間は0～60の数字を入力してください\n"},
         {"away empty", [](SettingsForm& f) { f.set_text(kIdlePauseMinutes, ""); },
          "離席とみなすまでの時間は数字を入力してください\n"},
+        // What an extension adds: 1 to 60 minutes; none is no extension.
+        {"extend 1", [](SettingsForm& f) { f.set_text(kExtendMinutes, "1"); }, ""},
+        {"extend 60", [](SettingsForm& f) { f.set_text(kExtendMinutes, "６０"); }, ""},
+        {"extend 0", [](SettingsForm& f) { f.set_text(kExtendMinutes, "0"); },
+         "延長する時間は1～60の数字を入力してください\n"},
+        {"extend 61", [](SettingsForm& f) { f.set_text(kExtendMinutes, "61"); },
+         "延長する時間は1～60の数字を入力してください\n"},
+        {"extend empty", [](SettingsForm& f) { f.set_text(kExtendMinutes, ""); },
+         "延長する時間は数字を入力してください\n"},
         {"every field",
          [](SettingsForm& f) {
              f.set_text(kWorkMinutes, "x");
