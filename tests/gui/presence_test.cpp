@@ -1,7 +1,8 @@
-// The user away or busy, on the test's own X server: the X server's own count of the time since
-// the last input pauses work and gives that time back, input resumes it, a break runs on; another
-// client's full-screen window under a real window manager holds the end's message until it is
-// gone.
+// The user busy, on the test's own X server: another client's full-screen window under a real
+// window manager holds the end's message until it is gone; the settings offer what the desktop
+// tells. (What the session does while the user is away is told headless, on a clock moved by
+// hand; the X server's own count of the time since the last input is the idle watch's contract,
+// in seconds.)
 #include <gtest/gtest.h>
 #include <wx/button.h>
 
@@ -22,33 +23,6 @@ class Presence : public ::testing::Test {
 protected:
     void TearDown() override { close_all_windows(); }
 };
-
-TEST_F(Presence, ABreakRunsOnWhileAwayAndWorkPausesUntilTheNextInput) {
-    WorkDir dir(config_with({{"presence/idle_pause_minutes", "1"}}));
-    TestTimer timer;
-    MainWindow* window = timer.open_window();
-    TimerSession& session = timer.session();
-    // The click is the last input.
-    click(named<wxButton>(window, MainWindow::kPresetNames[1]));
-    ASSERT_TRUE(wait_until([&] { return timer.countdown().state() == CountdownState::Running; }));
-    // A break is for being away: a minute and more without input leaves it running.
-    wait_for(65s);
-    EXPECT_EQ(timer.countdown().state(), CountdownState::Running);
-    EXPECT_EQ(session.pause_reason(), Reason::None);
-
-    // Work that starts with nobody there (from a script) pauses at once, having counted nothing.
-    session.start(Preset::Work, StartedBy::CommandLine);
-    ASSERT_TRUE(wait_until([&] { return session.pause_reason() == Reason::Idle; }))
-        << "not paused though nobody had been there for a minute";
-    EXPECT_EQ(timer.countdown().seconds_left(), 25 * 60);
-    EXPECT_FALSE(session.ends_at());
-
-    // Any input brings it back.
-    run("xdotool mousemove 200 200 mousemove 210 210");
-    ASSERT_TRUE(wait_until([&] { return timer.countdown().state() == CountdownState::Running; }));
-    EXPECT_EQ(session.pause_reason(), Reason::None);
-    EXPECT_TRUE(session.ends_at());
-}
 
 // Another client's window, full screen and in front, as a presentation is (the timer's own
 // windows are no sign).
