@@ -1,5 +1,7 @@
 #include "cycle.h"
 
+#include <algorithm>
+
 void Cycle::started(Preset period, Clock::time_point now) {
     if (rested_long(now)) works_done_ = 0;
     // The long break closes the round whether or not it runs to its end: what follows is work
@@ -34,6 +36,15 @@ Preset Cycle::after_current() const {
     // A work period that runs or is paused is counted as if it ends: its break is what comes.
     const long done = works_done_ + (current_finished_ ? 0 : 1);
     return every_ > 0 && done >= every_ ? Preset::LongBreak : Preset::ShortBreak;
+}
+
+std::optional<Cycle::Place> Cycle::place() const {
+    if (!current_ || every_ <= 0 || current_ == Preset::LongBreak) return std::nullopt;
+    // A work period that ended is counted already; one that runs is the next.
+    const long number =
+        current_ == Preset::Work && !current_finished_ ? works_done_ + 1 : works_done_;
+    if (number < 1) return std::nullopt;
+    return Place{std::min(number, every_), every_};
 }
 
 std::optional<Cycle::Clock::time_point> Cycle::fresh_start_at(Clock::time_point now) const {

@@ -34,6 +34,15 @@ public:
 
     Preset next(Clock::time_point now) const;
 
+    // Where the period started last stands in the round of N work periods that the long break
+    // closes: work is the number-th of them, a short break follows the number-th; of is N. Nothing
+    // before any start, for the long break, or when no long break comes (N = 0).
+    struct Place {
+        long number = 0;
+        long of = 0;
+    };
+    std::optional<Place> place() const;
+
     // When next() turns to work by itself (the rest reaches an hour); nothing while a countdown
     // runs or when it is already work.
     std::optional<Clock::time_point> fresh_start_at(Clock::time_point now) const;

@@ -73,8 +73,9 @@ void TimerSession::start(Preset preset, StartedBy by) {
                        clock_.steady_now()};
     // Starting the ticks anew stops the abandoned countdown's at once.
     count_from(now);
-    tell([&](SessionObserver& o) { o.countdown_changed(countdown_, ends_at_); });
+    // Before anyone is told: whoever shows the countdown may ask where it stands in the round.
     cycle_.started(preset, now);
+    tell([&](SessionObserver& o) { o.countdown_changed(countdown_, ends_at_); });
     // Whatever was held back for the unlock or for input, the user has chosen now; an end
     // notice held while busy is stale once the user starts a period.
     start_after_unlock_.reset();

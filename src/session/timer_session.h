@@ -95,6 +95,12 @@ public:
     // While the countdown runs, the wall-clock instant it completes.
     std::optional<WallClock::time_point> ends_at() const { return ends_at_; }
     Preset next_period() const;
+    // The preset of what runs or is paused, or ended last (see run()).
+    std::optional<Preset> running_preset() const {
+        return started_ ? std::optional<Preset>(started_->run.preset) : std::nullopt;
+    }
+    // Where the period started last stands in the cycle's round (Cycle::place).
+    std::optional<Cycle::Place> place_in_round() const { return cycle_.place(); }
     bool locked() const { return lock_.locked(); }
     std::optional<bool> lock_detectable() const { return lock_.detectable(); }
     std::optional<bool> idle_detectable() const { return idle_.detectable(); }

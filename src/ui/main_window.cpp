@@ -19,6 +19,7 @@
 #include "log_window.h"
 #include "painted_label.h"
 #include "picture_button.h"
+#include "running_period_text.h"
 #include "settings_window.h"
 #include "startup_notices.h"
 #include "task_dialog.h"
@@ -32,6 +33,18 @@
 #include "wx_text.h"
 
 namespace {
+
+// The time while the timer paused itself (the user away, the screen locked): a grey that still
+// reads on the white window (5:1), apart from the dark of the user's own pause.
+const wxColour kTimersOwnPauseColour(0x6e, 0x6e, 0x6e);
+
+// text as it reads inside markup.
+wxString markup_text(wxString text) {
+    text.Replace("&", "&amp;");
+    text.Replace("<", "&lt;");
+    text.Replace(">", "&gt;");
+    return text;
+}
 
 // The preset buttons' size, and the room their label keeps from either side.
 const wxSize kPresetSize(40, 25);
@@ -116,8 +129,8 @@ void MainWindow::build_controls() {
                                                wxFONTWEIGHT_NORMAL, false, wxString()),
                                         kRemainingName);
     remaining_label_->SetBackgroundColour(*wxWHITE);
-    remaining_label_->SetForegroundColour(
-        readable_on(*wxWHITE, remaining_label_->GetForegroundColour()));
+    time_colour_ = readable_on(*wxWHITE, remaining_label_->GetForegroundColour());
+    remaining_label_->SetForegroundColour(time_colour_);
     // Created in the order they stand in, which is also the order Tab goes through them.
     minimise_button_ = new PictureButton(panel_, kMinimisePicture, tr("最小化"), kMinimiseName);
     log_button_ = new PictureButton(panel_, kLogPicture, tr("ログを表示"), kLogName);
@@ -182,13 +195,43 @@ void MainWindow::countdown_changed(const Countdown& countdown,
         pause_button_->show(paused ? kPlayPicture : kPausePicture);
         shows_play_ = paused;
     }
+    show_what_runs(countdown);
+}
+
+void MainWindow::show_what_runs(const Countdown& countdown) {
+    const CountdownState state = countdown.state();
+    const std::optional<Preset> running =
+        state == CountdownState::Running || state == CountdownState::Paused
+            ? session_.running_preset()
+            : std::nullopt;
+    if (running != marked_preset_) {
+        const std::optional<Preset> was = marked_preset_;
+        marked_preset_ = running;
+        if (was) show_preset_label(*was);
+        if (running) show_preset_label(*running);
+    }
+    // Each tick comes here: the texts are made only when what they say changed.
+    const PauseReason pause = session_.pause_reason();
+    const auto place = running ? session_.place_in_round() : std::nullopt;
+    const ShownPeriod shown{running, place ? place->number : 0, place ? place->of : 0, pause};
+    if (shown == shown_) return;
+    shown_ = shown;
+    const wxString period = running ? running_period_text(*running, place) : wxString();
+    const wxString why = pause_reason_text(pause);
+    const wxString said = why.empty() ? period : period + "\n" + why;
+    remaining_label_->set_description(said);
+    remaining_label_->SetToolTip(said);
+    // A pause the timer made itself is greyed, apart from the user's own.
+    remaining_label_->SetForegroundColour(why.empty() ? time_colour_ : kTimersOwnPauseColour);
+    remaining_label_->Refresh();
 }
 
 void MainWindow::presets_changed(const std::array<std::string, kPresetCount>& labels) {
     bool grew = false;
     for (const Preset preset : kPresets) {
         wxButton* button = preset_buttons_[preset_index(preset)];
-        button->SetLabelText(from_utf8(labels[preset_index(preset)]));
+        preset_labels_[preset_index(preset)] = from_utf8(labels[preset_index(preset)]);
+        show_preset_label(preset);
         // The buttons keep their size while the label fits (every Japanese one the defaults
         // give), and widen for one that does not, such as "25 min": never cut off.
         const wxSize text = button->GetTextExtent(button->GetLabelText());
@@ -202,6 +245,19 @@ void MainWindow::presets_changed(const std::array<std::string, kPresetCount>& la
     if (grew) {
         panel_->Layout();
         SetClientSize(panel_->GetSizer()->GetMinSize());
+    }
+    // A save may have changed the round's length.
+    show_what_runs(session_.countdown());
+}
+
+void MainWindow::show_preset_label(Preset preset) {
+    wxButton* button = preset_buttons_[preset_index(preset)];
+    const wxString& label = preset_labels_[preset_index(preset)];
+    // A thin line under the label of the preset that runs: nothing moves, and it reads.
+    if (marked_preset_ == preset) {
+        button->SetLabelMarkup("<u>" + markup_text(label) + "</u>");
+    } else {
+        button->SetLabelText(label);
     }
 }
 

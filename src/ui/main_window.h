@@ -9,6 +9,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -56,6 +57,10 @@ private:
     void build_layout();
     void bind_events();
     void tell_later(const wxString& text);
+    // Which preset runs, where it stands in the cycle and why a pause is there, as the session
+    // tells it now: shown only where it changed.
+    void show_what_runs(const Countdown& countdown);
+    void show_preset_label(Preset preset);
 
     // What the session tells.
     void countdown_changed(const Countdown& countdown,
@@ -92,6 +97,20 @@ private:
     PictureButton* settings_button_ = nullptr;
 
     bool shows_play_ = false;  // the pause button shows the resume picture
+    // What show_what_runs shows now.
+    std::optional<Preset> marked_preset_;
+    std::array<wxString, kPresetCount> preset_labels_;
+    struct ShownPeriod {
+        std::optional<Preset> running;
+        long number = 0;
+        long of = 0;
+        PauseReason pause = PauseReason::None;
+        bool operator==(const ShownPeriod& o) const {
+            return running == o.running && number == o.number && of == o.of && pause == o.pause;
+        }
+    };
+    ShownPeriod shown_;
+    wxColour time_colour_;  // the time's own, on the white window
     // The end messages still open: those of the end just passed, and those of earlier ends.
     std::vector<wxWeakRef<EndPopup>> this_ends_popups_;
     std::vector<wxWeakRef<EndPopup>> earlier_popups_;

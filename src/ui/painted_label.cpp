@@ -89,9 +89,16 @@ void PaintedLabel::on_paint(wxPaintEvent&) {
     draw(dc);
 }
 
+void PaintedLabel::set_description(const wxString& description) {
+    if (description == description_) return;
+    description_ = description;
+    describe();
+}
+
 void PaintedLabel::describe() {
     AtkObject* accessible = gtk_widget_get_accessible(GetHandle());
     if (accessible == nullptr) return;
     atk_object_set_role(accessible, ATK_ROLE_LABEL);
     atk_object_set_name(accessible, text_.utf8_str());
+    atk_object_set_description(accessible, description_.utf8_str());
 }

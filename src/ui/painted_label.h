@@ -20,6 +20,8 @@ public:
     void SetLabel(const wxString& text) override;
     bool SetFont(const wxFont& font) override;
     wxString GetLabel() const override { return text_; }
+    // What a screen reader says after the text: what the text is of.
+    void set_description(const wxString& description);
     // Read, not used: Tab passes it by, as it passes a GTK label.
     bool AcceptsFocus() const override { return false; }
 
@@ -38,5 +40,6 @@ private:
     bool digits_of_one_width() const;
 
     wxString text_;
+    wxString description_;
     mutable std::optional<bool> digits_of_one_width_;  // in the font set last, once measured
 };

@@ -14,6 +14,7 @@
 #include "settings_window.h"
 #include "test_timer.h"
 #include "timer_status.h"
+#include "window_colours.h"
 
 namespace {
 
@@ -72,13 +73,18 @@ struct LockDesktop {
 TEST_F(CycleWindow, TheLockPausesWorkAndTheUnlockResumesIt) {
     LockDesktop desktop;
     ASSERT_TRUE(desktop.login.ok());
-    open({{"cycle/pause_on_lock", "True"}});
+    MainWindow* window = open({{"cycle/pause_on_lock", "True"}});
     ASSERT_TRUE(wait_until([&] { return !desktop.login.calls.empty(); }));
 
     session().start(Preset::Work, StartedBy::Button);
     desktop.login.lock();
     ASSERT_TRUE(wait_until([&] { return state() == CountdownState::Paused; }));
     EXPECT_TRUE(session().locked());
+    // The time says why, and looks apart from a pause of the user's own.
+    auto* time = named<wxWindow>(window, MainWindow::kRemainingName);
+    EXPECT_EQ(time->GetToolTipText().utf8_string(), "作業 1/4\n画面のロック中は一時停止しています");
+    EXPECT_NE(time->GetForegroundColour(), wxColour(*wxBLACK));
+    EXPECT_GE(contrast_ratio(time->GetForegroundColour(), *wxWHITE), 4.5);
     const long left = timer_->countdown().seconds_left();
     desktop.login.unlock();
     ASSERT_TRUE(wait_until([&] { return state() == CountdownState::Running; }));

@@ -146,6 +146,49 @@ TEST_F(MainWindowTest, ClickStartsTheCountdownAndTheToggleSwapsTheImage) {
     ASSERT_TRUE(wait_until([&] { return remaining_text(w) != paused_at; }, 3s));
 }
 
+// Whether the button's label is drawn with a line under it, as GTK has it.
+bool underlined_label(wxButton* button) {
+    GtkWidget* child = gtk_bin_get_child(GTK_BIN(button->GetHandle()));
+    if (child == nullptr || !GTK_IS_LABEL(child)) return false;
+    const std::string shown = gtk_label_get_label(GTK_LABEL(child));
+    return gtk_label_get_use_markup(GTK_LABEL(child)) && shown.rfind("<u>", 0) == 0;
+}
+
+// The window says what runs: a line under the running preset's label, and the period and its
+// place in the round as the time's tooltip and to a screen reader. A pause of the user's own
+// looks as the time always does.
+TEST_F(MainWindowTest, ItSaysWhatRuns) {
+    use_folder(config_with({{"button/btn1_time", "1"}, {"cycle/long_break_every", "4"}}));
+    MainWindow* w = open_main();
+    const wxColour time_colour = remaining(w)->GetForegroundColour();
+    const auto underlined = [w] {
+        std::string marks;
+        for (int n = 1; n <= kPresetCount; ++n) marks += underlined_label(preset(w, n)) ? '_' : '.';
+        return marks;
+    };
+    EXPECT_EQ(underlined(), "...");
+    EXPECT_EQ(remaining(w)->GetToolTipText(), "");
+    const wxSize size = preset(w, 1)->GetSize();
+    click(preset(w, 1));
+    ASSERT_TRUE(wait_until([&] { return underlined() == "_.."; }));
+    EXPECT_EQ(preset(w, 1)->GetSize(), size) << "the mark moves nothing";
+    EXPECT_EQ(remaining(w)->GetToolTipText().utf8_string(), "作業 1/4");
+    click(pause_button(w));
+    ASSERT_TRUE(wait_until([&] { return countdown().state() == CountdownState::Paused; }));
+    EXPECT_EQ(underlined(), "_..") << "paused, it is still the one that runs";
+    EXPECT_EQ(remaining(w)->GetForegroundColour(), time_colour);
+    screenshot("main_window_says_what_runs");
+    // The work ended, the break after it is the first of the round too.
+    timer().session().toggle();
+    timer().send_ticks(61);
+    ASSERT_EQ(countdown().state(), CountdownState::Finished);
+    EXPECT_EQ(underlined(), "...");
+    // Started as its button starts it (the end's message stands over the buttons).
+    timer().session().start(Preset::ShortBreak, StartedBy::Button);
+    EXPECT_EQ(underlined(), "._.");
+    EXPECT_EQ(remaining(w)->GetToolTipText().utf8_string(), "短い休憩 1/4");
+}
+
 TEST_F(MainWindowTest, ToggleBeforeAnyStartDoesNothing) {
     use_folder(config_with({}));
     MainWindow* w = open_main();

@@ -1,7 +1,8 @@
 // The windows as the user sees them, pixel for pixel: in Japanese they must look exactly as they
 // did before the interface could speak another language. The pictures in reference/ were taken
-// from the windows as they were then; a window whose Japanese texts have not changed must match
-// its picture to the last pixel.
+// from the windows as they were then (the counting main window's again once the preset that runs
+// was marked with a line under its label); a window whose Japanese texts have not changed must
+// match its picture to the last pixel.
 #include "window_pictures.h"
 
 #include <gtest/gtest.h>

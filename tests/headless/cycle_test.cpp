@@ -168,6 +168,45 @@ TEST(Cycle, TheHourThatTurnsTheNextPeriodToWork) {
     EXPECT_FALSE(cycle.fresh_start_at(t + 46min)) << "after a break: work already";
 }
 
+// Where each period stands in the round that the long break closes: the work that runs is the
+// next of N, the break after it follows it; the long break, and a cycle without one, tell none.
+TEST(Cycle, ThePlaceInTheRound) {
+    using Place = std::optional<std::pair<long, long>>;
+    const auto place = [](const Cycle& c) -> Place {
+        const auto p = c.place();
+        return p ? Place(std::make_pair(p->number, p->of)) : std::nullopt;
+    };
+    const Cycle::Clock::time_point t0{};
+    Cycle c(3);
+    EXPECT_EQ(place(c), std::nullopt) << "nothing started";
+    c.started(kShort, t0);
+    EXPECT_EQ(place(c), std::nullopt) << "a break before any work";
+    const std::pair<Preset, Place> steps[] = {
+        {kWork, std::make_pair(1L, 3L)}, {kShort, std::make_pair(1L, 3L)},
+        {kWork, std::make_pair(2L, 3L)}, {kShort, std::make_pair(2L, 3L)},
+        {kWork, std::make_pair(3L, 3L)}, {kLong, std::nullopt},
+        {kWork, std::make_pair(1L, 3L)},
+    };
+    for (const auto& [period, expected] : steps) {
+        c.started(period, t0);
+        EXPECT_EQ(place(c), expected) << facts_of(period).word << " running";
+        c.finished(t0);
+        EXPECT_EQ(place(c), expected) << facts_of(period).word << " ended";
+    }
+    // An abandoned work counts for nothing; a count beyond N (a short break chosen instead of
+    // the long one) stays at N.
+    Cycle more(2);
+    for (int i = 0; i < 3; ++i) {
+        more.started(kWork, t0);
+        more.finished(t0);
+    }
+    more.started(kShort, t0);
+    EXPECT_EQ(place(more), std::make_pair(2L, 2L));
+    Cycle never(0);
+    never.started(kWork, t0);
+    EXPECT_EQ(place(never), std::nullopt);
+}
+
 TEST(Cycle, PresetsAndWords) {
     EXPECT_EQ(preset_numbered(1), kWork);
     EXPECT_EQ(preset_numbered(2), kShort);
