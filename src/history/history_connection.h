@@ -1,6 +1,7 @@
 // history.db as a store holds it open: found, checked and brought up to date (or, for a reader,
-// read as it is), a damaged file set aside and a new history begun; and the one way a query runs
-// (guarded), which does that again when the file is found damaged while in use. The store's own.
+// read as it is), a damaged file set aside and a new history begun; the day's copy while it is
+// made; and the one way a query runs (guarded), which does that again when the file is found
+// damaged while in use. The store's own.
 #pragma once
 
 #include <memory>
@@ -10,6 +11,7 @@
 
 #include "day_totals.h"
 #include "finished_run.h"
+#include "history_backup.h"
 #include "history_error.h"
 #include "history_file.h"
 #include "local_zone.h"
@@ -26,6 +28,9 @@ struct HistoryConnection {
     std::unique_ptr<SqliteDb> db;
     HistoryError closed_error;  // why db is gone, when it is
     std::optional<std::string> set_aside;
+    // The day's copy of db while it is made: goes before db does.
+    std::unique_ptr<HistoryBackup> backup;
+    std::optional<Date> backup_begun;  // the day a copy was last begun, made or not
 
     // Whether SQLite's failure is a damaged file, and the error the user hears of.
     static bool is_damage(const SqliteError& e);
@@ -68,6 +73,7 @@ struct HistoryConnection {
                 return HistoryError{HistoryError::Kind::Broken, file.path, e.what()};
             if (!is_damage(e)) return error_from(e, file.path);
         }
+        backup.reset();
         db->keep_wal_on_close();
         db.reset();
         if (const HistoryStatus connected = connect(true); !connected.ok()) {
