@@ -9,11 +9,14 @@
 #include <system_error>
 
 #include "descriptor.h"
+#include "history_schema.h"
 #include "link_target.h"
 
 namespace {
 
-// A copy cut short is removed whole: its own journal would be a second file to write for nothing.
+// The copy is read back only when a damaged history is put back from it, and it is then checked
+// first: its own journal would be a second file to write for nothing, and a copy cut short is
+// removed whole.
 constexpr const char* kCopySettings =
     "PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF; PRAGMA cache_size = -512;";
 
@@ -86,4 +89,45 @@ void HistoryBackup::put_in_place() {
     } catch (const std::system_error&) {
     }
     remove_old_backups(target_, day_);
+}
+
+bool is_good_backup(const SqliteApi& api, const std::string& path) {
+    try {
+        SqliteDb copy(api, path, SqliteAccess::Immutable);
+        {
+            SqliteStatement check(copy, "PRAGMA quick_check");
+            if (!check.step() || check.text(0) != "ok") return false;
+        }
+        const SchemaState state = history_schema_state(copy);
+        return state == SchemaState::Current || state == SchemaState::Older;
+    } catch (const SqliteError&) {
+        return false;
+    }
+}
+
+std::string restoring_path(const std::string& target) { return target + ".restoring"; }
+
+PreparedRestore prepare_restore(const SqliteApi& api, const std::string& target) {
+    PreparedRestore prepared;
+    const std::string restoring = restoring_path(target);
+    for (const HistoryBackupFile& copy : backups_of(target)) {
+        if (!is_good_backup(api, copy.path)) continue;
+        try {
+            create_copy_file(restoring, mode_of(copy.path));
+            {
+                SqliteDb source(api, copy.path, SqliteAccess::Immutable);
+                SqliteDb restored(api, restoring);
+                restored.exec(kCopySettings);
+                SqliteBackup(restored, source).step(-1);
+            }
+            sync_path(restoring, O_RDONLY);
+            prepared.copy = copy;
+            return prepared;
+        } catch (const std::exception& e) {
+            // Cut short (a copy that cannot be read, say): the next older may do.
+            ::unlink(restoring.c_str());
+            if (prepared.failure.empty()) prepared.failure = copy.path + ": " + e.what();
+        }
+    }
+    return prepared;
 }

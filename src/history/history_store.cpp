@@ -35,6 +35,10 @@ std::optional<std::string> HistoryStore::take_set_aside_path() {
     return std::exchange(impl_->set_aside, std::nullopt);
 }
 
+std::optional<HistoryBackupFile> HistoryStore::take_restored() {
+    return std::exchange(impl_->restored, std::nullopt);
+}
+
 Result<BackupStep> HistoryStore::back_up(Date today, int pages) {
     HistoryConnection& c = *impl_;
     if (c.reading_only)

@@ -47,9 +47,10 @@ class HistoryStore {
 public:
     // Opens folder/history.db, creating it when missing and bringing an older layout up to date.
     // A file that is not a database or is damaged is moved to history.db.broken-<stamp> (with its
-    // side files) and a new history started (see take_set_aside_path); a directory, FIFO, device
-    // or link loop there, a read-only file or folder, or a file of a newer version is left alone
-    // and gives an error. The local time zone is read now.
+    // side files) and the newest good daily copy put in its place (see take_restored), else a
+    // new history started (see take_set_aside_path); a directory, FIFO, device or link loop
+    // there, a read-only file or folder, or a file of a newer version is left alone and gives an
+    // error. The local time zone is read now.
     static Result<HistoryStore> open(const std::string& folder, const std::string& stamp);
     // Opens folder/history.db to read it while a timer may be writing it, for an export: never
     // creates, changes, migrates or sets aside anything (no file there is a Missing error, as is
@@ -62,6 +63,8 @@ public:
 
     // Where a broken history was moved since the last call, once: the user should hear of it.
     std::optional<std::string> take_set_aside_path();
+    // The daily copy put in place of the broken history since the last call, once.
+    std::optional<HistoryBackupFile> take_restored();
 
     // The day's copy of the history, history.db.backup-<today> beside it (see backup_path),
     // made a step at a time: each call copies up to pages pages, and the caller calls again
