@@ -28,6 +28,7 @@ void HistoryRecorder::open() {
     // keeps the runs meanwhile depends on whether config.ini may be written.
     show_history_notice(history_opening_notice(opening, may_write_file(kConfigPath)),
                         wxTheApp != nullptr ? wxTheApp->GetTopWindow() : nullptr);
+    backup_.when_due();
 }
 
 namespace {
@@ -49,6 +50,8 @@ FinishedRun history_run(const PeriodRun& completed, const LocalZone& zone) {
 
 RunRecorder::Result HistoryRecorder::record(const PeriodRun& completed) {
     if (history_.store() == nullptr) return Result::Unavailable;
+    // The first run of a day in a history open since the day before brings that day's copy.
+    backup_.when_due();
     return history_.record(history_run(completed, history_.zone())).ok() ? Result::Recorded
                                                                          : Result::Failed;
 }

@@ -1,8 +1,10 @@
 #include "history_connection.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 
 #include "history_rows.h"
@@ -72,34 +74,59 @@ HistoryStatus HistoryConnection::connect(bool known_damaged) {
         return HistoryError{HistoryError::Kind::NoLibrary, file.path,
                             "libsqlite3.so.0 could not be loaded"};
     }
-    for (int attempt = 0;; ++attempt) {
-        std::string damage;
-        try {
-            if (!known_damaged || attempt > 0) {
-                if (!create_history_file(file.target, folder)) return creation_error(file.path);
-                db = open_checked();
-                return {};
-            }
-            damage = "damaged while in use";
-        } catch (const Damaged& d) {
-            damage = d.detail;
-        } catch (const Refused& r) {
-            return HistoryError{r.kind, file.path, r.detail};
-        } catch (const SqliteError& e) {
-            if (!is_damage(e)) return error_from(e, file.path);
-            damage = e.what();
-        }
-        if (attempt > 0) {
-            return HistoryError{HistoryError::Kind::Failed, file.path,
-                                "a new history could not be started: " + damage};
-        }
-        const auto aside = set_history_aside(file.target, stamp);
-        if (!aside) {
-            return HistoryError{HistoryError::Kind::Broken, file.path,
-                                damage + "; it could not be moved aside: " + std::strerror(errno)};
-        }
-        set_aside = *aside;
+    std::string damage = "damaged while in use";
+    if (!known_damaged) {
+        if (const auto opened = open_unless_damaged(damage)) return *opened;
     }
+    return begin_again(damage);
+}
+
+HistoryStatus HistoryConnection::begin_again(const std::string& damage) {
+    // The copy is written out before the damaged file is moved: should that fail (a full disk),
+    // everything stays as it was, for the next start to try again.
+    const PreparedRestore prepared = prepare_restore(api, file.target);
+    const std::string restoring = restoring_path(file.target);
+    if (!prepared.copy && !prepared.failure.empty()) {
+        return HistoryError{HistoryError::Kind::Failed, file.path,
+                            damage + "; it could not be restored from " + prepared.failure};
+    }
+    const auto aside = set_history_aside(file.target, stamp);
+    if (!aside) {
+        const int error = errno;
+        if (prepared.copy) ::unlink(restoring.c_str());
+        return HistoryError{HistoryError::Kind::Broken, file.path,
+                            damage + "; it could not be moved aside: " + std::strerror(error)};
+    }
+    set_aside = *aside;
+    // What the copy lacks, the log's take-over that follows adds, as it would to a new history.
+    if (prepared.copy) {
+        if (std::rename(restoring.c_str(), file.target.c_str()) == 0) {
+            restored = prepared.copy;
+        } else {
+            ::unlink(restoring.c_str());
+        }
+    }
+    std::string again;
+    if (const auto opened = open_unless_damaged(again)) return *opened;
+    restored.reset();
+    return HistoryError{HistoryError::Kind::Failed, file.path,
+                        "a new history could not be started: " + again};
+}
+
+std::optional<HistoryStatus> HistoryConnection::open_unless_damaged(std::string& damage) {
+    try {
+        if (!create_history_file(file.target, folder)) return creation_error(file.path);
+        db = open_checked();
+        return HistoryStatus();
+    } catch (const Damaged& d) {
+        damage = d.detail;
+    } catch (const Refused& r) {
+        return HistoryStatus(HistoryError{r.kind, file.path, r.detail});
+    } catch (const SqliteError& e) {
+        if (!is_damage(e)) return HistoryStatus(error_from(e, file.path));
+        damage = e.what();
+    }
+    return std::nullopt;
 }
 
 std::unique_ptr<SqliteDb> HistoryConnection::open_checked() {

@@ -1,6 +1,7 @@
 // history.db as a store holds it open: found, checked and brought up to date (or, for a reader,
-// read as it is), a damaged file set aside and a new history begun; and the one way a query runs
-// (guarded), which does that again when the file is found damaged while in use. The store's own.
+// read as it is), a damaged file set aside and the newest good daily copy put in its place (or a
+// new history begun); the day's copy while it is made; and the one way a query runs (guarded),
+// which does that again when the file is found damaged while in use. The store's own.
 #pragma once
 
 #include <memory>
@@ -10,6 +11,7 @@
 
 #include "day_totals.h"
 #include "finished_run.h"
+#include "history_backup.h"
 #include "history_error.h"
 #include "history_file.h"
 #include "local_zone.h"
@@ -26,14 +28,25 @@ struct HistoryConnection {
     std::unique_ptr<SqliteDb> db;
     HistoryError closed_error;  // why db is gone, when it is
     std::optional<std::string> set_aside;
+    std::optional<HistoryBackupFile> restored;  // the copy put in place of the damaged file
+    // The day's copy of db while it is made: goes before db does.
+    std::unique_ptr<HistoryBackup> backup;
+    std::optional<Date> backup_begun;  // the day a copy was last begun, made or not
 
     // Whether SQLite's failure is a damaged file, and the error the user hears of.
     static bool is_damage(const SqliteError& e);
     static HistoryError error_from(const SqliteError& e, const std::string& path);
 
     // A writer's connection: the file made when missing, checked and brought up to date, one
-    // that is damaged set aside (known_damaged: found so while in use) and a new one begun.
+    // that is damaged set aside (known_damaged: found so while in use) and the newest good copy
+    // put in its place, else a new one begun.
     HistoryStatus connect(bool known_damaged);
+    // After a damaged file was found (why: damage): the newest good copy in its place, else a
+    // new history; the damaged file set aside either way.
+    HistoryStatus begin_again(const std::string& damage);
+    // Opens and checks the file at file.target, made when missing; nothing when it is damaged
+    // (why in damage).
+    std::optional<HistoryStatus> open_unless_damaged(std::string& damage);
     // A reader's, which creates, changes, migrates and sets aside nothing.
     HistoryStatus connect_for_reading();
     std::unique_ptr<SqliteDb> open_checked();
@@ -68,6 +81,7 @@ struct HistoryConnection {
                 return HistoryError{HistoryError::Kind::Broken, file.path, e.what()};
             if (!is_damage(e)) return error_from(e, file.path);
         }
+        backup.reset();
         db->keep_wal_on_close();
         db.reset();
         if (const HistoryStatus connected = connect(true); !connected.ok()) {

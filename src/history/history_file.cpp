@@ -1,9 +1,11 @@
 #include "history_file.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -74,6 +76,13 @@ HistoryFile inspect_history_file(const std::string& folder) {
     return file;
 }
 
+bool create_file_with_mode(const std::string& path, mode_t mode) {
+    const Descriptor fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode));
+    if (fd.get() < 0) return false;
+    // The umask took bits the mode has.
+    return ::fchmod(fd.get(), mode) == 0;
+}
+
 bool create_history_file(const std::string& target, const std::string& folder) {
     mode_t mode = 0600;
     struct stat settings {};
@@ -81,10 +90,7 @@ bool create_history_file(const std::string& target, const std::string& folder) {
         S_ISREG(settings.st_mode)) {
         mode = settings.st_mode & 0666;
     }
-    const Descriptor fd(::open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode));
-    if (fd.get() < 0) return errno == EEXIST;
-    // The umask took bits the settings file has.
-    return ::fchmod(fd.get(), mode) == 0;
+    return create_file_with_mode(target, mode) || errno == EEXIST;
 }
 
 std::optional<std::string> set_history_aside(const std::string& target, const std::string& stamp) {
@@ -99,4 +105,80 @@ std::optional<std::string> set_history_aside(const std::string& target, const st
             ::unlink(side.c_str());
     }
     return aside;
+}
+
+namespace {
+
+constexpr const char* kBackupInfix = ".backup-";
+constexpr const char* kPartialSuffix = ".partial";
+
+// The date of a name's YYYY-MM-DD, when it is one.
+std::optional<Date> date_of(const std::string& text) {
+    if (text.size() != 10 || text[4] != '-' || text[7] != '-') return std::nullopt;
+    for (const std::size_t i : {0, 1, 2, 3, 5, 6, 8, 9}) {
+        if (text[i] < '0' || text[i] > '9') return std::nullopt;
+    }
+    const Date day = Date::from_ymd(std::stoi(text.substr(0, 4)), std::stoi(text.substr(5, 2)),
+                                    std::stoi(text.substr(8, 2)));
+    // A month 13 or a day 32 rolls over: no copy's name.
+    if (day.iso_text() != text) return std::nullopt;
+    return day;
+}
+
+struct NamedCopy {
+    HistoryBackupFile file;
+    bool partial = false;
+};
+
+// Regular files beside target named as a copy or a partial copy, in no order.
+std::vector<NamedCopy> copies_beside(const std::string& target) {
+    std::vector<NamedCopy> found;
+    const std::string folder = directory_of(target);
+    const std::string prefix = target.substr(target.rfind('/') + 1) + kBackupInfix;
+    DIR* dir = ::opendir(folder.c_str());
+    if (dir == nullptr) return found;
+    while (const dirent* entry = ::readdir(dir)) {
+        std::string name = entry->d_name;
+        if (name.compare(0, prefix.size(), prefix) != 0) continue;
+        std::string rest = name.substr(prefix.size());
+        const std::size_t suffix = std::strlen(kPartialSuffix);
+        const bool partial =
+            rest.size() > suffix && rest.compare(rest.size() - suffix, suffix, kPartialSuffix) == 0;
+        if (partial) rest.resize(rest.size() - suffix);
+        const auto day = date_of(rest);
+        const std::string path = folder + "/" + name;
+        struct stat st {};
+        if (!day || ::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+        found.push_back({{path, *day}, partial});
+    }
+    ::closedir(dir);
+    return found;
+}
+
+}  // namespace
+
+std::string backup_path(const std::string& target, Date day) {
+    return target + kBackupInfix + day.iso_text();
+}
+
+std::string partial_backup_path(const std::string& target, Date day) {
+    return backup_path(target, day) + kPartialSuffix;
+}
+
+std::vector<HistoryBackupFile> backups_of(const std::string& target) {
+    std::vector<HistoryBackupFile> copies;
+    for (const NamedCopy& copy : copies_beside(target)) {
+        if (!copy.partial) copies.push_back(copy.file);
+    }
+    std::sort(copies.begin(), copies.end(),
+              [](const HistoryBackupFile& a, const HistoryBackupFile& b) { return a.day > b.day; });
+    return copies;
+}
+
+void remove_old_backups(const std::string& target, std::optional<Date> keep_partial) {
+    for (const NamedCopy& copy : copies_beside(target)) {
+        if (copy.partial && copy.file.day != keep_partial) ::unlink(copy.file.path.c_str());
+    }
+    const std::vector<HistoryBackupFile> copies = backups_of(target);
+    for (std::size_t i = kKeptBackups; i < copies.size(); ++i) ::unlink(copies[i].path.c_str());
 }

@@ -1,9 +1,15 @@
 // What stands at history.db, before SQLite is let near it, and moving a broken one aside with
-// the side files SQLite keeps beside it (-wal, -shm, -journal), which belong to that file alone.
+// the side files SQLite keeps beside it (-wal, -shm, -journal), which belong to that file alone;
+// the daily copies kept beside it.
 #pragma once
+
+#include <sys/types.h>
 
 #include <optional>
 #include <string>
+#include <vector>
+
+#include "calendar.h"
 
 inline constexpr const char* kHistoryFileName = "history.db";
 
@@ -27,6 +33,11 @@ struct HistoryFile {
 
 HistoryFile inspect_history_file(const std::string& folder);
 
+// Makes an empty file at path with exactly mode, whatever the umask, so that it is never more
+// open than mode meanwhile. false with errno set when it could not be made (EEXIST when something
+// stands there).
+bool create_file_with_mode(const std::string& path, mode_t mode);
+
 // Makes an empty history at target, for SQLite to begin, readable by those who may read the
 // folder's config.ini and no one else (owner only where there is none): a history says as much
 // about its user as the settings do, and SQLite gives its side files the mode of the file. A file
@@ -37,3 +48,24 @@ bool create_history_file(const std::string& target, const std::string& folder);
 // name with their suffixes, so that SQLite pairs them again should anyone open the copy. The new
 // name, or nothing when the file could not be moved.
 std::optional<std::string> set_history_aside(const std::string& target, const std::string& stamp);
+
+// The daily copies of the history: target.backup-<local date>, beside the file SQLite writes.
+inline constexpr int kKeptBackups = 7;
+
+struct HistoryBackupFile {
+    std::string path;
+    Date day;  // the local date it was made on, as its name says
+};
+
+// Where the copy made on day goes.
+std::string backup_path(const std::string& target, Date day);
+// Where it is written until it is whole: never taken for a copy.
+std::string partial_backup_path(const std::string& target, Date day);
+
+// The copies beside target, the newest first: regular files named as backup_path names them
+// (anything else by such a name, a link or a folder, is not a copy and is left alone).
+std::vector<HistoryBackupFile> backups_of(const std::string& target);
+
+// Removes the copies beyond the newest kKeptBackups, and what a copy cut short left (partial
+// files of another day than keep_partial).
+void remove_old_backups(const std::string& target, std::optional<Date> keep_partial = {});

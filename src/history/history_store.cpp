@@ -1,6 +1,9 @@
 #include "history_store.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <system_error>
 #include <utility>
 
 #include "history_connection.h"
@@ -30,6 +33,40 @@ Result<HistoryStore> HistoryStore::open_for_reading(const std::string& folder) {
 
 std::optional<std::string> HistoryStore::take_set_aside_path() {
     return std::exchange(impl_->set_aside, std::nullopt);
+}
+
+std::optional<HistoryBackupFile> HistoryStore::take_restored() {
+    return std::exchange(impl_->restored, std::nullopt);
+}
+
+Result<BackupStep> HistoryStore::back_up(Date today, int pages) {
+    HistoryConnection& c = *impl_;
+    if (c.reading_only)
+        return HistoryError{HistoryError::Kind::ReadOnly, c.file.path, "opened for reading"};
+    return c.guarded([&]() -> Result<BackupStep> {
+        if (!c.backup) {
+            struct stat st {};
+            if (c.backup_begun == today ||
+                ::lstat(backup_path(c.file.target, today).c_str(), &st) == 0)
+                return BackupStep::NotDue;
+            c.backup_begun = today;
+        }
+        try {
+            if (!c.backup) c.backup = std::make_unique<HistoryBackup>(*c.db, c.file.target, today);
+            if (!c.backup->step(pages)) return BackupStep::Copying;
+            c.backup.reset();
+            return BackupStep::Made;
+        } catch (const std::system_error& e) {
+            c.backup.reset();
+            return HistoryError{HistoryError::Kind::Failed, backup_path(c.file.target, today),
+                                e.what()};
+        } catch (const SqliteError& e) {
+            c.backup.reset();
+            // Damage of the history itself is guarded's to deal with.
+            if (HistoryConnection::is_damage(e)) throw;
+            return HistoryConnection::error_from(e, backup_path(c.file.target, today));
+        }
+    });
 }
 
 Result<std::int64_t> HistoryStore::record(const FinishedRun& run) {

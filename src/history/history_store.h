@@ -21,10 +21,21 @@
 #include "day_totals.h"
 #include "finished_run.h"
 #include "history_error.h"
+#include "history_file.h"
 #include "ring_entry.h"
 #include "task_totals.h"
 
 struct HistoryConnection;
+
+// How far the day's copy of the history is (see HistoryStore::back_up).
+enum class BackupStep {
+    NotDue,   // the day has its copy, or one was begun that day already
+    Copying,  // more to copy: call again
+    Made,     // the day's copy is whole and in place
+};
+
+// Pages of history.db (4 kB each) one step of the day's copy takes: a few milliseconds.
+inline constexpr int kBackupPagesPerStep = 256;
 
 struct ImportReport {
     int added = 0;       // entries the history lacked
@@ -36,9 +47,10 @@ class HistoryStore {
 public:
     // Opens folder/history.db, creating it when missing and bringing an older layout up to date.
     // A file that is not a database or is damaged is moved to history.db.broken-<stamp> (with its
-    // side files) and a new history started (see take_set_aside_path); a directory, FIFO, device
-    // or link loop there, a read-only file or folder, or a file of a newer version is left alone
-    // and gives an error. The local time zone is read now.
+    // side files) and the newest good daily copy put in its place (see take_restored), else a
+    // new history started (see take_set_aside_path); a directory, FIFO, device or link loop
+    // there, a read-only file or folder, or a file of a newer version is left alone and gives an
+    // error. The local time zone is read now.
     static Result<HistoryStore> open(const std::string& folder, const std::string& stamp);
     // Opens folder/history.db to read it while a timer may be writing it, for an export: never
     // creates, changes, migrates or sets aside anything (no file there is a Missing error, as is
@@ -51,6 +63,18 @@ public:
 
     // Where a broken history was moved since the last call, once: the user should hear of it.
     std::optional<std::string> take_set_aside_path();
+    // The daily copy put in place of the broken history since the last call, once.
+    std::optional<HistoryBackupFile> take_restored();
+
+    // The day's copy of the history, history.db.backup-<today> beside it (see backup_path),
+    // made a step at a time: each call copies up to pages pages, and the caller calls again
+    // while it says Copying, in its own time (runs may be recorded between the steps: they are
+    // copied along). A day gets one copy: once today's stands, or one was begun today, nothing
+    // more is done until the next day. The copy has the history's mode; once it is whole, the
+    // copies beyond the newest kKeptBackups are removed. An error when it could not be made (the
+    // folder may not be written, the disk is full): nothing of it is left, and it is tried again
+    // the next day. A reader makes none (a ReadOnly error).
+    Result<BackupStep> back_up(Date today, int pages = kBackupPagesPerStep);
 
     // Adds a finished run (its id is ignored) and commits it durably; the new id.
     Result<std::int64_t> record(const FinishedRun& run);

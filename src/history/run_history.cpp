@@ -22,6 +22,7 @@ HistoryOpening RunHistory::open(const std::vector<std::string>& log_entries,
     }
     store_.emplace(std::move(*store));
     opening.set_aside = store_->take_set_aside_path();
+    opening.restored = store_->take_restored();
     if (const auto imported = store_->import_ring(log_entries, presets); !imported)
         opening.import_error = imported.error();
     // What it holds can be shown now: the recent tasks, say.

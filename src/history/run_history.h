@@ -28,6 +28,9 @@ struct HistoryOpening {
     std::optional<HistoryError> error;         // no history while the timer runs
     std::optional<std::string> set_aside;      // a broken file was moved here; a new one was begun
     std::optional<HistoryError> import_error;  // open, but the log could not be taken over
+    // The daily copy that took the broken file's place instead of a new history, when one was
+    // good.
+    std::optional<HistoryBackupFile> restored;
 };
 
 class RunHistory {

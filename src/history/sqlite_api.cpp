@@ -21,7 +21,10 @@ SqliteApi::SqliteApi() {
           library_.load(db_readonly, "sqlite3_db_readonly") &&
           library_.load(changes, "sqlite3_changes") &&
           library_.load(last_insert_rowid, "sqlite3_last_insert_rowid") &&
-          library_.load(db_config, "sqlite3_db_config");
+          library_.load(db_config, "sqlite3_db_config") &&
+          library_.load(backup_init, "sqlite3_backup_init") &&
+          library_.load(backup_step, "sqlite3_backup_step") &&
+          library_.load(backup_finish, "sqlite3_backup_finish");
 }
 
 namespace {
@@ -137,6 +140,24 @@ bool SqliteStatement::is_null(int column) const {
 std::string SqliteStatement::text(int column) const {
     const unsigned char* text = db_.api().column_text(statement_, column);
     return text != nullptr ? reinterpret_cast<const char*>(text) : "";
+}
+
+SqliteBackup::SqliteBackup(SqliteDb& destination, SqliteDb& source) : destination_(destination) {
+    const SqliteApi& api = destination_.api();
+    backup_ = api.backup_init(destination_.handle(), "main", source.handle(), "main");
+    // Why it could not begin is the destination's error.
+    if (backup_ == nullptr) destination_.fail(api.extended_errcode(destination_.handle()));
+}
+
+SqliteBackup::~SqliteBackup() { destination_.api().backup_finish(backup_); }
+
+bool SqliteBackup::step(int pages) {
+    const SqliteApi& api = destination_.api();
+    const int code = api.backup_step(backup_, pages);
+    if (code == SQLITE_DONE) return true;
+    if (code == SQLITE_OK) return false;
+    // The step's own code: the destination's error is set only once the copy is finished.
+    throw SqliteError(code, api.system_errno(destination_.handle()), api.errstr(code));
 }
 
 SqliteTransaction::SqliteTransaction(SqliteDb& db) : db_(db) { db_.exec("BEGIN IMMEDIATE"); }

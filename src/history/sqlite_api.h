@@ -40,6 +40,9 @@ public:
     decltype(&sqlite3_changes) changes = nullptr;
     decltype(&sqlite3_last_insert_rowid) last_insert_rowid = nullptr;
     decltype(&sqlite3_db_config) db_config = nullptr;
+    decltype(&sqlite3_backup_init) backup_init = nullptr;
+    decltype(&sqlite3_backup_step) backup_step = nullptr;
+    decltype(&sqlite3_backup_finish) backup_finish = nullptr;
 
 private:
     LoadedLibrary library_{"libsqlite3.so.0"};
@@ -107,6 +110,28 @@ public:
 private:
     SqliteDb& db_;
     sqlite3_stmt* statement_ = nullptr;
+};
+
+// SQLite's online backup of one database into another, a few pages at a time. The source may be
+// read and written between steps: what its own connection writes meanwhile is copied along, and
+// a change through another connection starts the copy over. The destination is locked from the
+// first step until the copy is finished, which the destructor does (an unfinished copy is rolled
+// back).
+class SqliteBackup {
+public:
+    // Throws on failure.
+    SqliteBackup(SqliteDb& destination, SqliteDb& source);
+    ~SqliteBackup();
+    SqliteBackup(const SqliteBackup&) = delete;
+    SqliteBackup& operator=(const SqliteBackup&) = delete;
+
+    // Copies up to pages more pages (-1: all that are left); true once every page is copied and
+    // the destination committed. Throws.
+    bool step(int pages);
+
+private:
+    SqliteDb& destination_;
+    sqlite3_backup* backup_ = nullptr;
 };
 
 // BEGIN IMMEDIATE (the write lock at once, so two writers never deadlock halfway); ROLLBACK

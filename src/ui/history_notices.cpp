@@ -24,6 +24,14 @@ constexpr const char* kWithoutHistoryNorLog =
 }  // namespace
 
 wxString history_opening_notice(const HistoryOpening& opening, bool log_kept) {
+    if (opening.set_aside && opening.restored) {
+        return wxString::Format(
+            tr("履歴ファイル %s を読み込めなかったため、%s として保存し、"
+               "%s のバックアップ（%s）から履歴を復元しました。"
+               "そのバックアップより後の記録は、ログに残っているものを取り込みました。"),
+            absolute(opening.path), absolute(*opening.set_aside),
+            from_utf8(opening.restored->day.iso_text()), absolute(opening.restored->path));
+    }
     if (opening.set_aside) {
         return wxString::Format(
             tr("履歴ファイル %s を読み込めなかったため、%s として保存し、新しい履歴を始めました。"

@@ -1,5 +1,6 @@
-// What the user is told when the history cannot be used: once when it is opened, once when a
-// finished run could not be recorded. The timer and its log go on either way.
+// What the user is told when the history cannot be used, or was put back from its daily copy:
+// once when it is opened, once when a finished run could not be recorded. The timer and its log
+// go on either way.
 #pragma once
 
 #include <wx/string.h>

@@ -120,6 +120,27 @@ TEST_F(MainWindowHistory, TheHistoryOpensWhileTheCountdownRuns) {
     EXPECT_NE(history.store(), nullptr);
 }
 
+// Once the history is open the day's copy is made beside it, in the main loop's own time, as
+// private as the history; which day it is named after is the clock's.
+TEST_F(MainWindowHistory, TheDaysCopyIsMadeOnceTheHistoryOpens) {
+    WorkDir dir(kFinished);
+    RunHistory history(dir.path());
+    TestTimer timer(&history);
+    MainWindow* window = timer.open_window();
+    finish(window, 1);
+    ASSERT_TRUE(wait_until([&] {
+        return files_named_like(dir.path(), ".backup-") >= 1 &&
+               files_named_like(dir.path(), ".partial") == 0;
+    }));
+    const auto mode = [](const fs::path& path) { return fs::status(path).permissions(); };
+    for (const auto& entry : fs::directory_iterator(dir.path())) {
+        if (entry.path().filename().string().rfind("history.db.backup-", 0) == 0) {
+            EXPECT_EQ(mode(entry.path()), mode(dir.file("history.db"))) << entry.path();
+        }
+    }
+    EXPECT_EQ(history.store()->all_runs()->size(), 1u);
+}
+
 // Ends the writes of this process at a file's present size, as a full disk would; lifted when
 // the object goes.
 class FileSizeLimit {
@@ -209,6 +230,18 @@ INSTANTIATE_TEST_SUITE_P(
         InTheWay{"a_damaged_file",
                  [](const std::string& path) { write_file(path, std::string(5000, 'x')); },
                  "history.db.broken-"},
+        // Put back from its daily copy, and told from when.
+        InTheWay{"a_damaged_file_with_a_copy",
+                 [](const std::string& path) {
+                     {
+                         auto made = HistoryStore::open(fs::path(path).parent_path(), "made");
+                         ASSERT_TRUE(made);
+                         const auto copied = made->back_up(Date::from_ymd(2026, 12, 14), -1);
+                         ASSERT_TRUE(copied.ok() && *copied == BackupStep::Made);
+                     }
+                     write_file(path, std::string(5000, 'x'));
+                 },
+                 "2026-12-14 のバックアップ（"},
         InTheWay{"a_read_only_file",
                  [](const std::string& path) {
                      {
