@@ -106,11 +106,16 @@ TEST(Program, AHardKilledCopyDoesNotStopTheNextStart) {
     // Give the dead copy's process id to an unrelated process, as pid reuse does.
     std::ofstream last_pid("/proc/sys/kernel/ns_last_pid");
     if (!last_pid) GTEST_SKIP() << "cannot choose process ids here (needs root)";
-    for (int attempt = 0; attempt < 20 && (!impostor || impostor->pid() != reused); ++attempt) {
+    // Other tests start processes meanwhile: one of theirs may take the id first, which does as
+    // well, since any process then holds it.
+    const auto held = [&] {
+        return (impostor && impostor->pid() == reused) || ::kill(reused, 0) == 0;
+    };
+    for (int attempt = 0; attempt < 200 && !held(); ++attempt) {
         std::ofstream("/proc/sys/kernel/ns_last_pid") << reused - 1;
         impostor = std::make_unique<ChildProcess>(std::vector<std::string>{"sleep", "60"});
     }
-    ASSERT_EQ(impostor->pid(), reused) << "the process id was taken by another process";
+    ASSERT_TRUE(held()) << "no process took the id";
 
     Program next;
     EXPECT_EQ(wait_for_windows(1).size(), 1u);
