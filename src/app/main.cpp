@@ -130,6 +130,7 @@ std::optional<int> hand_over(const ParsedCommand& parsed, const std::string& fol
 }  // namespace
 
 int main(int argc, char** argv) {
+    follow_the_desktops_messages();
     // Before anything is said: the language of config.ini here, read without changing it, or else
     // the desktop's.
     IniFile settings;

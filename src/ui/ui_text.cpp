@@ -4,6 +4,7 @@
 #include <wx/log.h>
 #include <wx/translation.h>
 
+#include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -110,6 +111,8 @@ void use_language(Language language) {
     }
     wxTranslations::Set(translations.release());
 }
+
+void follow_the_desktops_messages() { std::setlocale(LC_MESSAGES, ""); }
 
 Language language_in_use() {
     const wxTranslations* translations = wxTranslations::Get();

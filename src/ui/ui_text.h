@@ -18,6 +18,11 @@ inline constexpr const char* kTextDomain = "wbtimer";
 // has it (see catalogue_folders). Japanese needs none. Without a catalogue the texts stay Japanese.
 void use_language(Language language);
 
+// The toolkit's own texts (its message boxes' buttons, the file dialog) in the desktop's language:
+// the toolkit is kept from setting the locale itself, so its catalogue is read only once the
+// locale's messages are the desktop's. Only that part is taken: numbers are written as ever.
+void follow_the_desktops_messages();
+
 // The language the windows speak: English only where its catalogue was found.
 Language language_in_use();
 

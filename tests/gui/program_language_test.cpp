@@ -1,13 +1,18 @@
 // The real program's language as a terminal runs it: the desktop's variables and config.ini
 // choose it, and a damaged catalogue leaves the texts Japanese.
+#include <glib.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <clocale>
 #include <filesystem>
 #include <optional>
 #include <string>
 
 #include "gui_test_support.h"
+#include "in_child.h"
+#include "scoped_env.h"
+#include "ui_text.h"
 
 namespace {
 
@@ -82,6 +87,25 @@ TEST(ProgramLanguage, ADamagedCatalogueLeavesTheTextsJapanese) {
     EXPECT_EQ(help.exit_code(), 0);
     EXPECT_EQ(help.output().rfind("Usage: wbtimer", 0), 0u) << help.output();
     EXPECT_EQ(help.errors(), "");
+}
+
+// The toolkit's own texts (the file dialog, a message box's buttons) follow the desktop's locale,
+// numbers are written as ever. The desktop's Japanese locale is made for the test, where the
+// machine may have none.
+TEST(ToolkitLanguage, FollowsTheDesktopsLocale) {
+    const TestDir locales;
+    ASSERT_EQ(run("localedef -i ja_JP -f UTF-8 '" + locales.file("ja_JP.UTF-8") + "' 2>&1"), 0);
+    EXPECT_TRUE(passes_in_child([&] {
+        const ScopedEnv path("LOCPATH", locales.path().c_str());
+        const ScopedEnv lang("LANG", "ja_JP.UTF-8");
+        const ScopedEnv all("LC_ALL", nullptr);
+        const ScopedEnv messages("LC_MESSAGES", nullptr);
+        const ScopedEnv language("LANGUAGE", nullptr);
+        EXPECT_STREQ(g_dgettext("gtk30", "_Cancel"), "_Cancel") << "the toolkit kept in C";
+        follow_the_desktops_messages();
+        EXPECT_STREQ(g_dgettext("gtk30", "_Cancel"), "キャンセル(_C)");
+        EXPECT_STREQ(std::localeconv()->decimal_point, ".");
+    }));
 }
 
 }  // namespace
