@@ -147,6 +147,10 @@ inline constexpr Setting kQuietWhenBusy = flag_setting("presence", "quiet_when_b
 
 // Applied at the next start.
 inline constexpr Setting kLanguage{"ui", "language", SettingType::Language, "auto"};
+// The desktop was found to offer no way to register shortcut keys, and the user was told in a
+// box: from then on only the settings window says so.
+inline constexpr Setting kToldNoShortcuts =
+    flag_setting("ui", "told_no_shortcuts", "False").not_in_form();
 
 // What the current and next work runs are for (task_text.h), kept for the next start; empty for
 // none. Set from the windows, the panel, the bus and the command line, not the settings window.
@@ -178,6 +182,7 @@ inline constexpr const Setting* kAll[] = {
     &kStartWorkOnActivity,
     &kQuietWhenBusy,
     &kLanguage,
+    &kToldNoShortcuts,
     &kTask,
 };
 

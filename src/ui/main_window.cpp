@@ -78,7 +78,7 @@ MainWindow::MainWindow(const MainWindowUses& uses, const ConfigStartup& startup)
       sounds_(uses.sounds),
       control_(uses.control),
       history_file_(uses.history_file),
-      hot_keys_(std::make_unique<TimerHotKeys>(uses.session, this)) {
+      hot_keys_(std::make_unique<TimerHotKeys>(uses.session, this, uses.settings)) {
     // Found by another copy of the program through the X server by this, not by its title.
     if (window_system() == WindowSystem::X11)
         gtk_window_set_role(GTK_WINDOW(GetHandle()), kMainWindowRole);

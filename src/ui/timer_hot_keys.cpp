@@ -7,11 +7,12 @@
 
 #include "hot_key_names.h"
 #include "timer_session.h"
+#include "timer_settings.h"
 #include "ui_text.h"
 #include "wx_text.h"
 
-TimerHotKeys::TimerHotKeys(TimerSession& session, wxWindow* window)
-    : session_(session), window_(window) {}
+TimerHotKeys::TimerHotKeys(TimerSession& session, wxWindow* window, IniFile& settings)
+    : session_(session), window_(window), settings_(settings) {}
 
 void TimerHotKeys::bind(const IniFile& settings) {
     if (!keys_) {
@@ -68,6 +69,8 @@ void TimerHotKeys::on_holding(const HotKeyHolding& holding) {
             : "*";
     if (keys == told_refused_keys_) return;
     told_refused_keys_ = keys;
+    // Nothing changes that at the next start: said once in this folder, then by the settings.
+    if (!holding.grabs_possible && told_no_shortcuts_before()) return;
     // Where no grab can be had, other modifiers would not help: the desktop's own shortcuts can
     // run the command line.
     const wxString text =
@@ -76,9 +79,20 @@ void TimerHotKeys::on_holding(const HotKeyHolding& holding) {
                   tr("ショートカットキー %s を登録できませんでした。ほかのプログラムが同じキーを"
                      "使っている可能性があります。設定画面で別の組み合わせを選べます。"),
                   from_utf8(keys))
+            // No-break spaces inside each command: a line never parts "--start" from its "2".
             : tr("このデスクトップにはショートカットキーを登録する仕組み（GlobalShortcuts "
                  "ポータル）がないため、ショートカットキーは使えません。デスクトップの設定で、"
-                 "wbtimer --start 1、--start 2、--start 3、--toggle をキーに割り当ててください。");
+                 "wbtimer --start 1、--start 2、--start 3、--toggle "
+                 "をキーに割り当ててください。");
     window_->CallAfter(
         [this, text] { wxMessageBox(text, tr("なぎタイマー"), wxOK | wxICON_WARNING, window_); });
+}
+
+bool TimerHotKeys::told_no_shortcuts_before() {
+    if (read_flag(settings_, setting::kToldNoShortcuts)) return true;
+    const Setting& told = setting::kToldNoShortcuts;
+    if (!settings_.has_section(told.section)) settings_.add_section(told.section);
+    // A file that cannot be written says it again at the next start: better twice than never.
+    if (settings_.set(told.section, told.key, "True")) settings_.write(settings_.path());
+    return false;
 }

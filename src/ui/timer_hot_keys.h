@@ -16,8 +16,9 @@ class wxWindow;
 
 class TimerHotKeys {
 public:
-    // session must outlive the keys; messages stand in front of window.
-    TimerHotKeys(TimerSession& session, wxWindow* window);
+    // session and settings must outlive the keys; messages stand in front of window. settings
+    // keeps what was told once in this folder.
+    TimerHotKeys(TimerSession& session, wxWindow* window, IniFile& settings);
 
     // Binds the keys with the modifiers the settings hold now: at start and after every save.
     void bind(const IniFile& settings);
@@ -29,8 +30,13 @@ private:
     void on_action(HotKeyAction action);
     void on_holding(const HotKeyHolding& holding);
 
+    // Whether the box that says this desktop registers no keys was shown in this folder before,
+    // and if not, that it is now.
+    bool told_no_shortcuts_before();
+
     TimerSession& session_;
     wxWindow* window_;
+    IniFile& settings_;
     std::string told_refused_keys_;  // the keys last said to be refused
     std::unique_ptr<DesktopHotKeys> keys_;
 };

@@ -20,7 +20,7 @@ const char* const kComplete =
     "[cycle]\nlong_break_every = 0\nauto_start_breaks = on\nauto_start_work = False\n"
     "pause_on_lock = False\nnotify = no\nextend_minutes = 10\n\n"
     "[presence]\nidle_pause_minutes = 5\nstart_work_on_activity = no\nquiet_when_busy = True\n\n"
-    "[ui]\nlanguage = en\n\n"
+    "[ui]\nlanguage = en\ntold_no_shortcuts = False\n\n"
     "[task]\ncurrent = 資料作成\n\n"
     "[mine]\nx = y\n\n";
 

@@ -9,6 +9,7 @@
 
 #include "fake_shortcuts_portal.h"
 #include "gui_test_support.h"
+#include "ini_file.h"
 #include "private_bus.h"
 #include "sway_session.h"
 #include "timer_status.h"
@@ -141,18 +142,33 @@ TEST_F(WaylandProgram, ASecondStartShowsTheRunningOneWithItsActivationToken) {
     EXPECT_TRUE(first.running());
 }
 
-// Without a portal the keys cannot be had on Wayland: told once, in a box and on the terminal, and
-// the timer runs on.
+// Without a portal the keys cannot be had on Wayland: told once in this folder, in a box and on
+// the terminal, and the timer runs on; at the next start only the terminal and the settings say
+// it again.
 TEST(WaylandDesktopWithout, APortalTheKeysAreToldRefused) {
     WorkDir dir(config_with({}));
-    Program timer;
-    const auto windows = wait_for_windows_of(timer.pid(), 2, kMainTitle);
-    EXPECT_EQ(windows.size(), 2u) << "the main window and the box";
-    wait_for(300ms);
-    EXPECT_TRUE(timer.running());
-    timer.stop();
-    const std::string said = timer.errors();
-    EXPECT_NE(said.find("a Wayland display grants no grabs"), std::string::npos) << said;
+    {
+        Program timer;
+        const auto windows = wait_for_windows_of(timer.pid(), 2, kMainTitle);
+        ASSERT_EQ(windows.size(), 2u) << "the main window and the box";
+        // The box is the wider of the two.
+        const SwayWindow& box = windows[0].width > windows[1].width ? windows[0] : windows[1];
+        picture_of(box, "wayland_no_shortcuts_box");
+        wait_for(300ms);
+        EXPECT_TRUE(timer.running());
+        timer.stop();
+        const std::string said = timer.errors();
+        EXPECT_NE(said.find("a Wayland display grants no grabs"), std::string::npos) << said;
+    }
+    IniFile disk;
+    ASSERT_TRUE(disk.load("config.ini"));
+    EXPECT_EQ(disk.get("ui", "told_no_shortcuts"), "True");
+    Program again;
+    ASSERT_EQ(wait_for_windows_of(again.pid(), 1, kMainTitle).size(), 1u);
+    wait_for(500ms);
+    EXPECT_EQ(windows_of(again.pid()).size(), 1u) << "the box came again";
+    again.stop();
+    EXPECT_NE(again.errors().find("a Wayland display grants no grabs"), std::string::npos);
 }
 
 // Neither a Wayland nor an X display: said once, in the user's language, and nothing else starts.
