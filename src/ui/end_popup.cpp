@@ -5,6 +5,8 @@
 #include <wx/panel.h>
 #include <wx/stattext.h>
 
+#include <algorithm>
+
 #include "ui_text.h"
 #include "window_keys.h"
 
@@ -23,6 +25,9 @@ EndPopup::EndPopup(wxWindow* owner, const wxString& message)
     auto* ok =
         new wxButton(panel, wxID_ANY, "OK", wxDefaultPosition, wxSize(50, 25), wxBORDER_NONE);
     ok->SetName(kOkName);
+    // Its size, unless a larger font needs more for its word.
+    const wxSize word = ok->GetTextExtent(ok->GetLabelText());
+    ok->SetMinSize(wxSize(std::max(50, word.x), std::max(25, word.y)));
     sizer->Add(ok, wxGBPosition(1, 2), wxGBSpan(1, 3), wxALL, 10);
     panel->SetSizer(sizer);
     sizer->Fit(this);

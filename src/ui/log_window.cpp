@@ -10,6 +10,7 @@
 
 #include "accessible_names.h"
 #include "config_repair.h"
+#include "screen_room.h"
 #include "timer_settings.h"
 #include "ui_text.h"
 #include "window_keys.h"
@@ -63,4 +64,5 @@ LogWindow::LogWindow(std::function<void()> show_statistics) {
     // The button's row comes on top of the room the log always had.
     SetClientSize(
         wxSize(GetClientSize().x, text_height + statistics->GetBestSize().y + 2 * kBorder));
+    keep_on_screen(*this);
 }

@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "ini_file.h"
+#include "screen_room.h"
 #include "settings_controls.h"
 #include "settings_cycle_group.h"
 #include "settings_end_notice_group.h"
@@ -61,7 +62,8 @@ Group* SettingsWindow::add(Made&&... made) {
 }
 
 void SettingsWindow::build_groups(SoundPlayer& sounds, const wxString& keys_note) {
-    auto* panel = new wxPanel(this);
+    auto* panel = new FittingPanel(this);
+    content_ = panel;
     SettingsLayout layout(panel);
     layout.add_across(
         named_label(panel, tr("設定を変更したい場合は保存ボタンを押してください。"), kIntroName),
@@ -81,7 +83,7 @@ void SettingsWindow::build_groups(SoundPlayer& sounds, const wxString& keys_note
     save_button_ = new wxButton(panel, wxID_ANY, tr("保存"), wxDefaultPosition, wxDefaultSize, 0,
                                 wxDefaultValidator, kSaveName);
     layout.finish(cancel_button, save_button_);
-    SetClientSize(panel->GetSizer()->GetMinSize());
+    fit_within_screen(*this, *panel, false);
 
     cancel_button->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { Destroy(); });
     save_button_->Bind(wxEVT_BUTTON, &SettingsWindow::on_save_clicked, this);
@@ -94,9 +96,8 @@ SettingsForm SettingsWindow::form_from_groups() {
 }
 
 void SettingsWindow::fit_to_groups() {
-    wxWindow* panel = save_button_->GetParent();
-    panel->Layout();
-    SetClientSize(panel->GetSizer()->GetMinSize());
+    content_->Layout();
+    fit_within_screen(*this, *content_, false);
 }
 
 void SettingsWindow::lock_changed() {

@@ -13,6 +13,7 @@
 
 #include "session_observer.h"
 
+class FittingPanel;
 class IniFile;
 class SettingsCycleGroup;
 class SettingsForm;
@@ -67,4 +68,5 @@ private:
     SettingsCycleGroup* cycle_ = nullptr;
     SettingsPresenceGroup* presence_ = nullptr;
     wxButton* save_button_ = nullptr;
+    FittingPanel* content_ = nullptr;  // every group's controls, scrolled where the screen is small
 };

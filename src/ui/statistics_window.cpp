@@ -10,6 +10,7 @@
 #include <chrono>
 
 #include "accessible_names.h"
+#include "screen_room.h"
 #include "statistics_chart.h"
 #include "statistics_chart_bars.h"
 #include "statistics_export.h"
@@ -46,12 +47,14 @@ StatisticsWindow::StatisticsWindow(RunHistory& history)
 }
 
 void StatisticsWindow::fit_content() {
-    wxWindow* panel = GetChildren().front();
+    auto* panel = static_cast<FittingPanel*>(GetChildren().front());
     const wxSize needed = panel->GetSizer()->GetMinSize();
-    SetMinClientSize(needed);
+    const wxSize room = room_on_screen(*this);
+    // Never smaller than its content needs, where the screen has the room.
+    SetMinClientSize(wxSize(std::min(needed.x, room.x), std::min(needed.y, room.y)));
     const wxSize now = GetClientSize();
-    if (needed.x > now.x || needed.y > now.y)
-        SetClientSize(wxSize(std::max(needed.x, now.x), std::max(needed.y, now.y)));
+    if (needed.x > now.x || needed.y > now.y) fit_within_screen(*this, *panel, false);
+    panel->FitInside();
     panel->Layout();
 }
 

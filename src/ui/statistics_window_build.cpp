@@ -8,6 +8,7 @@
 #include <wx/stattext.h>
 
 #include "accessible_names.h"
+#include "screen_room.h"
 #include "statistics_chart.h"
 #include "statistics_runs_list.h"
 #include "statistics_task_totals.h"
@@ -26,7 +27,7 @@ wxStaticText* text(wxWindow* parent, const wxString& label, const char* name = "
 }  // namespace
 
 void StatisticsWindow::build() {
-    auto* panel = new wxPanel(this);
+    auto* panel = new FittingPanel(this);
     auto* column = new wxBoxSizer(wxVERTICAL);
     build_summary(panel, column);
     build_chart(panel, column);

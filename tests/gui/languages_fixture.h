@@ -39,7 +39,7 @@ public:
         g_object_get(settings, "gtk-font-name", &name, nullptr);
         before_ = name != nullptr ? name : "";
         g_free(name);
-        g_object_set(settings, "gtk-font-name", "Sans 15", nullptr);
+        g_object_set(settings, "gtk-font-name", "Sans 16", nullptr);
     }
     ~LargerDesktopFont() {
         g_object_set(gtk_settings_get_default(), "gtk-font-name", before_.c_str(), nullptr);

@@ -6,9 +6,11 @@
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
+#include <wx/display.h>
 #include <wx/modalhook.h>
 #include <wx/msgdlg.h>
 #include <wx/radiobox.h>
+#include <wx/scrolwin.h>
 #include <wx/statbox.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
@@ -54,10 +56,34 @@ wxSize needed_size(wxWindow* control) {
     return control->GetBestSize();
 }
 
+// A screenshot's name for what is checked where: "ja at a larger font settings" and so on, with
+// the screen's density, which runs of the same test tell apart.
+std::string picture_name(std::string where) {
+    std::replace(where.begin(), where.end(), ' ', '_');
+    const char* scale = std::getenv("GDK_SCALE");
+    return "room_" + where + (scale != nullptr ? std::string("_scale") + scale : "");
+}
+
+// The window whose content scrolls that control is part of, if any.
+wxScrolledWindow* scrolled_ancestor(wxWindow* control) {
+    for (wxWindow* w = control->GetParent(); w != nullptr && !w->IsTopLevel(); w = w->GetParent()) {
+        if (auto* scrolled = dynamic_cast<wxScrolledWindow*>(w)) return scrolled;
+    }
+    return nullptr;
+}
+
 // Every static text, button, check box, choice and radio box of a window gets at least the room
-// it needs, inside the window: none is cut off.
+// it needs, inside the window: none is cut off. The window itself fits the screen it is on.
 void expect_nothing_cut_off(wxWindow* window, const std::string& where) {
     wxWindow* top = wxGetTopLevelParent(window);
+    if (window == top) {
+        const int display = wxDisplay::GetFromWindow(top);
+        const wxRect area = wxDisplay(display == wxNOT_FOUND ? 0 : display).GetClientArea();
+        const wxRect frame = top->GetScreenRect();
+        EXPECT_TRUE(area.Contains(frame))
+            << where << ": the window is " << frame.width << "x" << frame.height << " at "
+            << frame.x << "," << frame.y << " on a screen of " << area.width << "x" << area.height;
+    }
     const wxRect client(wxPoint(0, 0), top->GetClientSize());
     for (wxWindow* child : window->GetChildren()) {
         expect_nothing_cut_off(child, where);
@@ -78,11 +104,19 @@ void expect_nothing_cut_off(wxWindow* window, const std::string& where) {
         EXPECT_TRUE(best.x <= size.x && best.y <= size.y)
             << where << ": \"" << utf8(child->GetLabel()) << "\" (" << utf8(child->GetName())
             << ") needs " << best.x << "x" << best.y << ", has " << size.x << "x" << size.y;
-        const wxRect at(top->ScreenToClient(child->GetScreenPosition()), size);
-        EXPECT_TRUE(client.Contains(at))
+        // In a window whose content scrolls, inside what it scrolls over.
+        wxRect room = client;
+        wxRect at(top->ScreenToClient(child->GetScreenPosition()), size);
+        if (auto* scrolled = scrolled_ancestor(child)) {
+            room = wxRect(wxPoint(0, 0), scrolled->GetVirtualSize());
+            at = wxRect(scrolled->CalcUnscrolledPosition(
+                            scrolled->ScreenToClient(child->GetScreenPosition())),
+                        size);
+        }
+        EXPECT_TRUE(room.Contains(at))
             << where << ": \"" << utf8(child->GetLabel()) << "\" (" << utf8(child->GetName())
             << ") at " << at.x << "," << at.y << " " << at.width << "x" << at.height
-            << " is not inside the window's " << client.width << "x" << client.height;
+            << " is not inside the window's " << room.width << "x" << room.height;
     }
 }
 
@@ -95,10 +129,12 @@ void languages_test::Languages::expect_no_window_cut_off(const std::string& wher
     MainWindow* main = open_main();
     expect_nothing_cut_off(main, where + " main window");
     expect_nothing_cut_off(open_settings(main), where + " settings");
+    screenshot(picture_name(where + " settings"));
     expect_nothing_cut_off(shown(new LogWindow(nullptr)), where + " log");
     show_statistics_window(history.history());
     ASSERT_TRUE(wait_until([] { return !open_windows<StatisticsWindow>().empty(); }));
     expect_nothing_cut_off(shown(open_windows<StatisticsWindow>().front()), where + " statistics");
+    screenshot(picture_name(where + " statistics"));
     start(Preset::ShortBreak);
     ASSERT_TRUE(wait_until([] { return !open_windows<EndPopup>().empty(); }));
     expect_nothing_cut_off(shown(open_windows<EndPopup>().front()), where + " end popup");

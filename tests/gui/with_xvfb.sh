@@ -3,7 +3,7 @@
 # takes both down. A SIGTERM or SIGINT ends the command's whole process group and the display too.
 set -u
 displayfd=$(mktemp)
-Xvfb -displayfd 1 -screen 0 1280x1024x24 -nolisten tcp >"$displayfd" 2>/dev/null &
+Xvfb -displayfd 1 -screen 0 "${WBTIMER_TEST_SCREEN:-1280x1024x24}" -nolisten tcp >"$displayfd" 2>/dev/null &
 xvfb=$!
 child=""
 cleanup() {
