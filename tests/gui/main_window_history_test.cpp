@@ -66,13 +66,19 @@ TEST_F(MainWindowHistory, ARunIsRecordedAfterItsLogEntryWithItsTimesAndHowItStar
     EXPECT_EQ(history.store()->all_runs()->size(), 2u);
     press("ctrl+alt", "3");
     ASSERT_TRUE(wait_until([] { return open_windows<EndPopup>().size() == 2; }, 4s));
-    const auto runs = history.store()->all_runs();
-    ASSERT_EQ(runs->size(), 3u);
-    EXPECT_EQ((*runs)[1].preset, Preset::Work);
-    EXPECT_EQ((*runs)[1].started_by, StartedBy::Button);
-    EXPECT_EQ((*runs)[2].preset, Preset::LongBreak);
-    EXPECT_EQ((*runs)[2].started_by, StartedBy::HotKey);
-    EXPECT_EQ((*runs)[2].minutes, 0);
+    // Found by how each was started, not by their order: the run taken over from the log may
+    // lie before or after today, whatever the day the test runs on.
+    const auto runs = *history.store()->all_runs();
+    ASSERT_EQ(runs.size(), 3u);
+    const auto started_by = [&runs](StartedBy how) {
+        const auto found = std::find_if(runs.begin(), runs.end(),
+                                        [how](const FinishedRun& r) { return r.started_by == how; });
+        return found != runs.end() ? *found : FinishedRun{};
+    };
+    EXPECT_EQ(started_by(StartedBy::Unknown).minutes, 25) << "the log's";
+    EXPECT_EQ(started_by(StartedBy::Button).preset, Preset::Work);
+    EXPECT_EQ(started_by(StartedBy::HotKey).preset, Preset::LongBreak);
+    EXPECT_EQ(started_by(StartedBy::HotKey).minutes, 0);
 
     // The next start finds both in its log and knows them for the runs it holds.
     const auto ring = logged(dir.path());
