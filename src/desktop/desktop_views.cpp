@@ -126,8 +126,9 @@ void DesktopViews::on_notification_action(const std::string& action) {
     if (const auto preset = preset_of_action(action)) {
         control_.start_preset(*preset, StartedBy::Notification);
     } else if (action == kExtendAction) {
-        // The period that ended goes on, as one run with it.
-        session_.carry_on(session_.extend_minutes());
+        // The period that ended goes on, as one run with it. Where that end is over (a start of
+        // the user's own since, or an hour's rest), the window shows what stands instead.
+        if (!session_.carry_on(session_.extend_minutes())) control_.show_main_window("");
     } else if (action == kShowWindowAction) {
         control_.show_main_window("");
     }
