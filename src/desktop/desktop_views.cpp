@@ -27,20 +27,6 @@ PanelActions panel_actions(TimerControl& control) {
     return actions;
 }
 
-const char* pause_reason_word(PauseReason reason) {
-    switch (reason) {
-        case PauseReason::User:
-            return "user";
-        case PauseReason::Lock:
-            return "lock";
-        case PauseReason::Idle:
-            return "idle";
-        case PauseReason::None:
-            break;
-    }
-    return "";
-}
-
 }  // namespace
 
 DesktopViews::DesktopViews(TimerSession& session, const IniFile& settings, TimerControl& control,
