@@ -58,7 +58,8 @@ PresenceSettings presence_settings(const IniFile& ini) {
 }
 
 MediaSettings media_settings(const IniFile& ini) {
-    return {read_flag(ini, setting::kPauseMediaAtBreaks), read_flag(ini, setting::kResumeMediaAtInput)};
+    return {read_flag(ini, setting::kPauseMediaAtBreaks),
+            read_flag(ini, setting::kResumeMediaAtInput)};
 }
 
 std::string end_message_text(const std::string& stored, const Translator& texts) {

@@ -73,7 +73,7 @@ TEST(Repair, ValueCases) {
         {"cycle", "pause_on_lock", "yes", "yes"},
         {"cycle", "notify", "?", "True"},
         {"cycle", "extend_minutes", "", "5"},
-        {"cycle", "extend_minutes", "0", "5"},  // an extension of nothing: no value at all
+        {"cycle", "extend_minutes", "0", "5"},        // an extension of nothing: no value at all
         {"cycle", "extend_minutes", "９０", "９０"},  // out of range stays, for the window
         {"presence", "idle_pause_minutes", "", "0"},
         {"presence", "idle_pause_minutes", "-1", "0"},
