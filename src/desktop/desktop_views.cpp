@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "media_notice.h"
 #include "notification_text.h"
 #include "timer_control.h"
 #include "timer_session.h"
@@ -82,17 +83,42 @@ void DesktopViews::presets_changed(const std::array<std::string, kPresetCount>& 
 }
 
 void DesktopViews::period_started(const PeriodRun& run) {
-    if (!run.automatic()) notifications_.close();
+    if (!run.automatic()) close_notification();
 }
 
-void DesktopViews::period_carried_on(const PeriodRun&, long) { notifications_.close(); }
+void DesktopViews::period_carried_on(const PeriodRun&, long) { close_notification(); }
 
 void DesktopViews::period_ended(const PeriodEnd& end) {
+    media_lines_.clear();
     if (cycle_settings(settings_).notify) {
-        notifications_.show(notification_text(end, settings_, texts_), end.sound_plays);
+        end_text_ = notification_text(end, settings_, texts_);
+        notifications_.show(*end_text_, end.sound_plays);
     } else {
-        notifications_.close();
+        close_notification();
     }
+}
+
+void DesktopViews::close_notification() {
+    notifications_.close();
+    end_text_.reset();
+    media_lines_.clear();
+}
+
+void DesktopViews::media_changed(BreakMedia::Change change,
+                                 const std::vector<std::string>& players) {
+    if (!cycle_settings(settings_).notify) return;
+    // One the user or the server closed stays closed: the lines come on their own.
+    if (!notifications_.showing()) {
+        end_text_.reset();
+        media_lines_.clear();
+    }
+    media_lines_[change] = media_line(change, players, texts_);
+    std::vector<std::string> lines;
+    for (const auto& [told, line] : media_lines_) lines.push_back(line);
+    const NotificationText text = with_media_lines(end_text_, lines, texts_);
+    if (!end_text_) end_text_ = with_media_lines(std::nullopt, {}, texts_);
+    // Said once already, if at all.
+    notifications_.show(text, true);
 }
 
 void DesktopViews::next_period_changed(Preset next) {
