@@ -37,6 +37,9 @@ FittingPanel::FittingPanel(wxWindow* parent)
 }
 
 void fit_within_screen(wxTopLevelWindow& window, FittingPanel& content, bool also_the_least) {
+    // A window the user left partly off the screen stays there; one that grows past its edge
+    // comes back.
+    const bool on_screen = work_area_of(window).Contains(window.GetScreenRect());
     const wxSize needed = content.GetSizer()->GetMinSize();
     const wxSize room = room_on_screen(window);
     const wxSize size(std::min(needed.x, room.x), std::min(needed.y, room.y));
@@ -44,5 +47,5 @@ void fit_within_screen(wxTopLevelWindow& window, FittingPanel& content, bool als
     window.SetClientSize(size);
     content.FitInside();
     content.Layout();
-    keep_on_screen(window);
+    if (on_screen) keep_on_screen(window);
 }

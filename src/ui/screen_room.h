@@ -11,7 +11,8 @@
 wxSize room_on_screen(const wxTopLevelWindow& window);
 
 // A window that runs past the screen's edge comes back onto it, where the program places its
-// windows (X11); a Wayland compositor places every window itself.
+// windows (X11); a Wayland compositor places every window itself. As it opens only: one the user
+// moved stays where the user put it.
 void keep_on_screen(wxTopLevelWindow& window);
 
 // The content of a window that may not fit: a panel that scrolls only where it must.
@@ -21,5 +22,6 @@ public:
 };
 
 // Gives window the client size content's sizer needs, within the screen: beyond it, content
-// scrolls. also_the_least: the window may not be made smaller than that either.
+// scrolls. also_the_least: the window may not be made smaller than that either. A window that was
+// on the screen and grows past its edge comes back onto it.
 void fit_within_screen(wxTopLevelWindow& window, FittingPanel& content, bool also_the_least);

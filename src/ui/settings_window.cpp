@@ -86,6 +86,7 @@ void SettingsWindow::build_groups(SoundPlayer& sounds, const wxString& keys_note
                                 wxDefaultValidator, kSaveName);
     layout.finish(cancel_button, save_button_);
     fit_within_screen(*this, *panel, false);
+    keep_on_screen(*this);
 
     cancel_button->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { Destroy(); });
     save_button_->Bind(wxEVT_BUTTON, &SettingsWindow::on_save_clicked, this);

@@ -43,6 +43,7 @@ StatisticsWindow::StatisticsWindow(RunHistory& history)
     refresh();
     fit_content();
     Centre();
+    keep_on_screen(*this);
     history_.add_observer(this);
 }
 

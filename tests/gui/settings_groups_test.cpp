@@ -77,6 +77,8 @@ TEST_F(Settings, TheLaterGroupsStandBesideEveryRowAndMoveNone) {
     std::vector<std::pair<wxWindow*, wxRect>> rows;
     for (wxWindow* child : panel->GetChildren()) {
         if (is_later(child)) continue;
+        // The buttons stand below both columns: the taller one places them.
+        if (child->GetName() == W::kCancelName || child->GetName() == W::kSaveName) continue;
         rows.emplace_back(child, child->GetRect());
         EXPECT_LT(child->GetRect().GetRight(), left_of_later) << child->GetName();
     }
