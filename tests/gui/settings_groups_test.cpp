@@ -179,6 +179,12 @@ SettingsForm every_row_changed() {
             case SettingType::Language:
                 form.set_text(row, "en");
                 break;
+            case SettingType::Hours:
+                form.set_text(row, std::to_string(10 + i % 10) + ":00-23:00");
+                break;
+            case SettingType::TimeOfDay:
+                form.set_text(row, "07:45");
+                break;
         }
         EXPECT_NE(form.text(row), SettingsForm().text(row)) << row.key;
     }

@@ -53,6 +53,15 @@ void HandClock::advance(std::chrono::seconds by) {
 
 void HandClock::set_wall_clock_by(std::chrono::seconds by) { now_ += by; }
 
+void HandClock::sleep(std::chrono::seconds by) {
+    now_ += by;
+    if (wake_time_ && *wake_time_ <= now_) {
+        wake_time_.reset();
+        const auto wake = wake_;
+        wake();
+    }
+}
+
 void HandClock::call_at(std::optional<SteadyClock::time_point> at, std::function<void()> call) {
     call_time_ = at;
     call_ = std::move(call);
@@ -215,6 +224,8 @@ const char* reason_word(PauseReason reason) {
             return "lock";
         case PauseReason::Idle:
             return "idle";
+        case PauseReason::ForAWhile:
+            return "for a while";
         case PauseReason::None:
             break;
     }
@@ -285,6 +296,17 @@ void ToldSession::end_message_due(const std::string& message) {
 void ToldSession::task_changed(const std::string& task, const std::vector<std::string>& offered) {
     tasks.push_back(task);
     this->offered = offered;
+}
+
+void ToldSession::paused_until_changed(std::optional<std::chrono::system_clock::time_point> until) {
+    paused_until.push_back(until);
+}
+
+void ToldSession::pause_for_a_while_over(const std::optional<PeriodRun>& resumed) {
+    journal_.push_back(resumed ? std::string("pause over, ") + facts_of(resumed->preset).word +
+                                     " goes on"
+                               : std::string("pause over"));
+    pauses_over.push_back(resumed);
 }
 
 void ToldSession::run_not_stored(RunStore where) {
