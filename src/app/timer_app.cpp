@@ -117,3 +117,11 @@ void TimerApp::set_task(const std::string& task) {
 }
 
 void TimerApp::quit() { ExitMainLoop(); }
+
+void TimerApp::pause_for(long minutes) {
+    timer_->session().pause_for(std::chrono::minutes(minutes));
+}
+
+void TimerApp::pause_until(int minute_of_day) {
+    timer_->session().pause_until_time_of_day(minute_of_day);
+}
