@@ -178,3 +178,29 @@ TEST(SessionHours, TheSessionSaysWhetherItIsWithinThem) {
 }
 
 }  // namespace
+
+namespace {
+
+// The night New York's clocks go forward, nine o'clock comes six hours after three in the
+// morning's standard time: the session wakes then, by the local clock, and is within its hours.
+TEST(SessionHours, TheyBeginByTheLocalClockAcrossAChangeOfTheClocks) {
+    const FixedZone zone(kNewYork);
+    // Sunday 2026-03-08, 01:00 EST.
+    HoursRig rig({{"hours/sun", "09:00-17:00"}, {"hours/mon", "09:00-17:00"}},
+                 Clock::from_time_t(1772949600));
+    EXPECT_FALSE(rig.session.within_working_hours());
+    // 09:00 EDT is 13:00 UTC: seven hours on, not eight.
+    EXPECT_EQ(rig.clock.wake_time(), Clock::from_time_t(1772949600) + 7h);
+    rig.clock.advance(7h - 1s);
+    EXPECT_FALSE(rig.session.within_working_hours());
+    rig.clock.advance(1s);
+    EXPECT_TRUE(rig.session.within_working_hours());
+    // 17:00 EDT, then Monday 09:00 EDT.
+    EXPECT_EQ(rig.clock.wake_time(), Clock::from_time_t(1772949600) + 15h);
+    rig.clock.advance(8h);
+    EXPECT_FALSE(rig.session.within_working_hours());
+    // Monday 00:00 EDT: 22 hours after 01:00 EST.
+    EXPECT_EQ(rig.clock.wake_time(), Clock::from_time_t(1772949600) + 22h) << "midnight";
+}
+
+}  // namespace
