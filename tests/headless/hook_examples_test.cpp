@@ -6,6 +6,7 @@
 
 #include <filesystem>
 
+#include "fixed_zone.h"
 #include "hook_folder.h"
 #include "private_bus.h"
 #include "scoped_env.h"
@@ -34,7 +35,7 @@ HookCall ended(HookEvent event, Preset preset, long minutes, const std::string& 
 
 // Each finished period a line, the task quoted as RFC 4180 quotes it.
 TEST(HookExamples, AppendCsvKeepsEachFinishedPeriod) {
-    const ScopedEnv zone("TZ", "JST-9");
+    const FixedZone zone(kTokyo);
     HookFolder folder;
     link_example(folder, "append-csv", "work-ended");
     link_example(folder, "append-csv", "break-ended");
