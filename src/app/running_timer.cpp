@@ -1,15 +1,15 @@
 #include "running_timer.h"
 
 #include <chrono>
-#include <filesystem>
 
+#include "control_interface.h"
 #include "history_file.h"
 #include "time_text.h"
 #include "timer_settings.h"
 #include "ui_text.h"
 
 RunningTimer::RunningTimer(RunHistory& history)
-    : history_(history), hooks_(std::filesystem::current_path().string(), settings_) {
+    : history_(history), hooks_(control::current_folder(), settings_) {
     repair_settings(settings_);
     session_ = std::make_unique<TimerSession>(
         settings_, TimerSession::Ports{clock_, log_, recorder_, end_sound_, lock_, idle_, busy_},
