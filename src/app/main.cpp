@@ -164,7 +164,8 @@ int main(int argc, char** argv) {
         if (const auto status = hand_over(parsed, folder, bus, *lock, argv[0])) return *status;
     }
     if (parsed.command == Command::Toggle || parsed.command == Command::Status ||
-        parsed.command == Command::Extend || parsed.command == Command::Quit) {
+        parsed.command == Command::Extend || parsed.command == Command::Quit ||
+        parsed.command == Command::PauseFor || parsed.command == Command::PauseUntil) {
         std::cerr << say(N_(
                          "wbtimer: このフォルダーで動いているタイマーはありません / no timer runs "
                          "in "))

@@ -2,20 +2,24 @@
 
 #include <chrono>
 
+#include "control_interface.h"
 #include "history_file.h"
 #include "time_text.h"
 #include "timer_settings.h"
 #include "ui_text.h"
 
-RunningTimer::RunningTimer(RunHistory& history) : history_(history) {
+RunningTimer::RunningTimer(RunHistory& history)
+    : history_(history), hooks_(control::current_folder(), settings_) {
     repair_settings(settings_);
     session_ = std::make_unique<TimerSession>(
         settings_, TimerSession::Ports{clock_, log_, recorder_, end_sound_, lock_, idle_, busy_},
         interface_texts());
     task_ = std::make_unique<KeptTask>(settings_, *session_, history_);
+    session_hooks_ = std::make_unique<SessionHooks>(*session_, hooks_);
 }
 
 RunningTimer::~RunningTimer() {
+    session_hooks_.reset();
     task_.reset();
     session_.reset();
 }

@@ -1,8 +1,8 @@
 // The timer of this folder apart from its windows, put together: its settings, and the session
 // with its real ports (the toolkit's timers, the log in config.ini, the history, the end sound,
-// the screen lock, the user at the desk or busy), and its task kept in config.ini with the recent
-// ones from the history. The application object keeps one for as long as the program runs; each
-// main window shows its session.
+// the screen lock, the user at the desk or busy), its task kept in config.ini with the recent
+// ones from the history, and the user's hooks, run at the session's events from the start. The
+// application object keeps one for as long as the program runs; each main window shows its session.
 #pragma once
 
 #include <memory>
@@ -13,11 +13,13 @@
 #include "desktop_busy_watch.h"
 #include "desktop_idle_watch.h"
 #include "history_recorder.h"
+#include "hook_runner.h"
 #include "ini_file.h"
 #include "kept_task.h"
 #include "played_end_sound.h"
 #include "run_history.h"
 #include "screen_lock_watch.h"
+#include "session_hooks.h"
 #include "sound_player.h"
 #include "timer_session.h"
 #include "toolkit_clock.h"
@@ -40,6 +42,8 @@ public:
     // The end sounds and the settings window's previews.
     SoundPlayer& sounds() { return sounds_; }
     RunHistory& history() { return history_; }
+    // The user's hooks in this folder, which every event of the session runs.
+    HookRunner& hooks() { return hooks_; }
     // Where the history is kept, for telling the user about it.
     std::string history_file() const;
 
@@ -59,5 +63,8 @@ private:
     std::unique_ptr<TimerSession> session_;
     // Follows the session and the history; goes before either.
     std::unique_ptr<KeptTask> task_;
+    HookRunner hooks_;
+    // Follows the session from its first event; goes before it and the runner.
+    std::unique_ptr<SessionHooks> session_hooks_;
     bool task_restored_ = false;
 };

@@ -9,6 +9,7 @@
 #include "desktop_idle_watch.h"
 #include "desktop_views.h"
 #include "folder_lock.h"
+#include "hook_texts.h"
 #include "run_history.h"
 #include "running_timer.h"
 #include "scoped_env.h"
@@ -41,6 +42,10 @@ bool TimerApp::OnInit() {
     const std::string folder = control::current_folder();
     history_ = std::make_unique<RunHistory>(folder);
     timer_ = std::make_unique<RunningTimer>(*history_);
+    // A hook that may not be trusted is said once, over the window.
+    timer_->hooks().on_refused([this](const std::string& name, HookRefusal why) {
+        tell_hook_refused(main_window_.get(), name, why);
+    });
     TimerControl& control = *this;
     desktop_ = std::make_unique<DesktopViews>(timer_->session(), timer_->settings(), control,
                                               folder, interface_texts());
@@ -83,8 +88,8 @@ MainWindow* TimerApp::open_main_window() {
         // A new window starts from config.ini as it is now.
         const ConfigStartup startup = timer_->load_settings();
         TimerControl& control = *this;
-        const MainWindowUses uses{timer_->session(), timer_->settings(), timer_->sounds(), control,
-                                  timer_->history_file()};
+        const MainWindowUses uses{timer_->session(), timer_->settings(),     timer_->sounds(),
+                                  control,           timer_->history_file(), timer_->hooks()};
         main_window_ = new MainWindow(uses, startup);
         // A Wayland compositor places windows itself.
         if (window_system() == WindowSystem::X11) main_window_->Centre();
@@ -131,3 +136,11 @@ void TimerApp::set_task(const std::string& task) {
 }
 
 void TimerApp::quit() { ExitMainLoop(); }
+
+void TimerApp::pause_for(long minutes) {
+    timer_->session().pause_for(std::chrono::minutes(minutes));
+}
+
+void TimerApp::pause_until(int minute_of_day) {
+    timer_->session().pause_until_time_of_day(minute_of_day);
+}

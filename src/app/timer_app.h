@@ -45,6 +45,8 @@ private:
     bool extend(long minutes) override;
     void set_task(const std::string& task) override;
     void quit() override;
+    void pause_for(long minutes) override;
+    void pause_until(int minute_of_day) override;
 
     std::unique_ptr<FolderLock> lock_;
     ParsedCommand first_;

@@ -2,20 +2,19 @@
 
 #include <algorithm>
 #include <chrono>
-#include <limits>
 
-ToolkitClock::ToolkitClock() {
+ToolkitClock::ToolkitClock()
+    : wake_([this] {
+          // The call may ask for the next wake-up: it works on a copy.
+          const std::function<void()> wake = wake_call_;
+          if (wake) wake();
+      }) {
     ticks_.fired = [this] { on_tick(); };
-    wake_.fired = [this] {
-        // The call may ask for the next wake-up: it works on a copy.
-        const std::function<void()> wake = wake_call_;
-        if (wake) wake();
-    };
 }
 
 ToolkitClock::~ToolkitClock() {
     ticks_.Stop();
-    wake_.Stop();
+    wake_.set(std::nullopt);
 }
 
 void ToolkitClock::start_ticks(std::function<void()> tick) {
@@ -40,10 +39,6 @@ void ToolkitClock::on_tick() {
 }
 
 void ToolkitClock::wake_at(std::optional<WallClock::time_point> at, std::function<void()> wake) {
-    wake_.Stop();
     wake_call_ = std::move(wake);
-    if (!at) return;
-    const auto wait = std::chrono::ceil<std::chrono::milliseconds>(*at - now()).count();
-    wake_.StartOnce(
-        static_cast<int>(std::clamp<long long>(wait, 1, std::numeric_limits<int>::max())));
+    wake_.set(at);
 }

@@ -1,6 +1,7 @@
 // The session's clock on the toolkit's timers: ticks from a one-shot timer re-armed for each
 // tick's due time on the monotonic clock (TickSchedule), so that they do not drift however long a
-// countdown runs, and the wake-up from another.
+// countdown runs, and the wake-up from an alarm on the wall clock, which comes at its instant
+// however long the machine slept.
 #pragma once
 
 #include <functional>
@@ -8,6 +9,7 @@
 #include "function_timer.h"
 #include "session_clock.h"
 #include "tick_schedule.h"
+#include "wall_clock_alarm.h"
 
 class ToolkitClock : public SessionClock {
 public:
@@ -28,6 +30,6 @@ private:
     FunctionTimer ticks_;
     TickSchedule schedule_;
     std::function<void()> tick_;
-    FunctionTimer wake_;
     std::function<void()> wake_call_;
+    WallClockAlarm wake_;
 };

@@ -7,6 +7,8 @@
 #include <utility>
 
 #include "control_interface.h"
+#include "day_ranges.h"
+#include "time_text.h"
 
 namespace {
 
@@ -102,6 +104,14 @@ std::optional<std::string> ControlClient::send(const ParsedCommand& parsed,
         case Command::Quit:
             method = "Quit";
             break;
+        case Command::PauseFor:
+            method = "PauseFor";
+            parameters = g_variant_new("(u)", static_cast<guint32>(parsed.minutes));
+            break;
+        case Command::PauseUntil:
+            method = "PauseUntil";
+            parameters = g_variant_new("(s)", time_of_day_text(parsed.time_of_day).c_str());
+            break;
         case Command::Run:
         case Command::Show:
             method = "Activate";
@@ -138,6 +148,12 @@ std::optional<std::string> ControlClient::send(const ParsedCommand& parsed,
         // A line of its own, after the one that scripts already read; a timer too old to know
         // its next period answers without it.
         if (const auto next = next_period()) text += "\nnext " + *next;
+        // A third while a pause for a while holds: until when, on the local clock.
+        if (const auto until = paused_until(); until && *until > 0)
+            text +=
+                "\nuntil " + local_iso_time(std::chrono::system_clock::time_point(
+                                 std::chrono::duration_cast<std::chrono::system_clock::duration>(
+                                     std::chrono::microseconds(*until))));
     }
     return text;
 }
@@ -160,16 +176,25 @@ glib::Variant ControlClient::call(const char* method, GVariant* parameters) {
     return reply;
 }
 
-std::optional<std::string> ControlClient::next_period() const {
+glib::Variant ControlClient::property(const char* name) const {
     const glib::Variant reply(g_dbus_connection_call_sync(
         connection_.get(), bus_name_.c_str(), control::kObjectPath,
-        "org.freedesktop.DBus.Properties", "Get",
-        g_variant_new("(ss)", control::kInterface, "NextPeriod"), G_VARIANT_TYPE("(v)"),
-        G_DBUS_CALL_FLAGS_NO_AUTO_START, kCallTimeoutMs, nullptr, nullptr));
-    if (!reply) return std::nullopt;
+        "org.freedesktop.DBus.Properties", "Get", g_variant_new("(ss)", control::kInterface, name),
+        G_VARIANT_TYPE("(v)"), G_DBUS_CALL_FLAGS_NO_AUTO_START, kCallTimeoutMs, nullptr, nullptr));
+    if (!reply) return nullptr;
     GVariant* value = nullptr;
     g_variant_get(reply.get(), "(v)", &value);
-    const glib::Variant owned(value);
-    if (!g_variant_is_of_type(value, G_VARIANT_TYPE_STRING)) return std::nullopt;
-    return std::string(g_variant_get_string(value, nullptr));
+    return glib::Variant(value);
+}
+
+std::optional<std::string> ControlClient::next_period() const {
+    const glib::Variant value = property("NextPeriod");
+    if (!value || !g_variant_is_of_type(value.get(), G_VARIANT_TYPE_STRING)) return std::nullopt;
+    return std::string(g_variant_get_string(value.get(), nullptr));
+}
+
+std::optional<std::int64_t> ControlClient::paused_until() const {
+    const glib::Variant value = property("PausedUntil");
+    if (!value || !g_variant_is_of_type(value.get(), G_VARIANT_TYPE_INT64)) return std::nullopt;
+    return g_variant_get_int64(value.get());
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -38,9 +39,10 @@ public:
     bool wait_for_timer(std::chrono::milliseconds timeout,
                         const std::function<bool()>& keep_waiting);
 
-    // Sends Start, Next, Toggle, Extend, Activate (to show the window), ShowStatistics, SetTask
-    // or Status. The status ("running 24:59", then a second line "next work") for Status, an empty
-    // text for the others; nothing on failure, with error() saying why.
+    // Sends Start, Next, Toggle, Extend, Activate (to show the window), ShowStatistics, SetTask,
+    // PauseFor, PauseUntil or Status. The status ("running 24:59", then a second line "next work",
+    // and while a pause for a while holds a third, "until 2026-12-15T10:30:00+09:00") for Status,
+    // an empty text for the others; nothing on failure, with error() saying why.
     std::optional<std::string> send(const ParsedCommand& command,
                                     const Activation& activation = {});
     // Whether the last send's failure was the timer's own answer that there was nothing to do
@@ -51,8 +53,12 @@ private:
     // One call, answered within the timeout; nothing when it failed, with error_ saying why.
     glib::Variant call(const char* method, GVariant* parameters);
 
+    // A property of the timer's; nothing when it cannot be read.
+    glib::Variant property(const char* name) const;
     // The timer's NextPeriod property; nothing when it cannot be read.
     std::optional<std::string> next_period() const;
+    // The timer's PausedUntil; nothing from a timer too old to have it.
+    std::optional<std::int64_t> paused_until() const;
 
     std::string bus_name_;
     std::string error_;

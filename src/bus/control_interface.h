@@ -28,6 +28,9 @@ inline constexpr const char* kNothingToExtendError = "org.wbtimer.timer.NothingT
 // that runs, is paused or has just ended; the error org.wbtimer.timer.NothingToExtend when there is
 // none. SetTask(s task) sets the task of the current and next work periods, as the user names it
 // (task_text.h); "" clears it, and one longer than 50 characters is refused (InvalidArgs).
+// PauseFor(u minutes) pauses for a while (1 to 1440 minutes): whatever runs pauses and nothing
+// starts by itself until then, when it all goes on by itself; PauseUntil(s time) the same until
+// the local clock next shows the time ("09:00"; InvalidArgs for anything else).
 // The properties:
 // - State: idle, running, paused or finished; announced with PropertiesChanged.
 // - PauseReason: why a paused countdown is paused: user (the toggle), lock (the screen lock) or
@@ -45,6 +48,8 @@ inline constexpr const char* kNothingToExtendError = "org.wbtimer.timer.NothingT
 // - Folder: the folder the timer runs in.
 // - Task: the task of the current and next work periods; "" for none. Announced when it
 //   changes.
+// - PausedUntil: while a pause for a while holds, the instant it ends, in microseconds since 1970
+//   (UTC); 0 otherwise. Announced when it changes.
 inline constexpr const char* kIntrospection = R"(<node>
   <interface name="org.wbtimer.timer.Control">
     <method name="Start">
@@ -68,6 +73,12 @@ inline constexpr const char* kIntrospection = R"(<node>
       <arg name="task" type="s" direction="in"/>
     </method>
     <method name="Quit"/>
+    <method name="PauseFor">
+      <arg name="minutes" type="u" direction="in"/>
+    </method>
+    <method name="PauseUntil">
+      <arg name="time" type="s" direction="in"/>
+    </method>
     <property name="State" type="s" access="read"/>
     <property name="PauseReason" type="s" access="read"/>
     <property name="EndsAt" type="x" access="read"/>
@@ -82,6 +93,7 @@ inline constexpr const char* kIntrospection = R"(<node>
       <annotation name="org.freedesktop.DBus.Property.EmitsChangedSignal" value="const"/>
     </property>
     <property name="Task" type="s" access="read"/>
+    <property name="PausedUntil" type="x" access="read"/>
   </interface>
 </node>)";
 

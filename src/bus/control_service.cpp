@@ -6,7 +6,9 @@
 #include <utility>
 
 #include "bus_connection.h"
+#include "command_line.h"
 #include "control_interface.h"
+#include "day_ranges.h"
 #include "glib_ptr.h"
 #include "session_bus.h"
 #include "task_text.h"
@@ -43,6 +45,7 @@ struct ControlService::Impl {
     bool end_changed = false;
     bool next_changed = false;
     bool task_changed = false;
+    bool paused_until_changed = false;
     glib::Source announcement;
     guint object_id = 0;
     guint name_id = 0;
@@ -158,6 +161,8 @@ struct ControlService::Impl {
             }
             g_dbus_method_invocation_return_value(invocation, nullptr);
             self->control.set_task(task);
+        } else if (name == "PauseFor" || name == "PauseUntil") {
+            self->pause(name, parameters, invocation);
         } else if (name == "Quit") {
             g_dbus_method_invocation_return_value(invocation, nullptr);
             self->control.quit();
@@ -169,6 +174,33 @@ struct ControlService::Impl {
             g_dbus_method_invocation_return_error(
                 invocation, G_DBUS_ERROR, G_DBUS_ERROR_UNKNOWN_METHOD, "no method %s", method);
         }
+    }
+
+    // PauseFor(u) and PauseUntil(s): answered once the pause for a while holds.
+    void pause(const std::string& method, GVariant* parameters, GDBusMethodInvocation* invocation) {
+        if (method == "PauseFor") {
+            guint32 minutes = 0;
+            g_variant_get(parameters, "(u)", &minutes);
+            if (minutes < 1 || minutes > kMostPauseMinutes) {
+                g_dbus_method_invocation_return_error(
+                    invocation, G_DBUS_ERROR, G_DBUS_ERROR_INVALID_ARGS,
+                    "a pause for a while is 1 to %ld minutes, not %u", kMostPauseMinutes, minutes);
+                return;
+            }
+            control.pause_for(minutes);
+        } else {
+            const gchar* time = nullptr;
+            g_variant_get(parameters, "(&s)", &time);
+            const auto minute = parse_time_of_day(time);
+            if (!minute) {
+                g_dbus_method_invocation_return_error(invocation, G_DBUS_ERROR,
+                                                      G_DBUS_ERROR_INVALID_ARGS,
+                                                      "the time is HH:MM, such as 09:00");
+                return;
+            }
+            control.pause_until(*minute);
+        }
+        g_dbus_method_invocation_return_value(invocation, nullptr);
     }
 
     static GVariant* property_read(GDBusConnection*, const gchar*, const gchar*, const gchar*,
@@ -184,6 +216,7 @@ struct ControlService::Impl {
         if (name == "Time") return g_variant_new_string(status.time.c_str());
         if (name == "Folder") return g_variant_new_string(self->folder.c_str());
         if (name == "Task") return g_variant_new_string(status.task.c_str());
+        if (name == "PausedUntil") return g_variant_new_int64(status.paused_until);
         g_set_error(error, G_DBUS_ERROR, G_DBUS_ERROR_UNKNOWN_PROPERTY, "no property %s", property);
         return nullptr;
     }
@@ -210,6 +243,7 @@ struct ControlService::Impl {
         const bool end = std::exchange(end_changed, false);
         const bool next = std::exchange(next_changed, false);
         const bool task = std::exchange(task_changed, false);
+        const bool paused_until = std::exchange(paused_until_changed, false);
         if (object_id == 0) return;
         GVariantBuilder changed;
         g_variant_builder_init(&changed, G_VARIANT_TYPE("a{sv}"));
@@ -229,6 +263,10 @@ struct ControlService::Impl {
         if (task) {
             g_variant_builder_add(&changed, "{sv}", "Task",
                                   g_variant_new_string(status.task.c_str()));
+        }
+        if (paused_until) {
+            g_variant_builder_add(&changed, "{sv}", "PausedUntil",
+                                  g_variant_new_int64(status.paused_until));
         }
         g_variant_builder_add(&changed, "{sv}", "Remaining",
                               g_variant_new_uint32(status.remaining));
@@ -266,12 +304,15 @@ void ControlService::publish(const ControlStatus& status) {
     const bool end_changed = status.ends_at != impl.status.ends_at;
     const bool next_changed = status.next_period != impl.status.next_period;
     const bool task_changed = status.task != impl.status.task;
+    const bool paused_until_changed = status.paused_until != impl.status.paused_until;
     impl.status = status;
     // The time left and the label run on without a word: a view computes them from EndsAt.
-    if (!state_changed && !end_changed && !next_changed && !task_changed) return;
+    if (!state_changed && !end_changed && !next_changed && !task_changed && !paused_until_changed)
+        return;
     impl.state_changed |= state_changed;
     impl.end_changed |= end_changed;
     impl.next_changed |= next_changed;
     impl.task_changed |= task_changed;
+    impl.paused_until_changed |= paused_until_changed;
     impl.schedule_announcement();
 }

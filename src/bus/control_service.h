@@ -19,6 +19,9 @@ struct ControlStatus {
     std::string pause_reason;
     // The task of the current and next work periods; "" for none.
     std::string task;
+    // While a pause for a while holds, the instant it ends, in microseconds since 1970 (UTC); 0
+    // otherwise.
+    std::int64_t paused_until = 0;
 };
 
 class ControlService {
@@ -31,7 +34,8 @@ public:
     ControlService& operator=(const ControlService&) = delete;
 
     // What the timer shows now. Listeners are told when the state, the instant of the end, the
-    // next period or the task changes, and only then: nothing goes out as the time runs.
+    // next period, the task or the end of a pause for a while changes, and only then: nothing
+    // goes out as the time runs.
     void publish(const ControlStatus& status);
 
 private:

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "day_ranges.h"
 #include "task_text.h"
 #include "translatable.h"
 #include "unicode_text.h"
@@ -142,6 +143,39 @@ ParsedCommand parse_start(Arguments& args) {
     return parsed;
 }
 
+ParsedCommand parse_pause_for(Arguments& args) {
+    const auto given = args.value("--pause-for");
+    if (!given)
+        return invalid(
+            N_("--pause-for には分数を指定してください / --pause-for needs the minutes"));
+    // ASCII digits only: a script's number, not a typed one.
+    const bool digits = !given->empty() && given->size() <= 4 &&
+                        given->find_first_not_of("0123456789") == std::string::npos;
+    ParsedCommand parsed = command(Command::PauseFor);
+    parsed.minutes = digits ? std::stol(*given) : 0;
+    if (parsed.minutes < 1 || parsed.minutes > kMostPauseMinutes)
+        return invalid(N_("--pause-for に指定できるのは 1～1440 の分数です / --pause-for takes 1 "
+                          "to 1440 minutes"),
+                       *given);
+    return parsed;
+}
+
+ParsedCommand parse_pause_until(Arguments& args) {
+    const auto given = args.value("--pause-until");
+    if (!given)
+        return invalid(
+            N_("--pause-until には 09:00 のように時刻を指定してください / "
+               "--pause-until needs a time such as 09:00"));
+    const auto time = parse_time_of_day(*given);
+    if (!time)
+        return invalid(N_("--pause-until に指定できるのは 00:00～23:59 の時刻です / "
+                          "--pause-until takes a time from 00:00 to 23:59"),
+                       *given);
+    ParsedCommand parsed = command(Command::PauseUntil);
+    parsed.time_of_day = *time;
+    return parsed;
+}
+
 // The command the current argument (and its value) names.
 ParsedCommand parse_one(Arguments& args) {
     static constexpr std::pair<std::string_view, Command> kAlone[] = {
@@ -156,6 +190,8 @@ ParsedCommand parse_one(Arguments& args) {
     if (args.is("--extend")) return parse_extend(args);
     if (args.is("--task")) return parse_task(args);
     if (args.is("--start")) return parse_start(args);
+    if (args.is("--pause-for")) return parse_pause_for(args);
+    if (args.is("--pause-until")) return parse_pause_until(args);
     return invalid(N_("不明な引数です / unknown argument"), args.current());
 }
 
@@ -206,8 +242,9 @@ std::string error_line(const ParsedCommand& parsed, const Translator& texts) {
 std::string usage_text() {
     return N_(
         "使い方 / Usage: wbtimer [--start 1|2|3 | --next | --toggle | --extend [N] | --show |\n"
-        "                        --status | --stats | --task TEXT |\n"
-        "                        --export runs|days|tasks | --quit | --help | --version]\n"
+        "                        --status | --stats | --task TEXT | --pause-for MINUTES |\n"
+        "                        --pause-until HH:MM | --export runs|days|tasks | --quit |\n"
+        "                        --help | --version]\n"
         "  (なし / none)   "
         "タイマーを起動します。このフォルダーで動いていればそのウィンドウを表示します\n"
         "                  start the timer, or show the one running in this folder\n"
@@ -222,7 +259,14 @@ std::string usage_text() {
         "  --status        状態と残り時間、次の期間を表示します / print STATE MM:SS,\n"
         "                  then a second line: next PERIOD\n"
         "                  (STATE: idle, running, paused, finished;\n"
-        "                   PERIOD: work, short-break, long-break)\n"
+        "                   PERIOD: work, short-break, long-break),\n"
+        "                  while paused for a while a third: until TIME\n"
+        "  --pause-for MINUTES\n"
+        "                  しばらく（1～1440分）一時停止し、終わると自動で再開します /\n"
+        "                  pause for a while (1 to 1440 minutes); it goes on by itself after\n"
+        "  --pause-until HH:MM\n"
+        "                  次にその時刻になるまで一時停止します / pause until the clock\n"
+        "                  next shows HH:MM\n"
         "  --stats         統計のウィンドウを表示します / show the statistics window\n"
         "  --task TEXT     作業内容を設定します（\"\" で消します） / set the task of the\n"
         "                  current and next work periods (\"\" clears it)\n"
@@ -235,18 +279,16 @@ std::string usage_text() {
         "  --quit          タイマーを終了します / end the timer\n"
         "  --help          この説明を表示します / print this help\n"
         "  --version       バージョンを表示します / print the version\n"
-        "このフォルダーのタイマーを操作します。--toggle、--status、--extend、--quit "
-        "は、タイマーが\n"
-        "動いていなければ 1 で終了します（--extend は延長できる期間がないときも）。--start、\n"
-        "--next、--show、--stats、--task はタイマーを起動します。--export は\n"
-        "タイマーや画面なしでこのフォルダーの history.db とログを読み、記録がなければ 1 "
-        "で終了します。\n"
-        "The timer of the current folder is controlled. --toggle, --status, --extend and --quit "
-        "exit\n"
-        "with 1 when none runs there (--extend also when there is nothing to extend); --start,\n"
-        "--next, --show, --stats and --task start it. --export reads\n"
-        "history.db and the log in the current folder without a timer or a display, and exits\n"
-        "with 1 when neither holds a run.\n");
+        "このフォルダーのタイマーを操作します。--toggle、--status、--extend、--pause-for、\n"
+        "--pause-until、--quit は、タイマーが動いていなければ 1 で終了します（--extend は\n"
+        "延長できる期間がないときも）。--start、--next、--show、--stats、--task はタイマーを\n"
+        "起動します。--export はタイマーや画面なしでこのフォルダーの history.db とログを\n"
+        "読み、記録がなければ 1 で終了します。\n"
+        "The timer of the current folder is controlled. --toggle, --status, --extend,\n"
+        "--pause-for, --pause-until and --quit exit with 1 when none runs there (--extend also\n"
+        "when there is nothing to extend); --start, --next, --show, --stats and --task start it.\n"
+        "--export reads history.db and the log in the current folder without a timer or a\n"
+        "display, and exits with 1 when neither holds a run.\n");
 }
 
 std::string version_text() { return std::string("wbtimer ") + WBTIMER_VERSION; }

@@ -24,6 +24,10 @@ enum class Command {
     Task,     // --task TEXT: the task of the current and next work runs; an empty text clears it
     Version,  // --version: print the program's name and version
     Quit,     // --quit: end the timer that runs in this folder
+    // --pause-for MINUTES: pause for a while; it all goes on by itself after
+    PauseFor,
+    // --pause-until HH:MM: the same, until the clock next shows that time
+    PauseUntil,
 };
 
 // What --export writes: every run, the totals of every day, or the work of every task.
@@ -33,6 +37,9 @@ struct ParsedCommand {
     Command command = Command::Run;
     Preset preset = Preset::Work;  // with Start
     long minutes = 0;              // with Extend: 1..60, or 0 for the settings' extend_minutes
+    // With PauseFor, minutes holds its minutes (1..kMostPauseMinutes); with PauseUntil, this is
+    // the time of day, in minutes after midnight.
+    int time_of_day = 0;
     ExportKind export_kind = ExportKind::Runs;
     std::string task;  // with Task: as normalize_task keeps it, empty for none
     // With Invalid: what was wrong, a source text (Japanese and English side by side), and the
@@ -60,6 +67,9 @@ inline constexpr const char* kSeeHelp =
 
 // "wbtimer 1.0.0".
 std::string version_text();
+
+// The longest pause for a while the command line and the bus take: a day.
+inline constexpr long kMostPauseMinutes = 24 * 60;
 
 // Exit statuses of the command line.
 inline constexpr int kExitOk = 0;

@@ -22,3 +22,14 @@ std::string local_time_text(std::chrono::system_clock::time_point when) {
 std::string local_time_stamp(std::chrono::system_clock::time_point when) {
     return format(when, "%Y%m%d-%H%M%S");
 }
+
+std::string local_iso_time(std::chrono::system_clock::time_point when) {
+    // strftime's %z has no colon: +0900.
+    std::string text = format(when, "%Y-%m-%dT%H:%M:%S%z");
+    if (text.size() >= 5) text.insert(text.size() - 2, ":");
+    return text;
+}
+
+std::string local_clock_time(std::chrono::system_clock::time_point when) {
+    return format(when, "%H:%M");
+}

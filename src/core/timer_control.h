@@ -28,4 +28,8 @@ public:
     virtual void set_task(const std::string& task) = 0;
     // Ends the timer, as the panel menu's last entry does.
     virtual void quit() = 0;
+    // A pause for a while: minutes from now (1..kMostPauseMinutes), or until the local clock
+    // next shows a time of day (minutes after midnight); it all goes on by itself at its end.
+    virtual void pause_for(long minutes) = 0;
+    virtual void pause_until(int minute_of_day) = 0;
 };

@@ -12,7 +12,7 @@
 namespace {
 
 // Each entry by name: a new one never shifts the others.
-PanelActions panel_actions(TimerControl& control) {
+PanelActions panel_actions(TimerControl& control, const IniFile& settings) {
     PanelActions actions;
     actions.start_preset = [&control](Preset preset) {
         control.start_preset(preset, StartedBy::Panel);
@@ -25,6 +25,10 @@ PanelActions panel_actions(TimerControl& control) {
     actions.start_next = [&control] { control.start_next(StartedBy::Panel); };
     actions.extend = [&control] { control.extend(0); };
     actions.set_task = [&control](const std::string& task) { control.set_task(task); };
+    actions.pause_for = [&control](long minutes) { control.pause_for(minutes); };
+    actions.pause_until_tomorrow = [&control, &settings] {
+        control.pause_until(pause_until_tomorrow(settings));
+    };
     return actions;
 }
 
@@ -44,7 +48,8 @@ DesktopViews::DesktopViews(TimerSession& session, const IniFile& settings, Timer
 void DesktopViews::appear() {
     if (bus_) return;
     bus_ = std::make_unique<ControlService>(control_, folder_);
-    panel_ = std::make_unique<PanelIndicator>("img/timer.ico", panel_actions(control_), texts_);
+    panel_ = std::make_unique<PanelIndicator>("img/timer.ico", panel_actions(control_, settings_),
+                                              texts_);
     // Told anew what stands, now that there is somewhere to show it.
     session_.remove_observer(this);
     session_.add_observer(this);
@@ -80,6 +85,8 @@ void DesktopViews::presets_changed(const std::array<std::string, kPresetCount>& 
     // Told after every save, as the extension's minutes may have changed with the presets'.
     panel_->set_extend_label(
         fill(texts_.text(N_("%s分延長")), {std::to_string(session_.extend_minutes())}));
+    panel_->set_pause_until_label(
+        fill(texts_.text(N_("明日の%sまで")), {time_of_day_text(pause_until_tomorrow(settings_))}));
 }
 
 void DesktopViews::period_started(const PeriodRun& run) {
@@ -131,6 +138,20 @@ void DesktopViews::task_changed(const std::string& task, const std::vector<std::
     if (!bus_) return;
     bus_->publish(status_);
     panel_->set_tasks(task, offered);
+}
+
+void DesktopViews::paused_until_changed(
+    std::optional<std::chrono::system_clock::time_point> until) {
+    status_.paused_until =
+        until ? std::chrono::duration_cast<std::chrono::microseconds>(until->time_since_epoch())
+                    .count()
+              : 0;
+    if (bus_) bus_->publish(status_);
+}
+
+void DesktopViews::pause_for_a_while_over(const std::optional<PeriodRun>& resumed) {
+    if (cycle_settings(settings_).notify)
+        notifications_.show(pause_over_text(resumed, texts_), false);
 }
 
 void DesktopViews::on_notification_action(const std::string& action) {

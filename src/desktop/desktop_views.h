@@ -50,6 +50,9 @@ private:
     void period_ended(const PeriodEnd& end) override;
     void next_period_changed(Preset next) override;
     void task_changed(const std::string& task, const std::vector<std::string>& offered) override;
+    void paused_until_changed(std::optional<std::chrono::system_clock::time_point> until) override;
+    // Said in a notification, when the settings want them at the ends of periods.
+    void pause_for_a_while_over(const std::optional<PeriodRun>& resumed) override;
 
     void on_notification_action(const std::string& action);
     void close_notification();

@@ -66,3 +66,15 @@ NotificationText notification_text(const PeriodEnd& end, const IniFile& settings
     text.actions.emplace_back(kShowWindowAction, texts.text(N_("ウィンドウを表示")));
     return text;
 }
+
+NotificationText pause_over_text(const std::optional<PeriodRun>& resumed, const Translator& texts) {
+    NotificationText text;
+    text.app_name = texts.text(kProgramName);
+    text.summary = texts.text(N_("一時停止の時間が終わりました"));
+    if (resumed) {
+        text.body = fill(texts.text(N_("%sの続きを再開しました。")),
+                         {texts.text(facts_of(resumed->preset).name)});
+    }
+    text.actions.emplace_back(kShowWindowAction, texts.text(N_("ウィンドウを表示")));
+    return text;
+}

@@ -38,3 +38,9 @@ inline constexpr const char* kExtendAction = "extend";
 // for the settings' extend_minutes; in the language texts translates to.
 NotificationText notification_text(const PeriodEnd& end, const IniFile& settings,
                                    const Translator& texts = source_texts());
+
+// "一時停止の時間が終わりました" and, when the pause for a while had paused a period, that it goes
+// on
+// ("作業時間の続きを再開しました。"); a click shows the window.
+NotificationText pause_over_text(const std::optional<PeriodRun>& resumed,
+                                 const Translator& texts = source_texts());

@@ -10,6 +10,7 @@
 #include "glib_ptr.h"
 #include "loaded_library.h"
 #include "notification_text.h"
+#include "panel_pause_menu.h"
 
 namespace {
 
@@ -110,6 +111,8 @@ public:
         if (look.task != shown_.task || look.offered_tasks != shown_.offered_tasks) {
             show_tasks(look);
         }
+        if (look.pause_until_label != shown_.pause_until_label)
+            pause_menu_.set_tomorrow_label(look.pause_until_label);
         shown_ = look;
     }
 
@@ -131,7 +134,13 @@ private:
     };
 
     Item(std::unique_ptr<IndicatorLibrary> library, PanelIndicator& owner)
-        : library_(std::move(library)), owner_(owner), shown_(owner.look_) {
+        : library_(std::move(library)),
+          owner_(owner),
+          pause_menu_(owner.texts_,
+                      [&owner](long minutes) {
+                          owner.queue({Command::Kind::PauseFor, Preset::Work, {}, minutes});
+                      }),
+          shown_(owner.look_) {
         menu_.reset(GTK_WIDGET(g_object_ref_sink(gtk_menu_new())));
         std::array<const char*, kEntryCount> texts{};
         for (const Preset preset : kPresets) {
@@ -162,9 +171,11 @@ private:
             entry_widgets_[i] = gtk_menu_item_new_with_label(text.c_str());
             g_signal_connect(entry_widgets_[i], "activate", G_CALLBACK(on_activate), &entries_[i]);
             append(entry_widgets_[i]);
-            // What work is for, beside what starts it.
+            // What work is for, beside what starts it; a pause for a while beside the pause.
             if (i == kToggleEntry - 1) append(task_item());
+            if (i == kToggleEntry) append(pause_menu_.item());
         }
+        pause_menu_.set_tomorrow_label(shown_.pause_until_label);
         gtk_widget_set_sensitive(entry_widgets_[kToggleEntry], shown_.can_toggle);
         gtk_widget_set_sensitive(entry_widgets_[kExtendEntry], shown_.can_toggle);
         show_tasks(shown_);
@@ -264,6 +275,7 @@ private:
     glib::Object<GtkWidget> menu_;
     GtkWidget* task_menu_ = nullptr;  // the menu's
     std::vector<std::unique_ptr<TaskEntry>> task_entries_;
+    PanelPauseMenu pause_menu_;  // its entry is the menu's
     glib::Object<AppIndicator> indicator_;
     Look shown_;
 };
@@ -330,6 +342,11 @@ void PanelIndicator::set_extend_label(const std::string& label) {
     update();
 }
 
+void PanelIndicator::set_pause_until_label(const std::string& label) {
+    look_.pause_until_label = label;
+    update();
+}
+
 void PanelIndicator::set_tasks(const std::string& task, const std::vector<std::string>& offered) {
     look_.task = task;
     look_.offered_tasks = offered;
@@ -388,6 +405,13 @@ int PanelIndicator::run_next_command(void* data) {
         case Command::Kind::SetTask:
             if (actions.set_task) {
                 action = [set = actions.set_task, task = command.task] { set(task); };
+            }
+            break;
+        case Command::Kind::PauseFor:
+            if (command.minutes == PanelPauseMenu::kUntilTomorrow) {
+                action = actions.pause_until_tomorrow;
+            } else if (actions.pause_for) {
+                action = [pause = actions.pause_for, minutes = command.minutes] { pause(minutes); };
             }
             break;
     }

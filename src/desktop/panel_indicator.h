@@ -1,8 +1,9 @@
 // The timer's item in the desktop's panel (a StatusNotifierItem): the program's icon, the
 // remaining time as its label and title, and a menu with the presets, the next period, the task
-// (a submenu of the tasks offered and none), pause and resume, the extension, the window, the
-// statistics and quit. Nothing is shown, and nothing is loaded, until a panel host is on the
-// session bus; the item appears whenever one comes, and goes with the bus.
+// (a submenu of the tasks offered and none), pause and resume, a pause for a while (a submenu),
+// the extension, the window, the statistics and quit. Nothing is shown, and nothing is loaded,
+// until a panel host is on the session bus; the item appears whenever one comes, and goes with the
+// bus.
 #pragma once
 
 #include <array>
@@ -29,6 +30,8 @@ struct PanelActions {
     std::function<void()> start_next;  // the period that comes next
     std::function<void()> extend;      // more minutes for the running countdown
     std::function<void(const std::string& task)> set_task;  // "" for none
+    std::function<void(long minutes)> pause_for;            // a pause for a while
+    std::function<void()> pause_until_tomorrow;             // until [pause] until_tomorrow
 };
 
 class PanelIndicator {
@@ -50,6 +53,8 @@ public:
     void set_preset_labels(const std::array<std::string, kPresetCount>& labels);
     // The extension's entry, such as "5分延長", as it is shown.
     void set_extend_label(const std::string& label);
+    // The pause until tomorrow's entry, such as "明日の09:00まで", as it is shown.
+    void set_pause_until_label(const std::string& label);
 
     // The task of the current and next work periods ("" for none), checked among the tasks
     // offered, which the task submenu lists.
@@ -66,6 +71,7 @@ private:
         bool can_toggle = false;  // and extend
         std::array<std::string, kPresetCount> preset_labels;
         std::string extend_label;
+        std::string pause_until_label;
         std::string task;
         std::vector<std::string> offered_tasks;
     };
@@ -80,11 +86,13 @@ private:
             ShowWindow,
             ShowStatistics,
             Quit,
-            SetTask
+            SetTask,
+            PauseFor,
         };
         Kind kind = Kind::StartPreset;
         Preset preset = Preset::Work;  // with StartPreset
         std::string task;              // with SetTask
+        long minutes = 0;              // with PauseFor: 0 until tomorrow
     };
 
     void watch_for_host(glib::Object<GDBusConnection> bus);

@@ -8,6 +8,8 @@ const char* pause_reason_word(PauseReason reason) {
             return "lock";
         case PauseReason::Idle:
             return "idle";
+        case PauseReason::ForAWhile:
+            return "for-a-while";
         case PauseReason::None:
             break;
     }

@@ -18,9 +18,10 @@
 enum class RunStore { Log, History };
 
 // Why a countdown is paused; told when it pauses. When it resumes: who ended the pause (User,
-// the toggle, whatever paused it; Lock, the session was unlocked; Idle, input came back).
-enum class PauseReason { None, User, Lock, Idle };
-// As the bus and the command line say it: user, lock, idle; "" for none.
+// the toggle, whatever paused it; Lock, the session was unlocked; Idle, input came back;
+// ForAWhile, the pause for a while came to its end).
+enum class PauseReason { None, User, Lock, Idle, ForAWhile };
+// As the bus and the command line say it: user, lock, idle, for-a-while; "" for none.
 const char* pause_reason_word(PauseReason reason);
 
 // Why a period that ran or was paused stopped before its end.
@@ -61,6 +62,10 @@ public:
     // choosing (TimerSession::offered_tasks), changed; told first with the rest.
     virtual void task_changed(const std::string& /*task*/,
                               const std::vector<std::string>& /*offered*/) {}
+    // A pause for a while began, moved or ended: until is when it ends by itself, nothing while
+    // there is none. Told first with the rest.
+    virtual void paused_until_changed(
+        std::optional<std::chrono::system_clock::time_point> /*until*/) {}
 
     // --- what happens to a period: told once, as it happens, after countdown_changed ---
 
@@ -92,6 +97,9 @@ public:
     // The end message is to be shown now: at the end when no sound plays, or, when the notice
     // waited while the user was busy, once the desktop is free again.
     virtual void end_message_due(const std::string& /*message*/) {}
+    // A pause for a while came to its end by itself: what it paused goes on (run, resumed and
+    // told so before), or nothing ran. A start or resume of the user's own ends it unsaid.
+    virtual void pause_for_a_while_over(const std::optional<PeriodRun>& /*resumed*/) {}
     // The screen lock's state, or whether it can be followed at all, changed.
     virtual void lock_changed() {}
     // Whether input or the user's being busy can be followed, or whether the user is busy,

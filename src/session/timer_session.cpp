@@ -34,6 +34,7 @@ void TimerSession::add_observer(SessionObserver* observer) {
     observer->countdown_changed(countdown_, ends_at_);
     observer->next_period_changed(next_period());
     observer->task_changed(task_, offered_tasks());
+    observer->paused_until_changed(paused_until_);
 }
 
 void TimerSession::remove_observer(SessionObserver* observer) {
@@ -84,9 +85,11 @@ void TimerSession::start(Preset preset, StartedBy by) {
     if (by != StartedBy::Automatic) {
         held_notice_.reset();
         last_end_.reset();
+        if (paused_until_) end_pause_for_a_while(false);
     }
     paused_by_lock_ = false;
     paused_by_idle_ = false;
+    paused_for_a_while_ = false;
     resumed_by_input_at_.reset();
     recorder_.prepare();
     const PeriodRun run = *this->run();
@@ -135,11 +138,14 @@ void TimerSession::toggle() {
     resumed_by_input_at_.reset();
     // A pause the lock or the user's absence made is the user's own once the user resumes it.
     pause_or_resume(PauseReason::User);
+    if (paused_until_ && countdown_.state() == CountdownState::Running)
+        end_pause_for_a_while(false);
     follow_presence();
 }
 
 PauseReason TimerSession::pause_reason() const {
     if (countdown_.state() != CountdownState::Paused) return PauseReason::None;
+    if (paused_for_a_while_) return PauseReason::ForAWhile;
     if (paused_by_idle_) return PauseReason::Idle;
     if (paused_by_lock_) return PauseReason::Lock;
     return PauseReason::User;
@@ -164,6 +170,7 @@ ToggleResult TimerSession::pause_or_resume(PauseReason why) {
     // Before anyone is told: whoever shows the pause asks why.
     paused_by_lock_ = result == ToggleResult::Paused && why == PauseReason::Lock;
     paused_by_idle_ = result == ToggleResult::Paused && why == PauseReason::Idle;
+    paused_for_a_while_ = result == ToggleResult::Paused && why == PauseReason::ForAWhile;
     tell([&](SessionObserver& o) { o.countdown_changed(countdown_, ends_at_); });
     const PeriodRun run = *this->run();
     if (result == ToggleResult::Paused) {
@@ -220,8 +227,9 @@ void TimerSession::complete() {
     end.next = cycle_.next(ended);
     const bool wait_for_input =
         presence_settings(settings_).start_work_on_activity && idle_.detectable() == true;
-    end.follow_up =
-        follow_up_for(cycle_settings(settings_), end.next, lock_.locked(), wait_for_input);
+    end.follow_up = starts_by_itself_now() ? follow_up_for(cycle_settings(settings_), end.next,
+                                                           lock_.locked(), wait_for_input)
+                                           : FollowUp::None;
     // Told before the next period starts, so that this end's notification is the one the start
     // finds.
     tell([&](SessionObserver& o) { o.period_ended(end); });
@@ -271,7 +279,7 @@ void TimerSession::next_period_may_have_changed() {
     const Preset next = cycle_.next(now);
     tell([next](SessionObserver& o) { o.next_period_changed(next); });
     // An hour's rest turns the next period to work: told when it does.
-    clock_.wake_at(cycle_.fresh_start_at(now), [this] { next_period_may_have_changed(); });
+    arrange_wake_up(now);
 }
 
 // --- the settings, the lock, the window ---
@@ -308,7 +316,14 @@ void TimerSession::lock_changed() {
     if (paused_by_lock_ && countdown_.state() == CountdownState::Paused)
         pause_or_resume(PauseReason::Lock);
     paused_by_lock_ = false;
-    if (const auto held = start_after_unlock_) start(*held, StartedBy::Automatic);
+    // Held on through a pause for a while; outside working hours, nothing starts.
+    if (const auto held = start_after_unlock_; held && !paused_until_) {
+        if (starts_by_itself_now()) {
+            start(*held, StartedBy::Automatic);
+        } else {
+            start_after_unlock_.reset();
+        }
+    }
     follow_presence();
 }
 
@@ -328,6 +343,8 @@ void TimerSession::end_with_window() {
     held_notice_.reset();
     last_end_.reset();
     idle_.cancel();
+    paused_for_a_while_ = false;
+    if (paused_until_) end_pause_for_a_while(false);
     tell([&](SessionObserver& o) { o.countdown_changed(countdown_, ends_at_); });
     next_period_may_have_changed();
 }

@@ -125,6 +125,22 @@ public:
     std::vector<std::string> offered_tasks() const;
     static constexpr std::size_t kOfferedTasks = 6;
 
+    // A pause for a while (timer_session_pause_until.cpp): whatever runs pauses, and nothing
+    // starts by itself, until the instant; then it all goes on by itself. A start or a resume of
+    // the user's own ends it early; another pause for a while moves its end. false, with nothing
+    // changed, for an instant that is not after now.
+    bool pause_until(WallClock::time_point until);
+    // The same for minutes from now, and until the local clock next shows a time of day
+    // (minutes after midnight: later today, else tomorrow).
+    bool pause_for(std::chrono::minutes minutes);
+    bool pause_until_time_of_day(int minute);
+    std::optional<WallClock::time_point> paused_until() const { return paused_until_; }
+
+    // Working hours (timer_session_hours.cpp): outside them nothing starts by itself, the user's
+    // absence pauses nothing and no break screen is to appear; a period that runs as they end
+    // finishes as it would. Always within them while none are set.
+    bool within_working_hours() const;
+
     // An observer is told the presets, the countdown, the next period and the task at once, then
     // every change until it is removed; it may remove itself (or another) while being told.
     void add_observer(SessionObserver* observer);
@@ -176,6 +192,18 @@ private:
     // The task (timer_session_task.cpp).
     void tasks_changed();
 
+    // A pause for a while (timer_session_pause_until.cpp). by_itself: it came to its end, and
+    // what it held goes on; otherwise the user ended it, and only its end is told.
+    void end_pause_for_a_while(bool by_itself);
+    // Whether an automatic start may happen now: no pause for a while, within working hours.
+    bool starts_by_itself_now() const;
+
+    // The session's one wake-up (timer_session_wake.cpp), at the earliest instant anything
+    // waits for: an hour's rest, the end of a pause for a while, working hours beginning or
+    // ending.
+    void arrange_wake_up(WallClock::time_point now);
+    void woken();
+
     template <typename Call>
     void tell(Call call);
 
@@ -207,6 +235,8 @@ private:
     std::string held_message_;
     std::string task_;
     std::vector<std::string> recent_tasks_;
+    std::optional<WallClock::time_point> paused_until_;  // a pause for a while ends then
+    bool paused_for_a_while_ = false;                    // it paused the countdown
 };
 
 template <typename Call>

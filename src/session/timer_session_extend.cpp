@@ -56,6 +56,9 @@ bool TimerSession::carry_on(long minutes) {
     held_notice_.reset();
     paused_by_lock_ = false;
     paused_by_idle_ = false;
+    paused_for_a_while_ = false;
+    // The user's own: a pause for a while ends with it.
+    if (paused_until_) end_pause_for_a_while(false);
     count_from(clock_.now());
     tell([&](SessionObserver& o) { o.countdown_changed(countdown_, ends_at_); });
     const PeriodRun run = *this->run();

@@ -29,10 +29,13 @@ void TimerSession::follow_presence() {
     idle_.cancel();
     if (idle_.detectable() != true) return;
     if (start_at_input_) {
+        // Held on through a pause for a while: asked again at its end.
+        if (paused_until_) return;
         idle_.when_active([this] {
             const Preset held = *start_at_input_;
             start_at_input_.reset();
-            start(held, StartedBy::Automatic);
+            // Outside working hours, nothing starts.
+            if (starts_by_itself_now()) start(held, StartedBy::Automatic);
         });
         return;
     }
@@ -41,9 +44,9 @@ void TimerSession::follow_presence() {
         return;
     }
     const long minutes = presence_settings(settings_).idle_pause_minutes;
-    // A break runs on: being away is its point.
+    // A break runs on: being away is its point. Outside working hours, nobody is expected.
     if (minutes > 0 && countdown_.state() == CountdownState::Running && started_ &&
-        started_->run.preset == Preset::Work) {
+        started_->run.preset == Preset::Work && within_working_hours()) {
         idle_.when_idle(std::chrono::minutes(minutes),
                         [this](IdleWatch::Duration idle) { user_away(idle); });
     }
@@ -51,7 +54,7 @@ void TimerSession::follow_presence() {
 
 void TimerSession::user_away(IdleWatch::Duration idle) {
     if (countdown_.state() != CountdownState::Running || !started_ ||
-        started_->run.preset != Preset::Work)
+        started_->run.preset != Preset::Work || !within_working_hours())
         return;
     // Back to what was left at the last input; never more than was counted since the countdown
     // last began counting (a resume from a script is no input).

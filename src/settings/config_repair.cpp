@@ -19,6 +19,10 @@ bool usable(const std::string& value, const Setting& setting) {
         case SettingType::Flag:
             return flag(value).has_value();
         case SettingType::Text:
+        case SettingType::Hours:
+        case SettingType::TimeOfDay:
+            // As typed, for the settings window to show and ask about: a row of hours that
+            // cannot be read holds nothing back (timer_settings.h).
             return true;
         case SettingType::Language:
             return is_language_setting(value);
@@ -35,7 +39,11 @@ bool file_exists(const std::string& path) {
 
 bool repair_settings(IniFile& ini) {
     bool changed = false;
+    // A new file lists every option; one that was there gains none that may be absent (missing,
+    // it holds its default), so that it stays as it was until the option is used.
+    const bool fresh = ini.sections().empty();
     for (const Setting* s : setting::kAll) {
+        if (s->optional && !fresh && !ini.has(s->section, s->key)) continue;
         if (!ini.has_section(s->section)) {
             ini.add_section(s->section);
             changed = true;

@@ -7,11 +7,13 @@
 #include "translatable.h"
 
 enum class SettingType {
-    Number,    // decimal digits of any script, kept as typed
-    Choice,    // one of 1..choices, shown as radio buttons
-    Flag,      // True or False, read with the flag words
-    Text,      // free text
-    Language,  // auto, ja or en
+    Number,     // decimal digits of any script, kept as typed
+    Choice,     // one of 1..choices, shown as radio buttons
+    Flag,       // True or False, read with the flag words
+    Text,       // free text
+    Language,   // auto, ja or en
+    Hours,      // a day's working hours: ranges such as 09:00-12:00 13:00-18:00 (day_ranges.h)
+    TimeOfDay,  // HH:MM
 };
 
 struct Setting {
@@ -24,6 +26,10 @@ struct Setting {
     bool positive = false;
     // Whether the settings window edits it.
     bool in_form = true;
+    // A file may lack it, and then holds its default: repair adds it to a new file only, and a
+    // save writes it only once it differs from the default, so that a file that was there stays
+    // as it was until the option is used.
+    bool optional = false;
     // The settings window's range for a Number, and what it says when the text is no number or
     // out of the range. A number out of its range survives repair, so that the window shows it
     // and asks for a valid one.
@@ -36,6 +42,8 @@ struct Setting {
     // A Text's longest length in code points, and what the window says beyond it; 0 for none.
     int max_length = 0;
     const char* too_long = nullptr;
+    // What the settings window's messages call one of several rows alike (a weekday's hours).
+    const char* name = nullptr;
 
     constexpr Setting must_be_positive() const {
         Setting s = *this;
@@ -45,6 +53,11 @@ struct Setting {
     constexpr Setting not_in_form() const {
         Setting s = *this;
         s.in_form = false;
+        return s;
+    }
+    constexpr Setting may_be_absent() const {
+        Setting s = *this;
+        s.optional = true;
         return s;
     }
 };
@@ -74,6 +87,20 @@ constexpr Setting text_setting(const char* section, const char* key, const char*
     Setting s{section, key, SettingType::Text, fallback};
     s.max_length = max_length;
     s.too_long = too_long;
+    return s;
+}
+
+constexpr Setting hours_setting(const char* key, const char* day_name) {
+    Setting s{"hours", key, SettingType::Hours, ""};
+    s.name = day_name;
+    s.optional = true;
+    return s;
+}
+constexpr Setting time_of_day_setting(const char* section, const char* key, const char* fallback,
+                                      const char* unreadable) {
+    Setting s{section, key, SettingType::TimeOfDay, fallback};
+    s.not_a_number = unreadable;
+    s.optional = true;
     return s;
 }
 
@@ -145,6 +172,32 @@ inline constexpr Setting kStartWorkOnActivity =
     flag_setting("presence", "start_work_on_activity", "False");
 inline constexpr Setting kQuietWhenBusy = flag_setting("presence", "quiet_when_busy", "False");
 
+// Working hours, a row per weekday, none to begin with (which changes nothing): outside them
+// nothing starts by itself and the user's absence pauses nothing.
+inline constexpr Setting kHoursMonday = hours_setting("mon", N_("月曜日"));
+inline constexpr Setting kHoursTuesday = hours_setting("tue", N_("火曜日"));
+inline constexpr Setting kHoursWednesday = hours_setting("wed", N_("水曜日"));
+inline constexpr Setting kHoursThursday = hours_setting("thu", N_("木曜日"));
+inline constexpr Setting kHoursFriday = hours_setting("fri", N_("金曜日"));
+inline constexpr Setting kHoursSaturday = hours_setting("sat", N_("土曜日"));
+inline constexpr Setting kHoursSunday = hours_setting("sun", N_("日曜日"));
+// Monday first, as WeekRanges has them.
+inline constexpr const Setting* kWeekHours[] = {
+    &kHoursMonday, &kHoursTuesday,  &kHoursWednesday, &kHoursThursday,
+    &kHoursFriday, &kHoursSaturday, &kHoursSunday,
+};
+// Where a pause "until tomorrow" (the panel's) ends.
+inline constexpr Setting kPauseUntilTomorrow =
+    time_of_day_setting("pause", "until_tomorrow", "09:00",
+                        N_("明日まで一時停止したときの再開時刻は 09:00 のように入力してください"));
+// How long a hook may run before it is killed with its process group.
+inline constexpr Setting kHookTimeout =
+    number_setting("hooks", "timeout_seconds", "10", 1, 600,
+                   N_("フックの制限時間は数字を入力してください"),
+                   N_("フックの制限時間は1～600の数字を入力してください"))
+        .must_be_positive()
+        .may_be_absent();
+
 // Applied at the next start.
 inline constexpr Setting kLanguage{"ui", "language", SettingType::Language, "auto"};
 // The desktop was found to offer no way to register shortcut keys, and the user was told in a
@@ -192,6 +245,15 @@ inline constexpr const Setting* kAll[] = {
     &kTask,
     &kPauseMediaAtBreaks,
     &kResumeMediaAtInput,
+    &kHoursMonday,
+    &kHoursTuesday,
+    &kHoursWednesday,
+    &kHoursThursday,
+    &kHoursFriday,
+    &kHoursSaturday,
+    &kHoursSunday,
+    &kPauseUntilTomorrow,
+    &kHookTimeout,
 };
 
 }  // namespace setting

@@ -3,6 +3,7 @@
 #include <utility>
 #include <vector>
 
+#include "day_ranges.h"
 #include "interface_language.h"
 #include "timer_settings.h"
 #include "unicode_text.h"
@@ -10,6 +11,60 @@
 namespace {
 
 const char* flag_word(bool on) { return on ? "True" : "False"; }
+
+// What is wrong with a day's working hours; the day, then the range as it was read.
+const char* day_ranges_problem(DayRangesError::Kind kind) {
+    switch (kind) {
+        case DayRangesError::Kind::Unreadable:
+            return N_(
+                "%sの作業時間帯「%s」が読めません。09:00-12:00 13:00-18:00 のように入力して"
+                "ください");
+        case DayRangesError::Kind::EndsBeforeStart:
+            return N_(
+                "%sの作業時間帯「%s」は終わりが始まりより前です。日をまたぐときは "
+                "22:00-02:00+1 のように入力してください");
+        case DayRangesError::Kind::LongerThanADay:
+            return N_("%sの作業時間帯「%s」は24時間より長くなっています");
+        case DayRangesError::Kind::Overlaps:
+            return N_(
+                "%sの作業時間帯「%s」が前の時間帯と重なっています。早い順に、重ならない"
+                "ように入力してください");
+    }
+    return "";
+}
+
+// A range as a message shows it: whatever was typed, at most a short word's length.
+std::string shown_range(const std::string& range) {
+    constexpr std::size_t kShown = 24;
+    if (text::code_points(range) <= kShown) return range;
+    std::string cut;
+    std::size_t i = 0;
+    for (std::size_t n = 0; n < kShown; ++n) {
+        const std::size_t start = i;
+        text::next_code_point(range, i);
+        cut.append(range, start, i - start);
+    }
+    return cut + "…";
+}
+
+// The rows of hours and times of day, in the order they appear.
+std::string time_errors(const SettingsForm& form, const Translator& texts) {
+    std::string lines;
+    for (const Setting* s : setting::kAll) {
+        if (!s->in_form) continue;
+        if (s->type == SettingType::Hours) {
+            if (const auto error = parse_day_ranges(form.text(*s)).error) {
+                lines += fill(texts.text(day_ranges_problem(error->kind)),
+                              {texts.text(s->name), shown_range(error->range)});
+                lines += '\n';
+            }
+        } else if (s->type == SettingType::TimeOfDay && !parse_time_of_day(form.text(*s))) {
+            lines += texts.text(s->not_a_number);
+            lines += '\n';
+        }
+    }
+    return lines;
+}
 
 }  // namespace
 
@@ -44,6 +99,8 @@ SettingsForm read_form(const IniFile& ini) {
         switch (s->type) {
             case SettingType::Number:
             case SettingType::Text:
+            case SettingType::Hours:
+            case SettingType::TimeOfDay:
                 form.set_text(*s, stored_text(ini, *s));
                 break;
             case SettingType::Choice:
@@ -83,7 +140,7 @@ std::string validate_form(const SettingsForm& form, const Translator& texts) {
         if (text::code_points(form.text(*s)) > static_cast<std::size_t>(s->max_length))
             lines += texts.text(s->too_long) + '\n';
     }
-    return lines;
+    return lines + time_errors(form, texts);
 }
 
 std::string normalize_end_message(std::string_view message) {
@@ -114,17 +171,20 @@ bool store_form(IniFile& ini, const SettingsForm& form) {
     for (const Setting* s : setting::kAll) {
         if (!s->in_form) continue;
         std::string value = form.text(*s);
+        // An option never used stays out of the file.
+        if (s->optional && !ini.has(s->section, s->key) && value == s->fallback) continue;
         if (s->type == SettingType::Flag) value = flag_word(form.flag(*s));
         if (s->type == SettingType::Choice) value = std::to_string(form.choice(*s));
         if (s->type == SettingType::Language && !is_language_setting(value)) value = s->fallback;
         values.emplace_back(s, std::move(value));
     }
     // A file from before the interface had a language, the presence options or the media
-    // players' lacks [ui], [presence] or [media]: made as its values are stored.
+    // players' lacks [ui], [presence] or [media], and one where an option that may be absent is
+    // first used, its section: made as its values are stored.
     const auto new_section = [&ini](const Setting& s) {
         const std::string section = s.section;
         const bool added_later = section == "ui" || section == "presence" || section == "media";
-        return added_later && !ini.has_section(section);
+        return (added_later || s.optional) && !ini.has_section(section);
     };
     const auto storable = [&](const Setting& s, const std::string& value) {
         if (!new_section(s)) return ini.storable(s.section, s.key, value);

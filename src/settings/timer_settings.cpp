@@ -1,6 +1,7 @@
 #include "timer_settings.h"
 
 std::string stored_text(const IniFile& ini, const Setting& setting) {
+    if (setting.optional && !ini.has(setting.section, setting.key)) return setting.fallback;
     return ini.get(setting.section, setting.key);
 }
 
@@ -60,6 +61,27 @@ PresenceSettings presence_settings(const IniFile& ini) {
 MediaSettings media_settings(const IniFile& ini) {
     return {read_flag(ini, setting::kPauseMediaAtBreaks),
             read_flag(ini, setting::kResumeMediaAtInput)};
+}
+
+WeekRanges working_week(const IniFile& ini) {
+    WeekRanges week;
+    for (std::size_t day = 0; day < week.size(); ++day) {
+        ParsedDayRanges parsed = parse_day_ranges(stored_text(ini, *setting::kWeekHours[day]));
+        if (!parsed.error) week[day] = std::move(parsed.ranges);
+    }
+    return week;
+}
+
+int pause_until_tomorrow(const IniFile& ini) {
+    const Setting& row = setting::kPauseUntilTomorrow;
+    return parse_time_of_day(stored_text(ini, row)).value_or(*parse_time_of_day(row.fallback));
+}
+
+std::chrono::seconds hook_timeout(const IniFile& ini) {
+    const Setting& row = setting::kHookTimeout;
+    const long seconds = read_number(ini, row);
+    return std::chrono::seconds(seconds >= row.min && seconds <= row.max ? seconds
+                                                                         : *number(row.fallback));
 }
 
 std::string end_message_text(const std::string& stored, const Translator& texts) {

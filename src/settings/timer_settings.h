@@ -3,8 +3,10 @@
 // hot-key modifiers, the cycle.
 #pragma once
 
+#include <chrono>
 #include <string>
 
+#include "day_ranges.h"
 #include "ini_file.h"
 #include "setting_table.h"
 #include "translatable.h"
@@ -77,6 +79,14 @@ struct MediaSettings {
 };
 
 MediaSettings media_settings(const IniFile& ini);
+// The [hours] rows, Monday first. A row that cannot be read is nothing (a typo holds nothing
+// back); the settings window asks for a readable one.
+WeekRanges working_week(const IniFile& ini);
+// Where a pause until tomorrow ends, in minutes after midnight: [pause] until_tomorrow, or its
+// default when it cannot be read.
+int pause_until_tomorrow(const IniFile& ini);
+// How long a hook may run; a hand-edited value out of its range is the default.
+std::chrono::seconds hook_timeout(const IniFile& ini);
 
 // The end message as it is shown: a fresh file's default in the user's language, any other as
 // the user typed it.

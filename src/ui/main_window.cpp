@@ -76,6 +76,7 @@ MainWindow::MainWindow(const MainWindowUses& uses, const ConfigStartup& startup)
       session_(uses.session),
       settings_(uses.settings),
       sounds_(uses.sounds),
+      hooks_(uses.hooks),
       control_(uses.control),
       history_file_(uses.history_file),
       hot_keys_(std::make_unique<TimerHotKeys>(uses.session, this, uses.settings)) {
@@ -357,7 +358,7 @@ void MainWindow::on_log_clicked(wxCommandEvent&) {
 
 void MainWindow::on_settings_clicked(wxCommandEvent&) {
     // Owned by this window, so it never outlives the settings it edits.
-    (new SettingsWindow(this, {session_, settings_, sounds_}, hot_keys_->note(), [this] {
+    (new SettingsWindow(this, {session_, settings_, sounds_, hooks_}, hot_keys_->note(), [this] {
         hot_keys_->bind(settings_);
     }))->Show();
 }

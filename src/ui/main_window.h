@@ -18,6 +18,7 @@
 #include "session_observer.h"
 
 class EndPopup;
+class HookRunner;
 class IniFile;
 class PaintedLabel;
 class PictureButton;
@@ -35,6 +36,7 @@ struct MainWindowUses {
     SoundPlayer& sounds;       // the settings window's previews
     TimerControl& control;     // the statistics, as the panel opens them
     std::string history_file;  // named when a run could not be stored there
+    HookRunner& hooks;         // the settings window lists them
 };
 
 class MainWindow : public wxFrame, private SessionObserver {
@@ -84,6 +86,7 @@ private:
     TimerSession& session_;
     IniFile& settings_;
     SoundPlayer& sounds_;
+    HookRunner& hooks_;
     TimerControl& control_;
     const std::string history_file_;
 

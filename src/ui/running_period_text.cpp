@@ -16,6 +16,8 @@ wxString pause_reason_text(PauseReason reason) {
             return tr("席を離れているあいだ一時停止しています");
         case PauseReason::Lock:
             return tr("画面のロック中は一時停止しています");
+        // The user's own, as a pause of the button is: it ends when the user chose.
+        case PauseReason::ForAWhile:
         case PauseReason::User:
         case PauseReason::None:
             break;

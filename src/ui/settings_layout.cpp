@@ -17,7 +17,8 @@ constexpr int kColumns = 4;
 SettingsLayout::SettingsLayout(wxWindow* panel)
     : panel_(panel),
       rows_(std::make_unique<wxGridBagSizer>(0, 0)),
-      beside_(std::make_unique<wxBoxSizer>(wxVERTICAL)) {}
+      beside_(std::make_unique<wxBoxSizer>(wxVERTICAL)),
+      further_(std::make_unique<wxBoxSizer>(wxVERTICAL)) {}
 
 SettingsLayout::~SettingsLayout() = default;
 
@@ -41,11 +42,21 @@ void SettingsLayout::add_beside(wxSizer* group) {
     beside_empty_ = false;
 }
 
+void SettingsLayout::add_further(wxSizer* group) {
+    further_->Add(group, 0, further_empty_ ? wxEXPAND : wxTOP | wxEXPAND, 5);
+    further_empty_ = false;
+}
+
 void SettingsLayout::finish(wxWindow* first_button, wxWindow* second_button) {
     // The groups beside reach down to the last row, and the buttons stand below both: however
     // tall the groups are, the keys come to the buttons last, going down the window.
     rows_->Add(beside_.release(), wxGBPosition(0, kColumns), wxGBSpan(std::max(row_, 1), 1), wxALL,
                5);
+    if (!further_empty_) {
+        further_column_ = further_.get();
+        rows_->Add(further_.release(), wxGBPosition(0, kColumns + 1),
+                   wxGBSpan(std::max(row_, 1), 1), wxTOP | wxBOTTOM | wxRIGHT, 5);
+    }
     add_at_row(first_button, 0, 5);
     add_at_row(second_button, 1, 5);
     // Room the window has beyond the rows goes above the buttons, which stay at its bottom.

@@ -1,8 +1,9 @@
 // Where the settings window's groups put their controls: one panel, so that the keys go from
 // control to control in the order the groups make them. The rows the window began with stand in
 // two columns (a label and its field) or across both; the groups that came later stand beside
-// them, one above the other, so that none of the rows moves and the window stays low enough for
-// a small screen.
+// them, one above the other, and those of the day's shape (working hours, hooks) in a column
+// further on, so that none of the rows moves and the window stays low enough for a small
+// screen.
 #pragma once
 
 #include <memory>
@@ -29,6 +30,11 @@ public:
     void add_across(wxSizer* item, int border = 5);
     // A group beside the rows, below the one added before it.
     void add_beside(wxSizer* group);
+    // A group in the column beyond those beside, below the one added there before; the window
+    // shows the column when asked for (further_column).
+    void add_further(wxSizer* group);
+    // That column, which the panel's sizer holds once finished; nothing without a group in it.
+    wxSizer* further_column() const { return further_column_; }
 
     // The last row, the first button under the labels and the second under the fields, below
     // the rows and the groups beside them, at the bottom of the panel; the panel is laid out from
@@ -42,6 +48,9 @@ private:
     // Held until finish gives them to the panel.
     std::unique_ptr<wxGridBagSizer> rows_;
     std::unique_ptr<wxBoxSizer> beside_;
+    std::unique_ptr<wxBoxSizer> further_;
     int row_ = 0;
     bool beside_empty_ = true;
+    bool further_empty_ = true;
+    wxSizer* further_column_ = nullptr;
 };

@@ -6,7 +6,9 @@
 #include <wx/panel.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
+#include <wx/tglbtn.h>
 
+#include <chrono>
 #include <utility>
 
 #include "ini_file.h"
@@ -15,7 +17,9 @@
 #include "settings_cycle_group.h"
 #include "settings_end_notice_group.h"
 #include "settings_form.h"
+#include "settings_hooks_group.h"
 #include "settings_hot_keys_group.h"
+#include "settings_hours_group.h"
 #include "settings_language_group.h"
 #include "settings_layout.h"
 #include "settings_log_group.h"
@@ -34,7 +38,7 @@ SettingsWindow::SettingsWindow(wxWindow* owner, const SettingsWindowUses& uses,
       session_(uses.session),
       settings_(uses.settings),
       on_saved_(std::move(on_saved)) {
-    build_groups(uses.sounds, keys_note);
+    build_groups(uses, keys_note);
     // The first field, as the window always began: not the first one the toolkit finds.
     FindWindowByName(SettingsPresetsGroup::kMinutesFieldNames[0], this)->SetFocus();
     // Whether the lock, input and being busy can be followed here decides whether their options
@@ -62,7 +66,7 @@ Group* SettingsWindow::add(Made&&... made) {
     return added;
 }
 
-void SettingsWindow::build_groups(SoundPlayer& sounds, const wxString& keys_note) {
+void SettingsWindow::build_groups(const SettingsWindowUses& uses, const wxString& keys_note) {
     auto* panel = new FittingPanel(this);
     content_ = panel;
     SettingsLayout layout(panel);
@@ -73,7 +77,7 @@ void SettingsWindow::build_groups(SoundPlayer& sounds, const wxString& keys_note
     const SettingsForm form = read_form(settings_);
     add<SettingsPresetsGroup>(layout, form);
     add<SettingsLogGroup>(layout, form);
-    add<SettingsEndNoticeGroup>(layout, form, sounds);
+    add<SettingsEndNoticeGroup>(layout, form, uses.sounds);
     add<SettingsHotKeysGroup>(layout, form, keys_note);
     cycle_ = add<SettingsCycleGroup>(layout, form);
     presence_ = add<SettingsPresenceGroup>(layout, form);
@@ -84,12 +88,45 @@ void SettingsWindow::build_groups(SoundPlayer& sounds, const wxString& keys_note
                                        wxDefaultSize, 0, wxDefaultValidator, kCancelName);
     save_button_ = new wxButton(panel, wxID_ANY, tr("保存"), wxDefaultPosition, wxDefaultSize, 0,
                                 wxDefaultValidator, kSaveName);
+    // After the buttons, as the keys go: the column it opens comes after it.
+    more_button_ =
+        new wxToggleButton(panel, wxID_ANY, tr("作業時間帯とフック ▸"), wxDefaultPosition,
+                           wxDefaultSize, 0, wxDefaultValidator, kMoreName);
+    auto* more_row = new wxBoxSizer(wxHORIZONTAL);
+    more_row->Add(more_button_);
+    layout.add_beside(more_row);
+    add<SettingsHoursGroup>(layout, form);
+    add<SettingsHooksGroup>(layout, form, uses.hooks, [this](HookEvent event) {
+        return sample_call(event, settings_, session_.task(), std::chrono::system_clock::now());
+    });
     layout.finish(cancel_button, save_button_);
+    further_ = layout.further_column();
+    // Hidden until asked for: the window opens as small as it was.
+    panel->GetSizer()->Show(further_, false, true);
     fit_within_screen(*this, *panel, false);
     keep_on_screen(*this);
 
     cancel_button->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { Destroy(); });
     save_button_->Bind(wxEVT_BUTTON, &SettingsWindow::on_save_clicked, this);
+    more_button_->Bind(wxEVT_TOGGLEBUTTON,
+                       [this](wxCommandEvent&) { show_further(more_button_->GetValue()); });
+}
+
+void SettingsWindow::show_further(bool shown) {
+    more_button_->SetValue(shown);
+    more_button_->SetLabel(shown ? tr("作業時間帯とフック ◂") : tr("作業時間帯とフック ▸"));
+    save_button_->GetParent()->GetSizer()->Show(further_, shown, true);
+    fit_to_groups();
+}
+
+bool SettingsWindow::wrong_further_on(const SettingsForm& values) {
+    // The same form with the column's rows at their defaults, which are valid: whatever is
+    // wrong then is elsewhere.
+    SettingsForm elsewhere = values;
+    for (const Setting* row : setting::kWeekHours) elsewhere.set_text(*row, row->fallback);
+    for (const Setting* row : {&setting::kPauseUntilTomorrow, &setting::kHookTimeout})
+        elsewhere.set_text(*row, row->fallback);
+    return validate_form(elsewhere) != validate_form(values);
 }
 
 SettingsForm SettingsWindow::form_from_groups() {
@@ -118,6 +155,8 @@ void SettingsWindow::on_save_clicked(wxCommandEvent&) {
     const SettingsForm values = form_from_groups();
     const std::string errors = validate_form(values, interface_texts());
     if (!errors.empty()) {
+        // What is wrong is shown along with what it says.
+        if (!more_button_->GetValue() && wrong_further_on(values)) show_further(true);
         wxMessageBox(from_utf8(errors), tr("設定エラー"), wxOK | wxCENTRE, this);
         return;
     }

@@ -1,6 +1,7 @@
 // The settings window: a frame that holds the groups over the rows of the settings table (the
 // presets, the log, the end notice, the hot keys, the cycle of work and breaks, the user away or
-// busy, and the interface's language, applied at the next start), the buttons and the save. It
+// busy, the interface's language, applied at the next start, the working hours and the user's
+// hooks), the buttons and the save. It
 // edits the settings it is given, follows what the session can tell of the desktop, and tells the
 // session of a save; what else depends on the settings (the hot keys) is the owner's business.
 #pragma once
@@ -14,6 +15,7 @@
 #include "session_observer.h"
 
 class FittingPanel;
+class HookRunner;
 class IniFile;
 class SettingsCycleGroup;
 class SettingsForm;
@@ -22,12 +24,15 @@ class SettingsPresenceGroup;
 class SoundPlayer;
 class TimerSession;
 class wxButton;
+class wxSizer;
+class wxToggleButton;
 
 // What the settings window edits and tells; each must outlive the window.
 struct SettingsWindowUses {
     TimerSession& session;  // told of a save; tells whether the lock, input, being busy are known
     IniFile& settings;      // what the window edits
     SoundPlayer& sounds;    // the previews
+    HookRunner& hooks;      // listed, and run with a sample event
 };
 
 class SettingsWindow : public wxFrame, private SessionObserver {
@@ -36,6 +41,8 @@ public:
     static constexpr const char* kIntroName = "intro";
     static constexpr const char* kCancelName = "cancel";
     static constexpr const char* kSaveName = "save";
+    // Shows and hides the column of working hours and hooks, which is hidden as it opens.
+    static constexpr const char* kMoreName = "more";
 
     // keys_note: what the user should know about the hot keys (the desktop decides them, or
     // another program holds some), shown below the modifiers; none when empty. on_saved runs
@@ -46,11 +53,14 @@ public:
     ~SettingsWindow() override;
 
 private:
-    void build_groups(SoundPlayer& sounds, const wxString& keys_note);
+    void build_groups(const SettingsWindowUses& uses, const wxString& keys_note);
     template <typename Group, typename... Made>
     Group* add(Made&&... made);
     SettingsForm form_from_groups();
     void fit_to_groups();
+    void show_further(bool shown);
+    // Whether what is wrong in values is in the column further on.
+    static bool wrong_further_on(const SettingsForm& values);
 
     // The options the desktop lets the session follow, greyed where it does not.
     void lock_changed() override;
@@ -69,4 +79,6 @@ private:
     SettingsPresenceGroup* presence_ = nullptr;
     wxButton* save_button_ = nullptr;
     FittingPanel* content_ = nullptr;  // every group's controls, scrolled where the screen is small
+    wxToggleButton* more_button_ = nullptr;
+    wxSizer* further_ = nullptr;  // the panel's sizer holds it
 };

@@ -139,3 +139,39 @@ TEST(DesktopViews, TheProgramsItemAndItsQuitEntry) {
 }
 
 }  // namespace
+
+namespace {
+
+// The end of a pause for a while, said in a notification: what goes on, and the window a click
+// away; none when the settings want no notifications.
+TEST(DesktopViews, APauseForAWhileSaysItsEndInANotification) {
+    for (const bool notify : {true, false}) {
+        const PrivateBus bus;
+        const ScopedEnv session_bus("DBUS_SESSION_BUS_ADDRESS", bus.address().c_str());
+        FakeNotificationServer server(bus, {});
+        ASSERT_TRUE(server.ok());
+        WorkDir dir(config_with({{"cycle/notify", notify ? "True" : "False"}}));
+        TestTimer timer;
+        timer.open_window();
+        SessionControl control(timer.session());
+        DesktopViews views(timer.session(), timer.settings(), control, dir.path());
+        views.appear();
+        timer.session().start(Preset::Work, StartedBy::Button);
+        ASSERT_TRUE(timer.session().pause_until(std::chrono::system_clock::now() + 300ms));
+        ASSERT_TRUE(
+            wait_until([&] { return timer.countdown().state() == CountdownState::Running; }));
+        if (!notify) {
+            wait_for(300ms);
+            EXPECT_TRUE(server.shown.empty());
+            continue;
+        }
+        ASSERT_TRUE(wait_until([&] { return !server.shown.empty(); }));
+        EXPECT_EQ(server.shown.back().summary, "一時停止の時間が終わりました");
+        EXPECT_EQ(server.shown.back().body, "作業時間の続きを再開しました。");
+        EXPECT_EQ(
+            server.shown.back().actions,
+            (std::vector<std::pair<std::string, std::string>>{{"default", "ウィンドウを表示"}}));
+    }
+}
+
+}  // namespace

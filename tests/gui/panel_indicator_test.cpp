@@ -75,9 +75,9 @@ bool tray_icon_shown() {
     return found;
 }
 
-// The presets, the next period, the task's submenu, pause and resume, the extension, the window,
-// the statistics, quit.
-constexpr std::size_t kMenuEntries = 10;
+// The presets, the next period, the task's submenu, pause and resume, the pause for a while's
+// submenu, the extension, the window, the statistics, quit.
+constexpr std::size_t kMenuEntries = 11;
 
 std::vector<std::string> entry_labels(const PanelItem& item) {
     std::vector<std::string> labels;
@@ -114,9 +114,14 @@ protected:
         actions.show_statistics = [this] { calls.push_back("show statistics"); };
         actions.quit = [this] { calls.push_back("quit"); };
         actions.extend = [this] { calls.push_back("extend"); };
+        actions.pause_for = [this](long minutes) {
+            calls.push_back("pause for " + std::to_string(minutes));
+        };
+        actions.pause_until_tomorrow = [this] { calls.push_back("pause until tomorrow"); };
         indicator = std::make_unique<PanelIndicator>(icon, std::move(actions), texts);
         indicator->set_preset_labels(kPresetLabels);
         indicator->set_extend_label("5分延長");
+        indicator->set_pause_until_label("明日の09:00まで");
     }
 
     // A panel host and the indicator's item in it.
@@ -217,8 +222,8 @@ TEST_F(PanelIndicatorTest, SpeaksTheUsersLanguage) {
     const PanelItem item = published();
     EXPECT_EQ(entry_labels(item),
               (std::vector<std::string>{"25分", "5分", "15分", "Start the next period", "Task",
-                                        "Pause or resume", "5分延長", "Show the window",
-                                        "Statistics", "Quit"}));
+                                        "Pause or resume", "Pause for a while", "5分延長",
+                                        "Show the window", "Statistics", "Quit"}));
     indicator->show_status(true, "24:59");
     EXPECT_EQ(item.wait_for_text("XAyatanaLabel", "24:59"), "24:59");
     EXPECT_EQ(item.text("Title"), "24:59 - Work and Break Timer");
@@ -227,9 +232,10 @@ TEST_F(PanelIndicatorTest, SpeaksTheUsersLanguage) {
 
 TEST_F(PanelIndicatorTest, MenuEntriesRunTheirActions) {
     const PanelItem item = published();
-    EXPECT_EQ(entry_labels(item), (std::vector<std::string>{"25分", "5分", "15分", "次を開始",
-                                                            "作業内容", "一時停止・再開", "5分延長",
-                                                            "ウィンドウを表示", "統計", "終了"}));
+    EXPECT_EQ(entry_labels(item),
+              (std::vector<std::string>{"25分", "5分", "15分", "次を開始", "作業内容",
+                                        "一時停止・再開", "しばらく一時停止", "5分延長",
+                                        "ウィンドウを表示", "統計", "終了"}));
     indicator->show_status(true, "03:00");
     const struct {
         const char* entry;
@@ -255,6 +261,37 @@ TEST_F(PanelIndicatorTest, MenuEntriesRunTheirActions) {
     }
 }
 
+// The pause for a while's submenu: its entries, the last with the hour it is given, each asking
+// for its pause; the hour follows the settings.
+TEST_F(PanelIndicatorTest, PauseForAWhileOffersItsSpansAndTheHourTomorrow) {
+    const PanelItem item = published();
+    const auto submenu = item.entry("しばらく一時停止");
+    ASSERT_TRUE(submenu);
+    EXPECT_TRUE(submenu->submenu);
+    const auto labels = [&] {
+        std::vector<std::string> shown;
+        for (const PanelMenuEntry& entry : item.menu(submenu->id)) shown.push_back(entry.label);
+        return shown;
+    };
+    EXPECT_TRUE(wait_until([&] { return labels().size() == 4; }, 10s));
+    EXPECT_EQ(labels(), (std::vector<std::string>{"30分間", "1時間", "2時間", "明日の09:00まで"}));
+    const struct {
+        std::size_t entry;
+        const char* call;
+    } cases[] = {{0, "pause for 30"},
+                 {1, "pause for 60"},
+                 {2, "pause for 120"},
+                 {3, "pause until tomorrow"}};
+    for (const auto& c : cases) {
+        calls.clear();
+        ASSERT_TRUE(item.click(item.menu(submenu->id).at(c.entry).id)) << c.call;
+        EXPECT_TRUE(wait_until([&] { return !calls.empty(); }, 10s)) << c.call;
+        EXPECT_EQ(calls, std::vector<std::string>{c.call});
+    }
+    indicator->set_pause_until_label("明日の07:30まで");
+    EXPECT_TRUE(wait_until([&] { return labels().back() == "明日の07:30まで"; }, 10s));
+}
+
 TEST_F(PanelIndicatorTest, PauseEntryIsGreyedWhenNothingCanBePaused) {
     const PanelItem item = published();
     const auto toggle_enabled = [&] { return item.entry("一時停止・再開").value().enabled; };
@@ -276,11 +313,17 @@ TEST_F(PanelIndicatorTest, NewPresetLabelsRelabelTheMenu) {
     const PanelItem item = published();
     indicator->set_preset_labels({"50分", "10分", "0分"});
     indicator->set_extend_label("10分延長");
-    const std::vector<std::string> expected = {"50分",     "10分",
-                                               "0分",      "次を開始",
-                                               "作業内容", "一時停止・再開",
-                                               "10分延長", "ウィンドウを表示",
-                                               "統計",     "終了"};
+    const std::vector<std::string> expected = {"50分",
+                                               "10分",
+                                               "0分",
+                                               "次を開始",
+                                               "作業内容",
+                                               "一時停止・再開",
+                                               "しばらく一時停止",
+                                               "10分延長",
+                                               "ウィンドウを表示",
+                                               "統計",
+                                               "終了"};
     EXPECT_TRUE(wait_until([&] { return entry_labels(item) == expected; }, 10s));
     EXPECT_EQ(entry_labels(item), expected);
     // The relabelled entry still starts its preset.

@@ -8,6 +8,7 @@
 #include <wx/sizer.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <functional>
 #include <iterator>
 #include <limits>
@@ -17,6 +18,7 @@
 #include <utility>
 #include <vector>
 
+#include "hook_runner.h"
 #include "private_bus.h"
 #include "scoped_env.h"
 #include "setting_table.h"
@@ -64,8 +66,23 @@ TEST_F(Settings, TheLaterGroupsStandBesideEveryRowAndMoveNone) {
                              MediaGroup::kResumeAtInputName,
                              LanguageGroup::kLanguageBoxName,
                              LanguageGroup::kLanguageName,
-                             LanguageGroup::kLanguageNoteName}) {
+                             LanguageGroup::kLanguageNoteName,
+                             W::kMoreName,
+                             HoursGroup::kHoursBoxName,
+                             HoursGroup::kPauseUntilLabelName,
+                             HoursGroup::kPauseUntilFieldName,
+                             HooksGroup::kHooksBoxName,
+                             HooksGroup::kHooksNoteName,
+                             HooksGroup::kHookListName,
+                             HooksGroup::kErrorTailName,
+                             HooksGroup::kSampleName,
+                             HooksGroup::kTimeoutLabelName,
+                             HooksGroup::kTimeoutFieldName}) {
         later.push_back(named<wxWindow>(f, name));
+    }
+    for (std::size_t day = 0; day < std::size(HoursGroup::kDayFieldNames); ++day) {
+        later.push_back(named<wxWindow>(f, HoursGroup::kDayLabelNames[day]));
+        later.push_back(named<wxWindow>(f, HoursGroup::kDayFieldNames[day]));
     }
     const auto is_later = [&](wxWindow* w) {
         return std::find(later.begin(), later.end(), w) != later.end();
@@ -218,6 +235,12 @@ SettingsForm every_row_changed() {
             case SettingType::Language:
                 form.set_text(row, "en");
                 break;
+            case SettingType::Hours:
+                form.set_text(row, std::to_string(10 + i % 10) + ":00-23:00");
+                break;
+            case SettingType::TimeOfDay:
+                form.set_text(row, "07:45");
+                break;
         }
         EXPECT_NE(form.text(row), SettingsForm().text(row)) << row.key;
     }
@@ -237,7 +260,8 @@ MakeGroup from_the_form() {
 }
 
 // Every group the window holds, with what each needs besides the form.
-std::vector<std::pair<const char*, MakeGroup>> every_group(SoundPlayer& sounds) {
+std::vector<std::pair<const char*, MakeGroup>> every_group(SoundPlayer& sounds,
+                                                           HookRunner& runner) {
     return {
         {"presets", from_the_form<PresetsGroup>()},
         {"log", from_the_form<LogGroup>()},
@@ -253,6 +277,12 @@ std::vector<std::pair<const char*, MakeGroup>> every_group(SoundPlayer& sounds) 
         {"presence", from_the_form<PresenceGroup>()},
         {"media", from_the_form<MediaGroup>()},
         {"language", from_the_form<LanguageGroup>()},
+        {"hours", from_the_form<HoursGroup>()},
+        {"hooks",
+         [&runner](SettingsLayout& layout, const SettingsForm& form) {
+             return std::make_unique<HooksGroup>(layout, form, runner,
+                                                 [](HookEvent) { return HookCall(); });
+         }},
     };
 }
 
@@ -261,8 +291,10 @@ std::vector<std::pair<const char*, MakeGroup>> every_group(SoundPlayer& sounds) 
 TEST_F(SettingsGroups, EachGivesBackWhatItShowsAndTogetherEveryRowOnce) {
     const SettingsForm shown = every_row_changed();
     SoundPlayer sounds;
+    const IniFile settings;
+    HookRunner runner(std::filesystem::current_path().string(), settings);
     std::map<const Setting*, std::string> given_by;
-    for (const auto& [name, make] : every_group(sounds)) {
+    for (const auto& [name, make] : every_group(sounds, runner)) {
         auto* frame = new wxFrame(nullptr, wxID_ANY, name);
         auto* panel = new wxPanel(frame);
         SettingsLayout layout(panel);
@@ -348,8 +380,9 @@ TEST(SettingsWindowOnTheSession, AsksToWatchShowsWhatItLearnsAndTellsASave) {
     ASSERT_EQ(session.next_period(), Preset::ShortBreak);
 
     int saved = 0;
-    auto* window = new SettingsWindow(nullptr, {session, timer.settings(), timer.timer().sounds()},
-                                      wxString(), [&saved] { ++saved; });
+    auto* window = new SettingsWindow(
+        nullptr, {session, timer.settings(), timer.timer().sounds(), timer.timer().hooks()},
+        wxString(), [&saved] { ++saved; });
     window->Show();
     ASSERT_TRUE(wait_until([&] { return window->IsShownOnScreen(); }));
     ASSERT_TRUE(wait_until([&] {

@@ -17,7 +17,9 @@
 #include "main_window.h"
 #include "settings_cycle_group.h"
 #include "settings_end_notice_group.h"
+#include "settings_hooks_group.h"
 #include "settings_hot_keys_group.h"
+#include "settings_hours_group.h"
 #include "settings_language_group.h"
 #include "settings_log_group.h"
 #include "settings_media_group.h"
@@ -44,6 +46,8 @@ inline void choose(wxRadioBox* box, int item) {
 using W = SettingsWindow;
 using CycleGroup = SettingsCycleGroup;
 using EndNoticeGroup = SettingsEndNoticeGroup;
+using HooksGroup = SettingsHooksGroup;
+using HoursGroup = SettingsHoursGroup;
 using KeysGroup = SettingsHotKeysGroup;
 using LanguageGroup = SettingsLanguageGroup;
 using LogGroup = SettingsLogGroup;

@@ -15,8 +15,8 @@ TestTimer::TestTimer(RunHistory* history)
 TestTimer::~TestTimer() { close_all_windows(); }
 
 MainWindow* TestTimer::open_window() {
-    const MainWindowUses uses{timer_->session(), timer_->settings(), timer_->sounds(), *this,
-                              timer_->history_file()};
+    const MainWindowUses uses{timer_->session(),      timer_->settings(), timer_->sounds(), *this,
+                              timer_->history_file(), timer_->hooks()};
     auto* window = new MainWindow(uses, timer_->load_settings());
     window->Show();
     wait_until([window] { return window->IsShownOnScreen(); });

@@ -40,6 +40,8 @@ private:
     bool extend(long minutes) override { return session().extend(minutes); }
     void set_task(const std::string& task) override { session().set_task(task); }
     void quit() override {}
+    void pause_for(long minutes) override { session().pause_for(std::chrono::minutes(minutes)); }
+    void pause_until(int minute) override { session().pause_until_time_of_day(minute); }
 
     std::unique_ptr<RunHistory> own_history_;
     RunHistory* history_;

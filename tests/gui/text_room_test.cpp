@@ -14,6 +14,7 @@
 #include <wx/statbox.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
+#include <wx/tglbtn.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -93,8 +94,9 @@ void expect_nothing_cut_off(wxWindow* window, const std::string& where) {
                           dynamic_cast<wxChoice*>(child) != nullptr ||
                           dynamic_cast<wxRadioBox*>(child) != nullptr ||
                           dynamic_cast<wxStaticBox*>(child) != nullptr;
+        // A field hidden (the settings' column until it opens) shows nothing to cut off.
         if (auto* field = dynamic_cast<wxTextCtrl*>(child);
-            field != nullptr && !field->IsMultiLine() && !field->IsEmpty()) {
+            field != nullptr && !field->IsMultiLine() && !field->IsEmpty() && field->IsShown()) {
             EXPECT_TRUE(draws_whole(field)) << where << ": the field " << utf8(field->GetName())
                                             << " cuts \"" << utf8(field->GetValue()) << "\"";
         }
@@ -128,8 +130,20 @@ void languages_test::Languages::expect_no_window_cut_off(const std::string& wher
     history.fill_year();
     MainWindow* main = open_main();
     expect_nothing_cut_off(main, where + " main window");
-    expect_nothing_cut_off(open_settings(main), where + " settings");
+    SettingsWindow* settings = open_settings(main);
+    expect_nothing_cut_off(settings, where + " settings");
     screenshot(picture_name(where + " settings"));
+    // With the column of working hours and hooks, which opens when asked for.
+    auto* more = static_cast<wxToggleButton*>(find_named(settings, SettingsWindow::kMoreName));
+    more->SetValue(true);
+    wxCommandEvent pressed(wxEVT_TOGGLEBUTTON, more->GetId());
+    pressed.SetInt(1);
+    pressed.SetEventObject(more);
+    more->ProcessWindowEvent(pressed);
+    // Until the toolkit has given the column's fields their room.
+    wxWindow* last_field = find_named(settings, "hook_timeout");
+    wait_until([&] { return last_field->IsShownOnScreen() && draws_whole(last_field); }, 3s);
+    expect_nothing_cut_off(settings, where + " settings with working hours and hooks");
     expect_nothing_cut_off(shown(new LogWindow(nullptr)), where + " log");
     show_statistics_window(history.history());
     ASSERT_TRUE(wait_until([] { return !open_windows<StatisticsWindow>().empty(); }));

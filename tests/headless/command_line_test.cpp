@@ -164,3 +164,88 @@ TEST(CommandLine, ShowsAWrongArgumentShortAndHarmless) {
 }
 
 }  // namespace
+
+namespace {
+
+// A pause for a while: minutes from 1 to a day, or a time of the clock; what is wrong is refused
+// with its own line before any timer hears of it.
+TEST(CommandLine, TakesAPauseForAWhileInMinutesOrUntilAnHour) {
+    const struct {
+        std::vector<std::string> arguments;
+        Command command;
+        long minutes = 0;
+        int time_of_day = 0;
+        const char* error = "";
+    } cases[] = {
+        {{"--pause-for", "30"}, Command::PauseFor, 30},
+        {{"--pause-for=1"}, Command::PauseFor, 1},
+        {{"--pause-for", "1440"}, Command::PauseFor, 1440},
+        {{"--pause-until", "09:00"}, Command::PauseUntil, 0, 540},
+        {{"--pause-until=7:05"}, Command::PauseUntil, 0, 425},
+        {{"--pause-until", "23:59"}, Command::PauseUntil, 0, 1439},
+        {{"--pause-until", "００：３０"}, Command::PauseUntil, 0, 30},
+        {{"--pause-for"},
+         Command::Invalid,
+         0,
+         0,
+         "--pause-for には分数を指定してください / --pause-for needs the minutes"},
+        {{"--pause-for", "0"},
+         Command::Invalid,
+         0,
+         0,
+         "--pause-for に指定できるのは 1～1440 の分数です / --pause-for takes 1 to 1440 minutes"},
+        {{"--pause-for", "1441"},
+         Command::Invalid,
+         0,
+         0,
+         "--pause-for に指定できるのは 1～1440 の分数です / --pause-for takes 1 to 1440 minutes"},
+        {{"--pause-for", "99999999999999999999"},
+         Command::Invalid,
+         0,
+         0,
+         "--pause-for に指定できるのは 1～1440 の分数です / --pause-for takes 1 to 1440 minutes"},
+        {{"--pause-for", "-5"},
+         Command::Invalid,
+         0,
+         0,
+         "--pause-for に指定できるのは 1～1440 の分数です / --pause-for takes 1 to 1440 minutes"},
+        {{"--pause-until"},
+         Command::Invalid,
+         0,
+         0,
+         "--pause-until には 09:00 のように時刻を指定してください / --pause-until needs a time "
+         "such as 09:00"},
+        {{"--pause-until", "24:00"},
+         Command::Invalid,
+         0,
+         0,
+         "--pause-until に指定できるのは 00:00～23:59 の時刻です / --pause-until takes a time "
+         "from 00:00 to 23:59"},
+        {{"--pause-until", "9"},
+         Command::Invalid,
+         0,
+         0,
+         "--pause-until に指定できるのは 00:00～23:59 の時刻です / --pause-until takes a time "
+         "from 00:00 to 23:59"},
+        {{"--pause-for", "30", "--toggle"},
+         Command::Invalid,
+         0,
+         0,
+         "コマンドは一度に一つだけ指定してください / give one command at a time"},
+    };
+    for (const auto& c : cases) {
+        std::string shown;
+        for (const auto& a : c.arguments) shown += "'" + a + "' ";
+        const ParsedCommand parsed = parse_command_line(c.arguments);
+        EXPECT_EQ(parsed.command, c.command) << shown;
+        EXPECT_EQ(parsed.error, c.error) << shown;
+        if (c.command == Command::PauseFor) {
+            EXPECT_EQ(parsed.minutes, c.minutes) << shown;
+        }
+        if (c.command == Command::PauseUntil) {
+            EXPECT_EQ(parsed.time_of_day, c.time_of_day) << shown;
+        }
+    }
+}
+
+}  // namespace

@@ -290,3 +290,115 @@ TEST(SettingsForm, StoresAllValuesOrNone) {
 }
 
 }  // namespace
+
+namespace {
+
+// The working hours, the pause's hour and the hooks' time limit: each row checked, its day named,
+// after the numbers and the texts, in the order of the rows.
+TEST(Validation, WorkingHoursThePausesHourAndTheHooksTimeLimit) {
+    struct Case {
+        const char* name;
+        void (*edit)(SettingsForm&);
+        const char* lines;
+    } cases[] = {
+        {"two ranges and one past midnight",
+         [](SettingsForm& f) {
+             f.set_text(kHoursMonday, "09:00-12:00 13:00-18:00");
+             f.set_text(kHoursFriday, "22:00-02:00+1");
+         },
+         ""},
+        {"no time", [](SettingsForm& f) { f.set_text(kHoursTuesday, "9-5"); },
+         "火曜日の作業時間帯「9-5」が読めません。09:00-12:00 13:00-18:00 "
+         "のように入力してください\n"},
+        {"ends before it starts",
+         [](SettingsForm& f) { f.set_text(kHoursWednesday, "09:00-12:00 22:00-02:00"); },
+         "水曜日の作業時間帯「22:00-02:00」は終わりが始まりより前です。日をまたぐときは "
+         "22:00-02:00+1 のように入力してください\n"},
+        {"longer than a day", [](SettingsForm& f) { f.set_text(kHoursSunday, "08:00-09:00+1"); },
+         "日曜日の作業時間帯「08:00-09:00+1」は24時間より長くなっています\n"},
+        {"out of order",
+         [](SettingsForm& f) { f.set_text(kHoursThursday, "13:00-18:00 09:00-12:00"); },
+         "木曜日の作業時間帯「09:00-12:00」が前の時間帯と重なっています。早い順に、重ならない"
+         "ように入力してください\n"},
+        {"a long word is cut short",
+         [](SettingsForm& f) { f.set_text(kHoursSaturday, std::string(100, 'x')); },
+         "土曜日の作業時間帯「xxxxxxxxxxxxxxxxxxxxxxxx…」が読めません。09:00-12:00 13:00-18:00 "
+         "のように入力してください\n"},
+        {"the pause's hour", [](SettingsForm& f) { f.set_text(kPauseUntilTomorrow, "9時"); },
+         "明日まで一時停止したときの再開時刻は 09:00 のように入力してください\n"},
+        {"the pause's hour full width",
+         [](SettingsForm& f) { f.set_text(kPauseUntilTomorrow, "０７：３０"); }, ""},
+        {"time limit 0", [](SettingsForm& f) { f.set_text(kHookTimeout, "0"); },
+         "フックの制限時間は1～600の数字を入力してください\n"},
+        {"time limit empty", [](SettingsForm& f) { f.set_text(kHookTimeout, ""); },
+         "フックの制限時間は数字を入力してください\n"},
+        {"after the numbers, in the rows' order",
+         [](SettingsForm& f) {
+             f.set_text(kHoursSunday, "x");
+             f.set_text(kHoursMonday, "y");
+             f.set_text(kWorkMinutes, "");
+         },
+         "作業時間は数字を入力してください\n"
+         "月曜日の作業時間帯「y」が読めません。09:00-12:00 13:00-18:00 のように入力してください\n"
+         "日曜日の作業時間帯「x」が読めません。09:00-12:00 13:00-18:00 のように入力してください\n"},
+    };
+    for (const auto& c : cases) {
+        SettingsForm form = valid_form();
+        c.edit(form);
+        EXPECT_EQ(validate_form(form), c.lines) << c.name;
+    }
+}
+
+// An option that may be absent stays out of a file that lacks it until it is used, and is read
+// as its default meanwhile; a new file lists it.
+TEST(SettingsForm, AnOptionNeverUsedStaysOutOfTheFile) {
+    IniFile ini;
+    ini.parse("[button]\nbtn1_time = 25\nbtn2_time = 5\nbtn3_time = 15\n");
+    repair_settings(ini);
+    EXPECT_FALSE(ini.has_section("hours"));
+    EXPECT_FALSE(ini.has_section("hooks"));
+    EXPECT_EQ(stored_text(ini, kHookTimeout), "10");
+    EXPECT_EQ(hook_timeout(ini), std::chrono::seconds(10));
+    EXPECT_EQ(pause_until_tomorrow(ini), 9 * 60);
+    SettingsForm form = read_form(ini);
+    EXPECT_EQ(form.text(kHookTimeout), "10");
+    const std::string before = ini.serialize();
+    ASSERT_TRUE(store_form(ini, form));
+    EXPECT_EQ(ini.serialize(), before);
+
+    form.set_text(kHoursMonday, "09:00-17:00");
+    ASSERT_TRUE(store_form(ini, form));
+    EXPECT_EQ(ini.get("hours", "mon"), "09:00-17:00");
+    EXPECT_FALSE(ini.has("hours", "tue")) << "still its default";
+    EXPECT_FALSE(ini.has_section("hooks"));
+    EXPECT_EQ(working_week(ini)[0], (std::vector<DayRange>{{540, 1020}}));
+    EXPECT_EQ(working_week(ini)[1], std::vector<DayRange>{});
+
+    IniFile fresh;
+    repair_settings(fresh);
+    EXPECT_EQ(fresh.get("hooks", "timeout_seconds"), "10");
+    EXPECT_EQ(fresh.get("pause", "until_tomorrow"), "09:00");
+    EXPECT_TRUE(fresh.has("hours", "sun"));
+}
+
+// Rows a hand edit broke: hours that cannot be read hold nothing back that day, an hour that
+// cannot be read is the default's, a time limit out of its range too, one that is no number is
+// repaired.
+TEST(SettingsForm, HandEditedRowsReadAsSaneValues) {
+    IniFile ini;
+    ini.parse(
+        "[hours]\nmon = 09:00-17:00\ntue = whenever\n[pause]\nuntil_tomorrow = soon\n"
+        "[hooks]\ntimeout_seconds = 9999\n");
+    repair_settings(ini);
+    EXPECT_EQ(ini.get("hours", "tue"), "whenever") << "kept for the window to show";
+    const WeekRanges week = working_week(ini);
+    EXPECT_EQ(week[0], (std::vector<DayRange>{{540, 1020}}));
+    EXPECT_FALSE(week[1]);
+    EXPECT_EQ(pause_until_tomorrow(ini), 9 * 60);
+    EXPECT_EQ(hook_timeout(ini), std::chrono::seconds(10));
+    ini.set("hooks", "timeout_seconds", "ten");
+    repair_settings(ini);
+    EXPECT_EQ(ini.get("hooks", "timeout_seconds"), "10");
+}
+
+}  // namespace

@@ -25,7 +25,8 @@ apt-get install -s -qq --no-install-recommends "$deb" >/dev/null ||
     { echo "FAIL: apt could not install $deb"; exit 1; }
 # Its description tells what the timer does now, not only what it did first.
 description=$(dpkg-deb -f "$deb" Description)
-for feature in cycle notification panel history statistics task; do
+for feature in cycle notification panel history statistics task hooks "pause for a while" \
+    "working hours"; do
     case "$description" in
         *"$feature"*) ;;
         *) echo "FAIL: the package's description says nothing of the $feature"; exit 1 ;;
@@ -70,7 +71,13 @@ for key in btn1_time btn2_time btn3_time end_type sound short_alt short_ctrl sho
     short_windows end_message max current; do
     grep -q "^$key = " "$folder/config.ini" || { echo "FAIL: config.ini lacks $key"; exit 1; }
 done
-for item in img/pause.png sound/sound1.wav help.html help.en.html; do
+# The example hooks as the package installs them, root's and not to be changed by others: a
+# hook linked to one is run.
+for hook in pause-media do-not-disturb lock-screen append-csv; do
+    mode=$(stat -c %a "$root/usr/share/wbtimer/hook-examples/$hook")
+    [ "$mode" = 755 ] || { echo "FAIL: the example $hook has the mode $mode"; exit 1; }
+done
+for item in img/pause.png sound/sound1.wav help.html help.en.html hook-examples/append-csv; do
     [ -e "$folder/$item" ] || { echo "FAIL: $item is missing from the user's folder"; exit 1; }
 done
 kill -0 "$pid" || { echo "FAIL: the program ended"; exit 1; }

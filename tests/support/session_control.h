@@ -21,6 +21,8 @@ public:
     }
     void set_task(const std::string& task) override { session_.set_task(task); }
     void quit() override { ++quits; }
+    void pause_for(long minutes) override { session_.pause_for(std::chrono::minutes(minutes)); }
+    void pause_until(int minute) override { session_.pause_until_time_of_day(minute); }
     int quits = 0;
 
 private:

@@ -32,6 +32,10 @@ public:
     void advance(std::chrono::seconds by);
     // Sets the wall clock by this much, as a user or a time server does: nothing else moves.
     void set_wall_clock_by(std::chrono::seconds by);
+    // The machine sleeps this long: the wall clock moves on, the monotonic clock and the ticks
+    // stand still, and as it wakes a wake-up that fell due meanwhile comes (the real clock's
+    // alarm is on the wall clock).
+    void sleep(std::chrono::seconds by);
     // One more call at an instant of the monotonic clock, for the stand-ins that count time
     // (HandIdle); nothing drops it.
     void call_at(std::optional<SteadyClock::time_point> at, std::function<void()> call);
@@ -178,6 +182,9 @@ public:
     int presence_changes = 0;
     std::vector<std::string> tasks;    // the task, change by change ("" for none)
     std::vector<std::string> offered;  // the tasks offered, as told last
+    // The end of a pause for a while, change by change (nothing: none), and each that came.
+    std::vector<std::optional<std::chrono::system_clock::time_point>> paused_until;
+    std::vector<std::optional<PeriodRun>> pauses_over;
 
     void countdown_changed(const Countdown& countdown,
                            std::optional<std::chrono::system_clock::time_point> ends_at) override;
@@ -196,6 +203,8 @@ public:
     void presence_changed() override { ++presence_changes; }
     void end_message_due(const std::string& message) override;
     void task_changed(const std::string& task, const std::vector<std::string>& offered) override;
+    void paused_until_changed(std::optional<std::chrono::system_clock::time_point> until) override;
+    void pause_for_a_while_over(const std::optional<PeriodRun>& resumed) override;
 
 private:
     Journal& journal_;
