@@ -9,6 +9,11 @@
 #include "preset.h"
 #include "started_by.h"
 
+// How a break ended: taken whole, skipped (its length what it really ran), or left through the
+// break screen's emergency exit. Work always ends whole. The values are the ones history.db
+// stores.
+enum class BreakEnding { Whole = 0, Skipped = 1, EmergencyExit = 2 };
+
 struct PeriodRun {
     using Instant = std::chrono::system_clock::time_point;
 
@@ -26,6 +31,9 @@ struct PeriodRun {
     // While it runs, the instant it completes; once it has ended, the instant it did; nothing
     // while it is paused.
     std::optional<Instant> ends_at{};
+    // Work: how many times its break was postponed, the work going on instead (carried_on).
+    int postponed = 0;
+    BreakEnding ending = BreakEnding::Whole;
 
     // The cycle started it, as the period before ended (or once the session was unlocked, or at
     // the first input after that); otherwise the user did.

@@ -34,6 +34,7 @@ void TimerSession::add_observer(SessionObserver* observer) {
     observer->countdown_changed(countdown_, ends_at_);
     observer->next_period_changed(next_period());
     observer->task_changed(task_, offered_tasks());
+    observer->break_screen_changed(break_screen());
 }
 
 void TimerSession::remove_observer(SessionObserver* observer) {
@@ -89,6 +90,7 @@ void TimerSession::start(Preset preset, StartedBy by) {
     paused_by_idle_ = false;
     resumed_by_input_at_.reset();
     recorder_.prepare();
+    break_follows_start(preset);
     const PeriodRun run = *this->run();
     tell([&](SessionObserver& o) { o.period_started(run); });
     next_period_may_have_changed();
@@ -176,6 +178,7 @@ ToggleResult TimerSession::pause_or_resume(PauseReason why) {
 }
 
 void TimerSession::tick() {
+    keep_break_on_the_wall_clock();
     const auto ticked = countdown_.tick();
     if (!ticked) return;
     follow_the_wall_clock(ticked->completed);
@@ -215,13 +218,15 @@ void TimerSession::complete() {
     PeriodEnd end;
     end.run = completed;
     end.message = end_message_text(stored_text(settings_, setting::kEndMessage), texts_);
-    end.sound_plays = give_end_notice(end.message);
+    // A break ended early is the user's own doing: nothing to hear of.
+    end.sound_plays = completed.ending == BreakEnding::Whole && give_end_notice(end.message);
     end.notice_held = held_notice_.has_value();
     end.next = cycle_.next(ended);
     const bool wait_for_input =
         presence_settings(settings_).start_work_on_activity && idle_.detectable() == true;
     end.follow_up =
         follow_up_for(cycle_settings(settings_), end.next, lock_.locked(), wait_for_input);
+    break_follows_end(end);
     // Told before the next period starts, so that this end's notification is the one the start
     // finds.
     tell([&](SessionObserver& o) { o.period_ended(end); });
@@ -270,6 +275,7 @@ void TimerSession::next_period_may_have_changed() {
     const auto now = clock_.now();
     const Preset next = cycle_.next(now);
     tell([next](SessionObserver& o) { o.next_period_changed(next); });
+    break_screen_may_have_changed();
     // An hour's rest turns the next period to work: told when it does.
     clock_.wake_at(cycle_.fresh_start_at(now), [this] { next_period_may_have_changed(); });
 }
@@ -289,7 +295,10 @@ void TimerSession::settings_changed() {
 }
 
 void TimerSession::watch_lock_if_wanted() {
-    if (cycle_settings(settings_).pause_on_lock) watch_lock();
+    // The break screen keeps off a locked screen.
+    if (cycle_settings(settings_).pause_on_lock ||
+        break_screen_settings(settings_).level != BreakLevel::Off)
+        watch_lock();
 }
 
 void TimerSession::watch_lock() {
@@ -298,6 +307,7 @@ void TimerSession::watch_lock() {
 
 void TimerSession::lock_changed() {
     tell([](SessionObserver& o) { o.lock_changed(); });
+    break_screen_may_have_changed();
     if (lock_.locked()) {
         if (countdown_.state() == CountdownState::Running && started_ &&
             pauses_while_locked(cycle_settings(settings_), started_->run.preset))
@@ -328,6 +338,7 @@ void TimerSession::end_with_window() {
     held_notice_.reset();
     last_end_.reset();
     idle_.cancel();
+    break_screen_ends();
     tell([&](SessionObserver& o) { o.countdown_changed(countdown_, ends_at_); });
     next_period_may_have_changed();
 }

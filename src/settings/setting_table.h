@@ -12,6 +12,7 @@ enum class SettingType {
     Flag,      // True or False, read with the flag words
     Text,      // free text
     Language,  // auto, ja or en
+    Word,      // one of a row's own words
 };
 
 struct Setting {
@@ -36,6 +37,9 @@ struct Setting {
     // A Text's longest length in code points, and what the window says beyond it; 0 for none.
     int max_length = 0;
     const char* too_long = nullptr;
+    // A Word's words, the first the default: any other value reads and is repaired as it.
+    const char* const* words = nullptr;
+    int word_count = 0;
 
     constexpr Setting must_be_positive() const {
         Setting s = *this;
@@ -74,6 +78,15 @@ constexpr Setting text_setting(const char* section, const char* key, const char*
     Setting s{section, key, SettingType::Text, fallback};
     s.max_length = max_length;
     s.too_long = too_long;
+    return s;
+}
+
+template <int Count>
+constexpr Setting word_setting(const char* section, const char* key,
+                               const char* const (&words)[Count]) {
+    Setting s{section, key, SettingType::Word, words[0]};
+    s.words = words;
+    s.word_count = Count;
     return s;
 }
 
@@ -145,6 +158,18 @@ inline constexpr Setting kStartWorkOnActivity =
     flag_setting("presence", "start_work_on_activity", "False");
 inline constexpr Setting kQuietWhenBusy = flag_setting("presence", "quiet_when_busy", "False");
 
+// The break screen: how firmly a break is kept (off, the default, shows none), how long a
+// postpone lets work go on, and how many postpones come in a row before the break must be taken.
+inline constexpr const char* kBreakScreenModes[] = {"off", "gentle", "firm", "strict"};
+inline constexpr Setting kBreakScreenMode = word_setting("break_screen", "mode", kBreakScreenModes);
+inline constexpr Setting kPostponeMinutes = number_setting(
+    "break_screen", "postpone_minutes", "5", 1, 30, N_("休憩を延ばす時間は数字を入力してください"),
+    N_("休憩を延ばす時間は1～30の数字を入力してください"));
+inline constexpr Setting kPostponesInARow =
+    number_setting("break_screen", "postpones_in_a_row", "2", 0, 9,
+                   N_("続けて延ばせる回数は数字を入力してください"),
+                   N_("続けて延ばせる回数は0～9の数字を入力してください"));
+
 // Applied at the next start.
 inline constexpr Setting kLanguage{"ui", "language", SettingType::Language, "auto"};
 
@@ -177,6 +202,9 @@ inline constexpr const Setting* kAll[] = {
     &kIdlePauseMinutes,
     &kStartWorkOnActivity,
     &kQuietWhenBusy,
+    &kBreakScreenMode,
+    &kPostponeMinutes,
+    &kPostponesInARow,
     &kLanguage,
     &kTask,
 };

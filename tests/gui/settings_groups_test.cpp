@@ -164,9 +164,12 @@ SettingsForm every_row_changed() {
         const Setting& row = *setting::kAll[i];
         if (!row.in_form) continue;
         switch (row.type) {
-            case SettingType::Number:
-                form.set_text(row, std::to_string(row.min + 2 * static_cast<long>(i) + 1));
+            case SettingType::Number: {
+                // A row of a short range takes its largest number, which no other row holds.
+                const long distinct = row.min + 2 * static_cast<long>(i) + 1;
+                form.set_text(row, std::to_string(distinct <= row.max ? distinct : row.max));
                 break;
+            }
             case SettingType::Choice:
                 form.set_choice(row, row.choices);
                 break;
@@ -178,6 +181,9 @@ SettingsForm every_row_changed() {
                 break;
             case SettingType::Language:
                 form.set_text(row, "en");
+                break;
+            case SettingType::Word:
+                form.set_text(row, row.words[row.word_count - 1]);
                 break;
         }
         EXPECT_NE(form.text(row), SettingsForm().text(row)) << row.key;

@@ -277,6 +277,17 @@ void ToldSession::period_abandoned(const PeriodRun& run, AbandonReason why) {
     abandoned.emplace_back(run, why);
 }
 
+void ToldSession::period_postponed(const PeriodRun& run, long added) {
+    journal_.push_back(std::string("postponed ") + facts_of(run.preset).word + " by " +
+                       std::to_string(added));
+    postponed.emplace_back(run, added);
+}
+
+void ToldSession::period_skipped(const PeriodRun& run) {
+    journal_.push_back(std::string("skipped ") + facts_of(run.preset).word);
+    skipped.push_back(run);
+}
+
 void ToldSession::end_message_due(const std::string& message) {
     journal_.push_back("message " + message);
     messages.push_back(message);

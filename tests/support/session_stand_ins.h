@@ -178,6 +178,9 @@ public:
     int presence_changes = 0;
     std::vector<std::string> tasks;    // the task, change by change ("" for none)
     std::vector<std::string> offered;  // the tasks offered, as told last
+    std::vector<std::pair<PeriodRun, long>> postponed;
+    std::vector<PeriodRun> skipped;
+    std::vector<BreakScreenView> break_screens;  // as told, change by change
 
     void countdown_changed(const Countdown& countdown,
                            std::optional<std::chrono::system_clock::time_point> ends_at) override;
@@ -196,6 +199,11 @@ public:
     void presence_changed() override { ++presence_changes; }
     void end_message_due(const std::string& message) override;
     void task_changed(const std::string& task, const std::vector<std::string>& offered) override;
+    void period_postponed(const PeriodRun& run, long added) override;
+    void period_skipped(const PeriodRun& run) override;
+    void break_screen_changed(const BreakScreenView& view) override {
+        break_screens.push_back(view);
+    }
 
 private:
     Journal& journal_;
