@@ -6,13 +6,9 @@
 #include <optional>
 #include <string>
 
+#include "break_ending.h"
 #include "preset.h"
 #include "started_by.h"
-
-// How a break ended: taken whole, skipped (its length what it really ran), or left through the
-// break screen's emergency exit. Work always ends whole. The values are the ones history.db
-// stores.
-enum class BreakEnding { Whole = 0, Skipped = 1, EmergencyExit = 2 };
 
 struct PeriodRun {
     using Instant = std::chrono::system_clock::time_point;
