@@ -4,6 +4,7 @@
 
 #include <csignal>
 
+#include "break_screen.h"
 #include "control_interface.h"
 #include "desktop_views.h"
 #include "folder_lock.h"
@@ -42,6 +43,7 @@ bool TimerApp::OnInit() {
     TimerControl& control = *this;
     desktop_ = std::make_unique<DesktopViews>(timer_->session(), timer_->settings(), control,
                                               folder, interface_texts());
+    break_screen_ = std::make_unique<BreakScreen>(timer_->session(), timer_->settings());
     open_main_window();
     run_first_command();
     // The bus and the panel once the window is on its way to the screen: the first connection
@@ -60,6 +62,7 @@ void TimerApp::run_first_command() {
 }
 
 int TimerApp::OnExit() {
+    break_screen_.reset();
     desktop_.reset();
     return wxApp::OnExit();
 }
@@ -117,3 +120,7 @@ void TimerApp::set_task(const std::string& task) {
 }
 
 void TimerApp::quit() { ExitMainLoop(); }
+
+BreakAnswer TimerApp::postpone() { return timer_->session().postpone(); }
+
+BreakAnswer TimerApp::skip() { return timer_->session().skip(); }

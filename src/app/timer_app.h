@@ -14,6 +14,7 @@
 #include "main_window.h"
 #include "timer_control.h"
 
+class BreakScreen;
 class DesktopViews;
 class FolderLock;
 class RunHistory;
@@ -43,6 +44,8 @@ private:
     bool extend(long minutes) override;
     void set_task(const std::string& task) override;
     void quit() override;
+    BreakAnswer postpone() override;
+    BreakAnswer skip() override;
 
     std::unique_ptr<FolderLock> lock_;
     ParsedCommand first_;
@@ -52,5 +55,6 @@ private:
     std::unique_ptr<RunningTimer> timer_;
     // Every observer of the session that is not a window: made before the first command runs.
     std::unique_ptr<DesktopViews> desktop_;
+    std::unique_ptr<BreakScreen> break_screen_;
     wxWeakRef<MainWindow> main_window_;  // cleared as the window goes
 };

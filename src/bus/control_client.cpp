@@ -102,6 +102,12 @@ std::optional<std::string> ControlClient::send(const ParsedCommand& parsed,
         case Command::Quit:
             method = "Quit";
             break;
+        case Command::Postpone:
+            method = "Postpone";
+            break;
+        case Command::Skip:
+            method = "Skip";
+            break;
         case Command::Run:
         case Command::Show:
             method = "Activate";
@@ -151,11 +157,14 @@ glib::Variant ControlClient::call(const char* method, GVariant* parameters) {
         glib::out(error)));
     unknown_method_ = false;
     refused_ = false;
+    break_refusal_.reset();
     if (!reply) {
         error_ = error->message;
         unknown_method_ = g_error_matches(error.get(), G_DBUS_ERROR, G_DBUS_ERROR_UNKNOWN_METHOD);
         const glib::String remote(g_dbus_error_get_remote_error(error.get()));
-        refused_ = remote && std::string(remote.get()) == control::kNothingToExtendError;
+        if (remote) break_refusal_ = control::break_refusal_of(remote.get());
+        refused_ = remote && (std::string(remote.get()) == control::kNothingToExtendError ||
+                              break_refusal_.has_value());
     }
     return reply;
 }

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "break_answer.h"
 #include "command_line.h"
 #include "glib_ptr.h"
 #include "session_bus.h"
@@ -46,6 +47,8 @@ public:
     // Whether the last send's failure was the timer's own answer that there was nothing to do
     // (Extend with nothing to extend), rather than a timer out of reach.
     bool refused() const { return refused_; }
+    // With refused(), for Postpone and Skip: why not.
+    std::optional<BreakAnswer> break_refusal() const { return break_refusal_; }
 
 private:
     // One call, answered within the timeout; nothing when it failed, with error_ saying why.
@@ -58,5 +61,6 @@ private:
     std::string error_;
     bool unknown_method_ = false;  // the last call's error was that the timer has no such method
     bool refused_ = false;
+    std::optional<BreakAnswer> break_refusal_;
     glib::Object<GDBusConnection> connection_;
 };

@@ -43,6 +43,7 @@ struct ControlService::Impl {
     bool end_changed = false;
     bool next_changed = false;
     bool task_changed = false;
+    bool break_screen_changed = false;
     glib::Source announcement;
     guint object_id = 0;
     guint name_id = 0;
@@ -158,6 +159,16 @@ struct ControlService::Impl {
             }
             g_dbus_method_invocation_return_value(invocation, nullptr);
             self->control.set_task(task);
+        } else if (name == "Postpone" || name == "Skip") {
+            // Answered after acting: the caller learns why not.
+            const BreakAnswer answer =
+                name == "Postpone" ? self->control.postpone() : self->control.skip();
+            if (answer == BreakAnswer::Done) {
+                g_dbus_method_invocation_return_value(invocation, nullptr);
+            } else {
+                g_dbus_method_invocation_return_dbus_error(
+                    invocation, control::break_refusal_error(answer), break_answer_word(answer));
+            }
         } else if (name == "Quit") {
             g_dbus_method_invocation_return_value(invocation, nullptr);
             self->control.quit();
@@ -184,6 +195,7 @@ struct ControlService::Impl {
         if (name == "Time") return g_variant_new_string(status.time.c_str());
         if (name == "Folder") return g_variant_new_string(self->folder.c_str());
         if (name == "Task") return g_variant_new_string(status.task.c_str());
+        if (name == "BreakScreen") return g_variant_new_boolean(status.break_screen);
         g_set_error(error, G_DBUS_ERROR, G_DBUS_ERROR_UNKNOWN_PROPERTY, "no property %s", property);
         return nullptr;
     }
@@ -210,6 +222,7 @@ struct ControlService::Impl {
         const bool end = std::exchange(end_changed, false);
         const bool next = std::exchange(next_changed, false);
         const bool task = std::exchange(task_changed, false);
+        const bool break_screen = std::exchange(break_screen_changed, false);
         if (object_id == 0) return;
         GVariantBuilder changed;
         g_variant_builder_init(&changed, G_VARIANT_TYPE("a{sv}"));
@@ -229,6 +242,10 @@ struct ControlService::Impl {
         if (task) {
             g_variant_builder_add(&changed, "{sv}", "Task",
                                   g_variant_new_string(status.task.c_str()));
+        }
+        if (break_screen) {
+            g_variant_builder_add(&changed, "{sv}", "BreakScreen",
+                                  g_variant_new_boolean(status.break_screen));
         }
         g_variant_builder_add(&changed, "{sv}", "Remaining",
                               g_variant_new_uint32(status.remaining));
@@ -266,9 +283,12 @@ void ControlService::publish(const ControlStatus& status) {
     const bool end_changed = status.ends_at != impl.status.ends_at;
     const bool next_changed = status.next_period != impl.status.next_period;
     const bool task_changed = status.task != impl.status.task;
+    const bool break_screen_changed = status.break_screen != impl.status.break_screen;
     impl.status = status;
     // The time left and the label run on without a word: a view computes them from EndsAt.
-    if (!state_changed && !end_changed && !next_changed && !task_changed) return;
+    if (!state_changed && !end_changed && !next_changed && !task_changed && !break_screen_changed)
+        return;
+    impl.break_screen_changed |= break_screen_changed;
     impl.state_changed |= state_changed;
     impl.end_changed |= end_changed;
     impl.next_changed |= next_changed;

@@ -19,6 +19,7 @@ struct ControlStatus {
     std::string pause_reason;
     // The task of the current and next work periods; "" for none.
     std::string task;
+    bool break_screen = false;  // on the monitors now
 };
 
 class ControlService {

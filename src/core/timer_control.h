@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "break_answer.h"
 #include "preset.h"
 #include "started_by.h"
 
@@ -28,4 +29,8 @@ public:
     virtual void set_task(const std::string& task) = 0;
     // Ends the timer, as the panel menu's last entry does.
     virtual void quit() = 0;
+    // The break screen's postpone and skip (TimerSession::postpone, skip), with the reason where
+    // the level or the state does not allow them.
+    virtual BreakAnswer postpone() = 0;
+    virtual BreakAnswer skip() = 0;
 };

@@ -24,6 +24,8 @@ PanelActions panel_actions(TimerControl& control) {
     actions.start_next = [&control] { control.start_next(StartedBy::Panel); };
     actions.extend = [&control] { control.extend(0); };
     actions.set_task = [&control](const std::string& task) { control.set_task(task); };
+    actions.postpone = [&control] { control.postpone(); };
+    actions.skip = [&control] { control.skip(); };
     return actions;
 }
 
@@ -119,6 +121,15 @@ void DesktopViews::task_changed(const std::string& task, const std::vector<std::
     if (!bus_) return;
     bus_->publish(status_);
     panel_->set_tasks(task, offered);
+}
+
+void DesktopViews::break_screen_changed(const BreakScreenView& view) {
+    status_.break_screen = view.on_screen();
+    if (!bus_) return;
+    bus_->publish(status_);
+    // A skip at the firm level is the screen's held button alone.
+    const bool shows = view.shows != BreakScreenShows::Nothing;
+    panel_->set_break_entries(shows && view.may_postpone, shows && view.may_skip);
 }
 
 void DesktopViews::on_notification_action(const std::string& action) {

@@ -45,6 +45,8 @@ private:
     void period_ended(const PeriodEnd& end) override;
     void next_period_changed(Preset next) override;
     void task_changed(const std::string& task, const std::vector<std::string>& offered) override;
+    // The bus says whether the screen shows; the panel offers its postpone and skip meanwhile.
+    void break_screen_changed(const BreakScreenView& view) override;
 
     void on_notification_action(const std::string& action);
 

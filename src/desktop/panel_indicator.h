@@ -29,6 +29,8 @@ struct PanelActions {
     std::function<void()> start_next;  // the period that comes next
     std::function<void()> extend;      // more minutes for the running countdown
     std::function<void(const std::string& task)> set_task;  // "" for none
+    std::function<void()> postpone;                         // the break screen's
+    std::function<void()> skip;
 };
 
 class PanelIndicator {
@@ -54,6 +56,8 @@ public:
     // The task of the current and next work periods ("" for none), checked among the tasks
     // offered, which the task submenu lists.
     void set_tasks(const std::string& task, const std::vector<std::string>& offered);
+    // The break screen's postpone and skip, each shown only while it may be used.
+    void set_break_entries(bool postpone, bool skip);
 
     // Whether the item exists on the session bus: a panel host has been seen.
     bool is_published() const { return item_ != nullptr; }
@@ -68,6 +72,8 @@ private:
         std::string extend_label;
         std::string task;
         std::vector<std::string> offered_tasks;
+        bool postpone = false;
+        bool skip = false;
     };
     class Item;
     // A menu entry's command: start a preset, set a task, or one of the others.
@@ -80,7 +86,9 @@ private:
             ShowWindow,
             ShowStatistics,
             Quit,
-            SetTask
+            SetTask,
+            Postpone,
+            Skip
         };
         Kind kind = Kind::StartPreset;
         Preset preset = Preset::Work;  // with StartPreset

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "break_answer.h"
 #include "period_run.h"
 #include "preset.h"
 #include "timer_settings.h"
@@ -44,14 +45,3 @@ struct BreakScreenView {
         return shows != BreakScreenShows::Nothing && held == BreakScreenHeld::No;
     }
 };
-
-// What the session answers a postpone, a skip or the emergency exit.
-enum class BreakAnswer {
-    Done,
-    ScreenOff,        // the break screen is off: nothing to postpone or skip
-    NoBreak,          // no break runs and none is offered
-    NotAtThisLevel,   // the level does not allow it (strict: neither postpone nor skip)
-    NoPostponesLeft,  // firm: the postpones in a row are used up
-};
-
-const char* break_answer_word(BreakAnswer answer);

@@ -5,22 +5,6 @@
 
 #include "timer_session.h"
 
-const char* break_answer_word(BreakAnswer answer) {
-    switch (answer) {
-        case BreakAnswer::Done:
-            return "done";
-        case BreakAnswer::ScreenOff:
-            return "screen-off";
-        case BreakAnswer::NoBreak:
-            return "no-break";
-        case BreakAnswer::NotAtThisLevel:
-            return "not-at-this-level";
-        case BreakAnswer::NoPostponesLeft:
-            return "no-postpones-left";
-    }
-    return "no-break";
-}
-
 namespace {
 
 bool same_view(const BreakScreenView& a, const BreakScreenView& b) {

@@ -40,6 +40,8 @@ private:
     bool extend(long minutes) override { return session().extend(minutes); }
     void set_task(const std::string& task) override { session().set_task(task); }
     void quit() override {}
+    BreakAnswer postpone() override { return session().postpone(); }
+    BreakAnswer skip() override { return session().skip(); }
 
     std::unique_ptr<RunHistory> own_history_;
     RunHistory* history_;

@@ -20,6 +20,8 @@ public:
     }
     void set_task(const std::string& task) override { session_.set_task(task); }
     void quit() override { ++quits; }
+    BreakAnswer postpone() override { return session_.postpone(); }
+    BreakAnswer skip() override { return session_.skip(); }
     int quits = 0;
 
 private:
