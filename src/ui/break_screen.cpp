@@ -27,6 +27,7 @@ BreakScreen::~BreakScreen() {
     GdkDisplay* display = gdk_display_get_default();
     g_signal_handler_disconnect(display, monitor_added_);
     g_signal_handler_disconnect(display, monitor_removed_);
+    if (recover_ != 0) g_source_remove(recover_);
     uncover();
 }
 
@@ -103,8 +104,18 @@ GdkMonitor* BreakScreen::main_monitor() const {
 
 void BreakScreen::monitors_changed(GdkDisplay*, GdkMonitor*, void* data) {
     auto* self = static_cast<BreakScreen*>(data);
-    if (self->windows_.empty()) return;
-    // Covered anew: a monitor that came gets its window, one that went lets its window go.
-    self->uncover();
-    self->cover();
+    if (self->windows_.empty() || self->recover_ != 0) return;
+    // Covered anew once the toolkit has its monitors as they are now: a monitor that came gets
+    // its window, one that went lets its window go.
+    self->recover_ = g_idle_add(
+        [](gpointer data) {
+            auto* screen = static_cast<BreakScreen*>(data);
+            screen->recover_ = 0;
+            if (!screen->windows_.empty()) {
+                screen->uncover();
+                screen->cover();
+            }
+            return G_SOURCE_REMOVE;
+        },
+        self);
 }

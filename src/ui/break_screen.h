@@ -49,4 +49,5 @@ private:
     std::vector<BreakScreenWindow*> windows_;  // destroyed by the toolkit as they close
     unsigned long monitor_added_ = 0;
     unsigned long monitor_removed_ = 0;
+    unsigned recover_ = 0;  // the idle call that covers the monitors anew
 };

@@ -54,6 +54,10 @@ BreakScreenWindow::BreakScreenWindow(GdkMonitor* monitor, int monitor_index, boo
         if (gtk_widget_get_realized(window)) gtk_widget_unrealize(window);
         layer_surface_ = cover_output(GTK_WINDOW(window), monitor_);
     }
+    // The size the compositor gives it, from the start: the toolkit keeps to its own otherwise.
+    GdkRectangle area{};
+    gdk_monitor_get_geometry(monitor_, &area);
+    SetSize(area.width, area.height);
     panel_ = new wxPanel(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL);
     panel_->SetBackgroundColour(main_ ? kGround : kDimmed);
     if (main_) build_content();
@@ -130,7 +134,8 @@ void BreakScreenWindow::appear() {
     }
     if (main_) {
         // Asked once it is on the screen: a window manager decides on the focus as it maps one.
-        g_signal_connect(GetHandle(), "map-event", G_CALLBACK(on_mapped), this);
+        // A layer surface is the compositor's to focus: presenting it would ask again and again.
+        if (!layer_surface_) g_signal_connect(GetHandle(), "map-event", G_CALLBACK(on_mapped), this);
         if (start_->IsShown()) start_->SetFocus();
     }
 }
