@@ -15,7 +15,8 @@ constexpr int kColumns = 4;
 SettingsLayout::SettingsLayout(wxWindow* panel)
     : panel_(panel),
       rows_(std::make_unique<wxGridBagSizer>(0, 0)),
-      beside_(std::make_unique<wxBoxSizer>(wxVERTICAL)) {}
+      beside_(std::make_unique<wxBoxSizer>(wxVERTICAL)),
+      further_(std::make_unique<wxBoxSizer>(wxVERTICAL)) {}
 
 SettingsLayout::~SettingsLayout() = default;
 
@@ -39,8 +40,16 @@ void SettingsLayout::add_beside(wxSizer* group) {
     beside_empty_ = false;
 }
 
+void SettingsLayout::add_further(wxSizer* group) {
+    further_->Add(group, 0, further_->IsEmpty() ? wxEXPAND : wxTOP | wxEXPAND, 5);
+}
+
 void SettingsLayout::finish(wxWindow* first_button, wxWindow* second_button) {
     rows_->Add(beside_.release(), wxGBPosition(0, kColumns), wxGBSpan(row_ + 1, 1), wxALL, 5);
+    if (!further_->IsEmpty()) {
+        rows_->Add(further_.release(), wxGBPosition(0, kColumns + 1), wxGBSpan(row_ + 1, 1),
+                   wxTOP | wxBOTTOM | wxRIGHT, 5);
+    }
     add_at_row(first_button, 0, 5);
     add_at_row(second_button, 1, 5);
     panel_->SetSizer(rows_.release());

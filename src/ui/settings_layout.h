@@ -2,7 +2,7 @@
 // control to control in the order the groups make them. The rows the window began with stand in
 // two columns (a label and its field) or across both; the groups that came later stand beside
 // them, one above the other, so that none of the rows moves and the window stays low enough for
-// a small screen.
+// a small screen, and those for which that column has no room left in a further one beside it.
 #pragma once
 
 #include <memory>
@@ -29,6 +29,9 @@ public:
     void add_across(wxSizer* item, int border = 5);
     // A group beside the rows, below the one added before it.
     void add_beside(wxSizer* group);
+    // A group in a further column, right of those beside the rows, below the one added there
+    // before it: for a group that would take the window below its buttons.
+    void add_further(wxSizer* group);
 
     // The last row, the first button under the labels and the second under the fields, with
     // the groups beside reaching down to it; the panel is laid out from then on. Nothing is
@@ -42,6 +45,7 @@ private:
     // Held until finish gives them to the panel.
     std::unique_ptr<wxGridBagSizer> rows_;
     std::unique_ptr<wxBoxSizer> beside_;
+    std::unique_ptr<wxBoxSizer> further_;
     int row_ = 0;
     bool beside_empty_ = true;
 };

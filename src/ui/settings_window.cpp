@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "ini_file.h"
+#include "settings_break_screen_group.h"
 #include "settings_controls.h"
 #include "settings_cycle_group.h"
 #include "settings_end_notice_group.h"
@@ -75,6 +76,7 @@ void SettingsWindow::build_groups(SoundPlayer& sounds, const wxString& keys_note
     cycle_ = add<SettingsCycleGroup>(layout, form);
     presence_ = add<SettingsPresenceGroup>(layout, form);
     add<SettingsLanguageGroup>(layout, form);
+    add<SettingsBreakScreenGroup>(layout, form);
 
     auto* cancel_button = new wxButton(panel, wxID_ANY, tr("キャンセル"), wxDefaultPosition,
                                        wxDefaultSize, 0, wxDefaultValidator, kCancelName);

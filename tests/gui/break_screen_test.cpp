@@ -70,11 +70,15 @@ TEST_F(BreakScreenTest, FullScreenOnEveryMonitorAboveTheTimersAndAnotherPrograms
             return window->GetScreenRect() == wxRect(area.x, area.y, area.width, area.height);
         })) << "does not cover its monitor";
         EXPECT_FALSE(window->layer_surface());
-        const std::vector<unsigned long> stack = stacking_order();
-        const auto at = [&](unsigned long w) { return std::find(stack.begin(), stack.end(), w); };
-        ASSERT_NE(at(id), stack.end());
-        EXPECT_GT(at(id), at(other.id())) << "below another program's window";
-        EXPECT_GT(at(id), at(x_id(under.main_window))) << "below the timer's window";
+        // Above both, once the window manager has stacked it.
+        EXPECT_TRUE(wait_until([&] {
+            const std::vector<unsigned long> stack = stacking_order();
+            const auto at = [&](unsigned long w) {
+                return std::find(stack.begin(), stack.end(), w);
+            };
+            return at(id) != stack.end() && at(id) > at(other.id()) &&
+                   at(id) > at(x_id(under.main_window));
+        })) << "below another program's window or the timer's";
     }
     // The monitor the user is at shows the break, its time and what the level allows.
     BreakScreenWindow* main = under.main();

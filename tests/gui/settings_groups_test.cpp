@@ -32,7 +32,8 @@ namespace {
 
 // The cycle's group came below the rows that were there, and the language's below it: with the
 // cycle's gone, not one of the rows above moves.
-// The groups that came later (the cycle, the user away or busy, the language) stand beside the
+// The groups that came later (the cycle, the user away or busy, the language; the break screen
+// in a further column) stand beside the
 // rows that were there before, one above the other, and move none of them.
 TEST_F(Settings, TheLaterGroupsStandBesideEveryRowAndMoveNone) {
     open_main();
@@ -60,7 +61,13 @@ TEST_F(Settings, TheLaterGroupsStandBesideEveryRowAndMoveNone) {
                              PresenceGroup::kBusyNoteName,
                              LanguageGroup::kLanguageBoxName,
                              LanguageGroup::kLanguageName,
-                             LanguageGroup::kLanguageNoteName}) {
+                             LanguageGroup::kLanguageNoteName,
+                             BreakScreenGroup::kBoxName,
+                             BreakScreenGroup::kModeName,
+                             BreakScreenGroup::kPostponeMinutesLabelName,
+                             BreakScreenGroup::kPostponeMinutesFieldName,
+                             BreakScreenGroup::kPostponesInARowLabelName,
+                             BreakScreenGroup::kPostponesInARowFieldName}) {
         later.push_back(named<wxWindow>(f, name));
     }
     const auto is_later = [&](wxWindow* w) {
@@ -81,6 +88,12 @@ TEST_F(Settings, TheLaterGroupsStandBesideEveryRowAndMoveNone) {
         EXPECT_LE(named<wxWindow>(f, boxes[i - 1])->GetRect().GetBottom(),
                   named<wxWindow>(f, boxes[i])->GetRect().GetTop())
             << boxes[i];
+    }
+    // The break screen's, for which that column had no room left, in one further right.
+    for (const char* box : boxes) {
+        EXPECT_LE(named<wxWindow>(f, box)->GetRect().GetRight(),
+                  named<wxWindow>(f, BreakScreenGroup::kBoxName)->GetRect().GetLeft())
+            << box;
     }
     const wxRect client(wxPoint(0, 0), f->GetClientSize());
     for (wxWindow* w : later) {
@@ -219,6 +232,7 @@ std::vector<std::pair<const char*, MakeGroup>> every_group(SoundPlayer& sounds) 
         {"cycle", from_the_form<CycleGroup>()},
         {"presence", from_the_form<PresenceGroup>()},
         {"language", from_the_form<LanguageGroup>()},
+        {"break screen", from_the_form<BreakScreenGroup>()},
     };
 }
 

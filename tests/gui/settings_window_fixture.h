@@ -15,6 +15,7 @@
 
 #include "gui_test_support.h"
 #include "main_window.h"
+#include "settings_break_screen_group.h"
 #include "settings_cycle_group.h"
 #include "settings_end_notice_group.h"
 #include "settings_hot_keys_group.h"
@@ -45,6 +46,7 @@ using CycleGroup = SettingsCycleGroup;
 using EndNoticeGroup = SettingsEndNoticeGroup;
 using KeysGroup = SettingsHotKeysGroup;
 using LanguageGroup = SettingsLanguageGroup;
+using BreakScreenGroup = SettingsBreakScreenGroup;
 using LogGroup = SettingsLogGroup;
 using PresenceGroup = SettingsPresenceGroup;
 using PresetsGroup = SettingsPresetsGroup;
