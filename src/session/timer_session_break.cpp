@@ -114,8 +114,9 @@ void TimerSession::keep_break_on_the_wall_clock() {
 BreakAnswer TimerSession::postpone() {
     const BreakScreenSettings settings = break_screen_settings(settings_);
     if (settings.level == BreakLevel::Off) return BreakAnswer::ScreenOff;
-    if (!postponable_ || !(break_runs() || offered_break_)) return BreakAnswer::NoBreak;
+    // The level first: at the strict one, no state of the timer allows it.
     if (settings.level == BreakLevel::Strict) return BreakAnswer::NotAtThisLevel;
+    if (!postponable_ || !(break_runs() || offered_break_)) return BreakAnswer::NoBreak;
     if (settings.level == BreakLevel::Firm &&
         postponable_->started.run.postponed >= settings.postpones_in_a_row)
         return BreakAnswer::NoPostponesLeft;
@@ -137,7 +138,6 @@ BreakAnswer TimerSession::postpone() {
 BreakAnswer TimerSession::skip() {
     const BreakLevel level = break_screen_settings(settings_).level;
     if (level == BreakLevel::Off) return BreakAnswer::ScreenOff;
-    if (!break_runs() && !offered_break_) return BreakAnswer::NoBreak;
     if (level == BreakLevel::Strict) return BreakAnswer::NotAtThisLevel;
     return end_break(BreakEnding::Skipped);
 }
