@@ -74,8 +74,9 @@ private:
     }
 
     void one_painted() {
-        if (std::count(painted_.begin(), painted_.end(), true) !=
-            static_cast<long>(painted_.size()))
+        // Once a round, when the last of its windows has painted.
+        if (painted_.empty() || std::count(painted_.begin(), painted_.end(), true) !=
+                                    static_cast<long>(painted_.size()))
             return;
         painted_.clear();
         times_.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start_).count());
