@@ -160,15 +160,7 @@ struct ControlService::Impl {
             g_dbus_method_invocation_return_value(invocation, nullptr);
             self->control.set_task(task);
         } else if (name == "Postpone" || name == "Skip") {
-            // Answered after acting: the caller learns why not.
-            const BreakAnswer answer =
-                name == "Postpone" ? self->control.postpone() : self->control.skip();
-            if (answer == BreakAnswer::Done) {
-                g_dbus_method_invocation_return_value(invocation, nullptr);
-            } else {
-                g_dbus_method_invocation_return_dbus_error(
-                    invocation, control::break_refusal_error(answer), break_answer_word(answer));
-            }
+            self->answer_break_verb(name == "Postpone", invocation);
         } else if (name == "Quit") {
             g_dbus_method_invocation_return_value(invocation, nullptr);
             self->control.quit();
@@ -179,6 +171,17 @@ struct ControlService::Impl {
         } else {
             g_dbus_method_invocation_return_error(
                 invocation, G_DBUS_ERROR, G_DBUS_ERROR_UNKNOWN_METHOD, "no method %s", method);
+        }
+    }
+
+    // Answered after acting: the caller learns why not.
+    void answer_break_verb(bool postpone, GDBusMethodInvocation* invocation) {
+        const BreakAnswer answer = postpone ? control.postpone() : control.skip();
+        if (answer == BreakAnswer::Done) {
+            g_dbus_method_invocation_return_value(invocation, nullptr);
+        } else {
+            g_dbus_method_invocation_return_dbus_error(
+                invocation, control::break_refusal_error(answer), break_answer_word(answer));
         }
     }
 

@@ -120,6 +120,10 @@ void BreakScreenWindow::build_content() {
 wxButton* BreakScreenWindow::add_button(wxWindow* parent, const char* name) {
     auto* button = new wxButton(parent, wxID_ANY, "", wxDefaultPosition, wxDefaultSize, 0,
                                 wxDefaultValidator, name);
+    // Read from across the desk.
+    wxFont font = button->GetFont();
+    font.SetPointSize(14);
+    button->SetFont(font);
     // A key let go of ends a hold, whichever control has the focus.
     button->Bind(wxEVT_KEY_UP, &BreakScreenWindow::on_key_up, this);
     return button;

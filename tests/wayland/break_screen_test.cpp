@@ -110,4 +110,50 @@ TEST_F(WaylandBreakScreen, AnOutputThatComesIsCovered) {
     EXPECT_EQ(mains, 1);
 }
 
+// Each level on both outputs: the buttons it allows on the user's, the other dimmed; and Escape
+// typed on the seat, once the first seconds have passed, hides the gentle screen only.
+TEST_F(WaylandBreakScreen, EachLevelOnTwoOutputs) {
+    const struct {
+        const char* mode;
+        bool postpone, skip, hold, hides;
+    } levels[] = {
+        {"gentle", true, true, false, true},
+        {"firm", true, false, true, false},
+        {"strict", false, false, false, false},
+    };
+    timer_.open_window();
+    for (const auto& level : levels) {
+        SCOPED_TRACE(level.mode);
+        timer_.settings().set("break_screen", "mode", level.mode);
+        timer_.session().settings_changed();
+        BreakScreen screen(timer_.session(), timer_.settings());
+        timer_.session().start(Preset::Work, StartedBy::Button);
+        timer_.send_ticks(61);
+        ASSERT_EQ(screen.windows().size(), 2u);
+        BreakScreenWindow* main = nullptr;
+        for (BreakScreenWindow* window : screen.windows()) {
+            if (window->is_main()) main = window;
+            const std::string name =
+                std::string("break_") + level.mode + "_" + (window->is_main() ? "main" : "dimmed");
+            EXPECT_TRUE(wait_until(
+                [&] {
+                    const OutputPicture picture = picture_of_output(
+                        output_of(window->monitor()), window->is_main() ? kGround : kDimmed, name);
+                    return picture.taken && picture.of_colour > 0.8;
+                },
+                10s, 200ms));
+        }
+        ASSERT_NE(main, nullptr);
+        EXPECT_EQ(named<wxButton>(main, BreakScreenWindow::kPostponeName)->IsShown(),
+                  level.postpone);
+        EXPECT_EQ(named<wxButton>(main, BreakScreenWindow::kSkipName)->IsShown(), level.skip);
+        EXPECT_EQ(named<wxButton>(main, BreakScreenWindow::kHoldSkipName)->IsShown(), level.hold);
+        ASSERT_TRUE(wait_until([&] { return main->accepts_input(); }, 5s));
+        type_key("Escape");
+        EXPECT_EQ(wait_until([&] { return screen.windows().empty(); }, 2s), level.hides);
+        timer_.session().start(Preset::Work, StartedBy::Button);
+        EXPECT_TRUE(screen.windows().empty());
+    }
+}
+
 }  // namespace
