@@ -11,6 +11,7 @@
 #include <wx/stattext.h>
 
 #include <algorithm>
+#include <memory>
 
 #include "gui_test_support.h"
 #include "main_window.h"
@@ -137,6 +138,23 @@ TEST_F(BreakScreenTest, AButtonInTheFirstSecondsDoesNothing) {
     click(skip);
     EXPECT_TRUE(wait_until([&] { return !under.shows(); }));
     ASSERT_FALSE(under.timer.history().store() == nullptr);
+}
+
+// Never in the way: another program's window full screen (a presentation) keeps the screen off
+// while the break runs; once it is gone, the screen comes.
+TEST_F(BreakScreenTest, NotOverAnotherProgramsFullScreenWindow) {
+    WindowManager openbox;
+    auto presentation = std::make_unique<OtherClientsWindow>();
+    ASSERT_TRUE(activate_window(presentation->id()));
+    ASSERT_TRUE(make_full_screen(presentation->id(), true));
+    BreakUnderTheScreen under("strict");
+    TimerSession& session = under.timer.session();
+    ASSERT_TRUE(wait_until([&] { return session.busy() && !under.shows(); }))
+        << "the screen came over the presentation";
+    EXPECT_EQ(session.break_screen().held, BreakScreenHeld::Busy);
+    EXPECT_EQ(under.timer.countdown().state(), CountdownState::Running) << "the break runs";
+    presentation.reset();
+    EXPECT_TRUE(wait_until([&] { return under.shows(); })) << "the screen never came";
 }
 
 // No keyboard grab: a media key another client holds still reaches it while the screen shows.
