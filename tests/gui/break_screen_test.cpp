@@ -87,6 +87,7 @@ TEST_F(BreakScreenTest, FullScreenOnEveryMonitorAboveTheTimersAndAnotherPrograms
     EXPECT_TRUE(named<wxButton>(main, BreakScreenWindow::kPostponeName)->IsShown());
     EXPECT_TRUE(named<wxButton>(main, BreakScreenWindow::kHoldSkipName)->IsShown());
     EXPECT_FALSE(named<wxButton>(main, BreakScreenWindow::kSkipName)->IsShown());
+    wait_for(300ms);  // drawn before the picture
     screenshot("break_screen_firm");
     // The break ends: the screen goes.
     under.timer.send_ticks(5 * 60 + 1);
