@@ -1,6 +1,6 @@
 #include "break_screen_keys.h"
 
-#include <wx/event.h>
+#include <gtk/gtk.h>
 
 HeldPress::HeldPress(std::chrono::milliseconds needed, std::function<void()> done,
                      std::function<void(bool)> changed)
@@ -24,12 +24,27 @@ void HeldPress::release() {
     changed_(false);
 }
 
-bool is_emergency_chord(const wxKeyEvent& event) {
-    return event.GetKeyCode() == 'E' && event.ControlDown() && event.ShiftDown() &&
-           !event.AltDown();
+bool is_emergency_chord(const GdkEventKey* key) {
+    const unsigned held = key->state & (GDK_CONTROL_MASK | GDK_SHIFT_MASK | GDK_MOD1_MASK);
+    return (key->keyval == GDK_KEY_e || key->keyval == GDK_KEY_E) &&
+           held == (GDK_CONTROL_MASK | GDK_SHIFT_MASK);
 }
 
-bool ends_emergency_chord(const wxKeyEvent& event) {
-    const int key = event.GetKeyCode();
-    return key == 'E' || key == WXK_CONTROL || key == WXK_SHIFT || key == WXK_RAW_CONTROL;
+bool ends_emergency_chord(const GdkEventKey* key) {
+    switch (key->keyval) {
+        case GDK_KEY_e:
+        case GDK_KEY_E:
+        case GDK_KEY_Control_L:
+        case GDK_KEY_Control_R:
+        case GDK_KEY_Shift_L:
+        case GDK_KEY_Shift_R:
+            return true;
+        default:
+            return false;
+    }
+}
+
+bool activates(const GdkEventKey* key) {
+    return key->keyval == GDK_KEY_space || key->keyval == GDK_KEY_Return ||
+           key->keyval == GDK_KEY_KP_Enter;
 }

@@ -8,7 +8,7 @@
 #include <chrono>
 #include <functional>
 
-class wxKeyEvent;
+typedef struct _GdkEventKey GdkEventKey;
 
 // Open once kClosedFor has passed since it was made.
 class InputGate {
@@ -41,8 +41,10 @@ private:
 };
 
 // The strict level's emergency exit is this chord, held: Ctrl+Shift+E.
-bool is_emergency_chord(const wxKeyEvent& event);
+bool is_emergency_chord(const GdkEventKey* key);
 // A key of the chord let go of.
-bool ends_emergency_chord(const wxKeyEvent& event);
+bool ends_emergency_chord(const GdkEventKey* key);
+// Space or Enter, which press a button that has the focus.
+bool activates(const GdkEventKey* key);
 inline constexpr const char* kEmergencyChordName = "Ctrl+Shift+E";
 inline constexpr std::chrono::seconds kHoldFor{3};

@@ -58,10 +58,18 @@ BreakScreenWindow::BreakScreenWindow(GdkMonitor* monitor, int monitor_index, boo
     GdkRectangle area{};
     gdk_monitor_get_geometry(monitor_, &area);
     SetSize(area.width, area.height);
-    panel_ = new wxPanel(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL);
+    panel_ = new wxPanel(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                         wxTAB_TRAVERSAL | wxWANTS_CHARS);
     panel_->SetBackgroundColour(main_ ? kGround : kDimmed);
     if (main_) build_content();
-    Bind(wxEVT_CHAR_HOOK, &BreakScreenWindow::on_char_hook, this);
+    // The keys as the window has them, before the toolkit hands them to a control: whichever has
+    // the focus, or none.
+    g_signal_connect(window, "event", G_CALLBACK(on_event), this);
+    // A focus set before the window was on the screen may not have held.
+    Bind(wxEVT_ACTIVATE, [this](wxActivateEvent& event) {
+        if (event.GetActive() && FindFocus() == nullptr) focus_first();
+        event.Skip();
+    });
 }
 
 BreakScreenWindow::~BreakScreenWindow() { g_object_unref(monitor_); }
@@ -124,8 +132,6 @@ wxButton* BreakScreenWindow::add_button(wxWindow* parent, const char* name) {
     wxFont font = button->GetFont();
     font.SetPointSize(14);
     button->SetFont(font);
-    // A key let go of ends a hold, whichever control has the focus.
-    button->Bind(wxEVT_KEY_UP, &BreakScreenWindow::on_key_up, this);
     return button;
 }
 
@@ -139,9 +145,20 @@ void BreakScreenWindow::appear() {
     if (main_) {
         // Asked once it is on the screen: a window manager decides on the focus as it maps one.
         // A layer surface is the compositor's to focus: presenting it would ask again and again.
-        if (!layer_surface_) g_signal_connect(GetHandle(), "map-event", G_CALLBACK(on_mapped), this);
-        if (start_->IsShown()) start_->SetFocus();
+        if (!layer_surface_)
+            g_signal_connect(GetHandle(), "map-event", G_CALLBACK(on_mapped), this);
     }
+    focus_first();
+}
+
+void BreakScreenWindow::focus_first() {
+    // The keys come to a window only through a control with the focus: the first button shown,
+    // else the ground itself (the strict screen and the dimmed ones have none).
+    wxWindow* first = panel_;
+    for (wxWindow* button : {start_, postpone_, skip_, hold_skip_, lock_}) {
+        if (button != nullptr && button->IsShown() && first == panel_) first = button;
+    }
+    first->SetFocus();
 }
 
 int BreakScreenWindow::on_mapped(GtkWidget*, GdkEvent*, void* data) {
@@ -210,30 +227,33 @@ void BreakScreenWindow::act(const std::function<void()>& action) {
     action();
 }
 
-void BreakScreenWindow::on_char_hook(wxKeyEvent& event) {
-    if (!gate_.open()) return;  // swallowed, as if never typed
-    const BreakScreenView& view = shown_.view;
-    const int key = event.GetKeyCode();
-    if (key == WXK_ESCAPE) {
-        if (view.may_hide) actions_.hide();
-        return;
-    }
-    if (main_ && view.level == BreakLevel::Strict && is_emergency_chord(event)) {
-        held_chord_->press();
-        return;
-    }
-    const bool activates = key == WXK_SPACE || key == WXK_RETURN || key == WXK_NUMPAD_ENTER;
-    if (main_ && activates && FindFocus() == hold_skip_) {
-        held_skip_->press();
-        return;
-    }
-    event.Skip();
+int BreakScreenWindow::on_event(GtkWidget*, GdkEvent* event, void* data) {
+    auto* self = static_cast<BreakScreenWindow*>(data);
+    if (event->type == GDK_KEY_PRESS) return self->key_pressed(&event->key);
+    if (event->type == GDK_KEY_RELEASE) self->key_released(&event->key);
+    return FALSE;
 }
 
-void BreakScreenWindow::on_key_up(wxKeyEvent& event) {
-    if (held_chord_ && ends_emergency_chord(event)) held_chord_->release();
-    const int key = event.GetKeyCode();
-    if (held_skip_ && (key == WXK_SPACE || key == WXK_RETURN || key == WXK_NUMPAD_ENTER))
-        held_skip_->release();
-    event.Skip();
+bool BreakScreenWindow::key_pressed(const GdkEventKey* key) {
+    // Swallowed in the first seconds, as if never typed.
+    if (!gate_.open()) return true;
+    const BreakScreenView& view = shown_.view;
+    if (key->keyval == GDK_KEY_Escape) {
+        if (view.may_hide) actions_.hide();
+        return true;
+    }
+    if (main_ && view.level == BreakLevel::Strict && is_emergency_chord(key)) {
+        held_chord_->press();
+        return true;
+    }
+    if (main_ && activates(key) && FindFocus() == hold_skip_) {
+        held_skip_->press();
+        return true;
+    }
+    return false;
+}
+
+void BreakScreenWindow::key_released(const GdkEventKey* key) {
+    if (held_chord_ && ends_emergency_chord(key)) held_chord_->release();
+    if (held_skip_ && activates(key)) held_skip_->release();
 }

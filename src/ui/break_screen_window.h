@@ -21,6 +21,7 @@ class wxStaticText;
 typedef struct _GdkMonitor GdkMonitor;
 typedef struct _GtkWidget GtkWidget;
 typedef union _GdkEvent GdkEvent;
+typedef struct _GdkEventKey GdkEventKey;
 
 // What the screen's buttons and keys ask for.
 struct BreakScreenActions {
@@ -76,11 +77,14 @@ public:
 private:
     void build_content();
     wxButton* add_button(wxWindow* parent, const char* name);
-    void on_char_hook(wxKeyEvent& event);
-    void on_key_up(wxKeyEvent& event);
+    static int on_event(GtkWidget* widget, GdkEvent* event, void* self);
+    // true: the key was the screen's, no control is to have it.
+    bool key_pressed(const GdkEventKey* key);
+    void key_released(const GdkEventKey* key);
     void act(const std::function<void()>& action);
     static int on_mapped(GtkWidget* widget, GdkEvent* event, void* self);
     void show_hint();
+    void focus_first();
 
     GdkMonitor* monitor_;
     int monitor_index_;

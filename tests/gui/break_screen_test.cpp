@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "command.h"
 #include "gui_test_support.h"
 #include "main_window.h"
 #include "other_windows.h"
@@ -139,6 +140,40 @@ TEST_F(BreakScreenTest, AButtonInTheFirstSecondsDoesNothing) {
     click(skip);
     EXPECT_TRUE(wait_until([&] { return !under.shows(); }));
     ASSERT_FALSE(under.timer.history().store() == nullptr);
+}
+
+// A press counts only once held for its seconds: the firm level's skip on its focused button with
+// Space, the strict level's emergency exit with its chord; a tap does nothing. Each is recorded as
+// it ended the break.
+TEST_F(BreakScreenTest, HeldPressesSkipAndLeaveAndATapDoesNot) {
+    WindowManager openbox;
+    const struct {
+        const char* mode;
+        const char* keys;  // xdotool's names, held together
+        BreakEnding recorded;
+    } cases[] = {{"firm", "space", BreakEnding::Skipped},
+                 {"strict", "ctrl+shift+e", BreakEnding::EmergencyExit}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mode);
+        BreakUnderTheScreen under(c.mode);
+        BreakScreenWindow* main = under.main();
+        ASSERT_TRUE(wait_until([&] { return main->IsActive() && main->accepts_input(); }, 5s));
+        if (std::string(c.mode) == "firm") {
+            find_named(main, BreakScreenWindow::kHoldSkipName)->SetFocus();
+            settle_input();
+        }
+        run(std::string("xdotool key ") + c.keys);
+        settle_input();
+        EXPECT_TRUE(under.shows()) << "a tap ended the break";
+        run(std::string("xdotool keydown ") + c.keys);
+        EXPECT_TRUE(wait_until([&] { return !under.shows(); }, 10s)) << "held, it did nothing";
+        run(std::string("xdotool keyup ") + c.keys);
+        const auto runs = under.timer.history().store()->all_runs();
+        ASSERT_TRUE(runs.ok());
+        ASSERT_FALSE(runs->empty());
+        EXPECT_EQ(runs->back().ending, c.recorded);
+        close_all_windows();
+    }
 }
 
 // Never in the way: another program's window full screen (a presentation) keeps the screen off
