@@ -204,7 +204,10 @@ void BreakScreenWindow::show_hint() {
     if ((held_skip_ && held_skip_->holding()) || (held_chord_ && held_chord_->holding())) {
         hint = tr("そのまま押し続けてください…");
     } else if (view.level == BreakLevel::Gentle) {
-        hint = tr("Esc キーでこの画面を閉じます。休憩は続きます。");
+        // An offered break has not begun: nothing goes on without the screen but the wait.
+        hint = view.shows == BreakScreenShows::Offer
+                   ? tr("Esc キーでこの画面を閉じます。")
+                   : tr("Esc キーでこの画面を閉じます。休憩は続きます。");
     } else if (view.level == BreakLevel::Firm) {
         const auto left = static_cast<unsigned long>(std::max(0L, view.postpones_left));
         hint = tr("スキップするには、ボタンを3秒押し続けてください。") + "\n" +

@@ -228,6 +228,8 @@ TEST(Accessibility, TheBreakScreensButtonsAreNamedAndReachedWithTab) {
         EXPECT_TRUE(found->focusable) << button;
     }
     EXPECT_NE(find(tree, "frame", "休憩"), nullptr) << shown(tree);
+    wait_for(300ms);  // drawn before the picture
+    screenshot("break_screen_offer");
     close_all_windows();
 }
 
