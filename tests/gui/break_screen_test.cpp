@@ -82,6 +82,11 @@ TEST_F(BreakScreenTest, FullScreenOnEveryMonitorAboveTheTimersAndAnotherPrograms
                    at(id) > at(x_id(under.main_window));
         })) << "below another program's window or the timer's";
     }
+    // Its own full screen is no sign of the user being busy: it stays.
+    ASSERT_TRUE(wait_until([&] { return under.timer.session().busy_detectable().has_value(); }));
+    settle_input();
+    EXPECT_FALSE(under.timer.session().busy());
+    EXPECT_TRUE(under.shows());
     // The monitor the user is at shows the break, its time and what the level allows.
     BreakScreenWindow* main = under.main();
     EXPECT_EQ(named<wxStaticText>(main, BreakScreenWindow::kTimeName)->GetLabel(), "05:00");
