@@ -3,8 +3,8 @@
 // compositor with the layer-shell protocol and as many outputs as it has).
 //   break_screen_bench ROUNDS — prints, as key=value pairs: the monitors covered, the first
 //   break's time and the median and largest of the next ROUNDS (ms, from the start to the end of
-//   the last monitor's first paint), and the resident memory (kB) after a first break and after
-//   ROUNDS more.
+//   the last monitor's first paint), and the resident memory (kB) before any break, after a first
+//   break and after ROUNDS more.
 #include <wx/app.h>
 #include <wx/frame.h>
 #include <wx/timer.h>
@@ -51,6 +51,7 @@ public:
 
 private:
     void next() {
+        if (times_.empty()) memory_before_ = resident_kb();
         if (times_.size() == 1) memory_after_first_ = resident_kb();
         if (static_cast<long>(times_.size()) == rounds_ + 1) {
             finish();
@@ -80,19 +81,22 @@ private:
             return;
         painted_.clear();
         times_.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start_).count());
-        // The break ends, and the screen with it.
+        // The break ends, and the screen with it. The memory is read once the screen has given
+        // back what its windows drew into (a second after they went).
         rig_->session.start(Preset::Work, StartedBy::Button);
-        timer_.StartOnce(50);
+        const bool read_next =
+            times_.size() == 1 || static_cast<long>(times_.size()) == rounds_ + 1;
+        timer_.StartOnce(read_next ? 2000 : 50);
     }
 
     void finish() {
         std::vector<double> later(times_.begin() + 1, times_.end());
         std::sort(later.begin(), later.end());
         std::printf(
-            "monitors=%zu first_ms=%.1f median_ms=%.1f max_ms=%.1f rss_after_first_kb=%ld "
-            "rss_after_rounds_kb=%ld rounds=%ld\n",
-            monitors_, times_.front(), later[later.size() / 2], later.back(), memory_after_first_,
-            resident_kb(), rounds_);
+            "monitors=%zu first_ms=%.1f median_ms=%.1f max_ms=%.1f rss_before_kb=%ld "
+            "rss_after_first_kb=%ld rss_after_rounds_kb=%ld rounds=%ld\n",
+            monitors_, times_.front(), later[later.size() / 2], later.back(), memory_before_,
+            memory_after_first_, resident_kb(), rounds_);
         std::fflush(stdout);
         screen_.reset();
         ExitMainLoop();
@@ -106,6 +110,7 @@ private:
     std::vector<bool> painted_;  // each window of the break that shows, by its first paint
     std::size_t monitors_ = 0;
     std::vector<double> times_;
+    long memory_before_ = 0;  // before any break: the timer as it stands all day
     long memory_after_first_ = 0;
 };
 

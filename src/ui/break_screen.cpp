@@ -1,6 +1,7 @@
 #include "break_screen.h"
 
 #include <gtk/gtk.h>
+#include <malloc.h>
 #include <wx/app.h>
 
 #include "preset.h"
@@ -27,8 +28,10 @@ BreakScreen::~BreakScreen() {
     GdkDisplay* display = gdk_display_get_default();
     g_signal_handler_disconnect(display, monitor_added_);
     g_signal_handler_disconnect(display, monitor_removed_);
-    if (recover_ != 0) g_source_remove(recover_);
     uncover();
+    // After the uncovering, which may ask for the memory to be given back.
+    if (recover_ != 0) g_source_remove(recover_);
+    if (trim_ != 0) g_source_remove(trim_);
 }
 
 void BreakScreen::countdown_changed(const Countdown& countdown,
@@ -79,8 +82,21 @@ void BreakScreen::cover() {
 }
 
 void BreakScreen::uncover() {
+    if (windows_.empty()) return;
     for (BreakScreenWindow* window : windows_) window->Destroy();
     windows_.clear();
+    // Each window drew into a buffer the size of its monitor; once the toolkit has let them go,
+    // that memory goes back to the system rather than staying with the timer all day.
+    if (trim_ == 0) {
+        trim_ = g_timeout_add_seconds(
+            1,
+            [](gpointer data) {
+                static_cast<BreakScreen*>(data)->trim_ = 0;
+                malloc_trim(0);
+                return G_SOURCE_REMOVE;
+            },
+            this);
+    }
 }
 
 GdkMonitor* BreakScreen::main_monitor() const {

@@ -50,4 +50,5 @@ private:
     unsigned long monitor_added_ = 0;
     unsigned long monitor_removed_ = 0;
     unsigned recover_ = 0;  // the idle call that covers the monitors anew
+    unsigned trim_ = 0;     // the call that gives the windows' memory back
 };

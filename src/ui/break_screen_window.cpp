@@ -75,8 +75,8 @@ BreakScreenWindow::BreakScreenWindow(GdkMonitor* monitor, int monitor_index, boo
 BreakScreenWindow::~BreakScreenWindow() { g_object_unref(monitor_); }
 
 void BreakScreenWindow::build_content() {
-    title_ = text_line(panel_, kTitleName, 22, true, false);
-    time_ = text_line(panel_, kTimeName, 72, true, false);
+    title_ = text_line(panel_, kTitleName, 22, false, false);
+    time_ = text_line(panel_, kTimeName, 72, false, false);
     next_ = text_line(panel_, kNextName, 16, false, true);
     task_ = text_line(panel_, kTaskName, 16, false, true);
     hint_ = text_line(panel_, kHintName, 13, false, true);
