@@ -43,6 +43,8 @@ FinishedRun history_run(const PeriodRun& completed, const LocalZone& zone) {
     run.preset = completed.preset;
     run.started_by = completed.started_by;
     run.task = completed.task;
+    run.ending = completed.ending;
+    run.postponed = completed.postponed;
     return run;
 }
 

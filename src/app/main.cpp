@@ -73,6 +73,31 @@ int print_export(ExportKind kind, const std::string& folder) {
     return kExitOk;
 }
 
+// Why the timer did not do what it was asked, as one line.
+const char* refusal_text(Command command, std::optional<BreakAnswer> refusal) {
+    if (command != Command::Postpone && command != Command::Skip)
+        return N_(
+            "wbtimer: 延長できる期間がありません / nothing to extend: no "
+            "countdown runs, is paused or has just ended\n");
+    switch (refusal.value_or(BreakAnswer::NoBreak)) {
+        case BreakAnswer::ScreenOff:
+            return N_("wbtimer: 休憩画面がオフです / the break screen is off\n");
+        case BreakAnswer::NotAtThisLevel:
+            return N_(
+                "wbtimer: 休憩画面のモードがそれを許していません / the break screen's mode does "
+                "not allow it\n");
+        case BreakAnswer::NoPostponesLeft:
+            return N_(
+                "wbtimer: 続けて延ばせる回数を使い切りました / no postpones are left in a row\n");
+        case BreakAnswer::NoBreak:
+        case BreakAnswer::Done:
+            break;
+    }
+    return N_(
+        "wbtimer: 延ばすかスキップできる休憩がありません / no break runs or is offered after "
+        "work\n");
+}
+
 int print_reply(const std::string& reply) {
     if (!reply.empty()) std::cout << reply << "\n";
     return kExitOk;
@@ -97,9 +122,7 @@ std::optional<int> hand_over(const ParsedCommand& parsed, const std::string& fol
         if (const auto reply = client.send(parsed, Activation::of_environment()))
             return print_reply(*reply);
         if (client.refused()) {
-            std::cerr << say(
-                N_("wbtimer: 延長できる期間がありません / nothing to extend: no "
-                   "countdown runs, is paused or has just ended\n"));
+            std::cerr << say(refusal_text(parsed.command, client.break_refusal()));
             return kExitFailure;
         }
     } else if (!held_elsewhere) {
@@ -165,7 +188,8 @@ int main(int argc, char** argv) {
     }
     if (parsed.command == Command::Toggle || parsed.command == Command::Status ||
         parsed.command == Command::Extend || parsed.command == Command::Quit ||
-        parsed.command == Command::PauseFor || parsed.command == Command::PauseUntil) {
+        parsed.command == Command::PauseFor || parsed.command == Command::PauseUntil ||
+        parsed.command == Command::Postpone || parsed.command == Command::Skip) {
         std::cerr << say(N_(
                          "wbtimer: このフォルダーで動いているタイマーはありません / no timer runs "
                          "in "))

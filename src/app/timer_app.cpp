@@ -5,6 +5,7 @@
 #include <csignal>
 
 #include "break_media.h"
+#include "break_screen.h"
 #include "control_interface.h"
 #include "desktop_idle_watch.h"
 #include "desktop_views.h"
@@ -55,6 +56,7 @@ bool TimerApp::OnInit() {
         [this](BreakMedia::Change change, const std::vector<std::string>& players) {
             desktop_->media_changed(change, players);
         });
+    break_screen_ = std::make_unique<BreakScreen>(timer_->session(), timer_->settings());
     open_main_window();
     run_first_command();
     // The bus and the panel once the window is on its way to the screen: the first connection
@@ -79,6 +81,7 @@ int TimerApp::OnExit() {
     // The players it holds are given back before the timer goes.
     media_.reset();
     media_input_.reset();
+    break_screen_.reset();
     desktop_.reset();
     return wxApp::OnExit();
 }
@@ -144,3 +147,7 @@ void TimerApp::pause_for(long minutes) {
 void TimerApp::pause_until(int minute_of_day) {
     timer_->session().pause_until_time_of_day(minute_of_day);
 }
+
+BreakAnswer TimerApp::postpone() { return timer_->session().postpone(); }
+
+BreakAnswer TimerApp::skip() { return timer_->session().skip(); }

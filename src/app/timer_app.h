@@ -15,6 +15,7 @@
 #include "timer_control.h"
 
 class BreakMedia;
+class BreakScreen;
 class DesktopViews;
 class DesktopIdleWatch;
 class FolderLock;
@@ -47,6 +48,8 @@ private:
     void quit() override;
     void pause_for(long minutes) override;
     void pause_until(int minute_of_day) override;
+    BreakAnswer postpone() override;
+    BreakAnswer skip() override;
 
     std::unique_ptr<FolderLock> lock_;
     ParsedCommand first_;
@@ -59,5 +62,6 @@ private:
     // The media players paused at breaks, with a watch of the user's input of their own.
     std::unique_ptr<DesktopIdleWatch> media_input_;
     std::unique_ptr<BreakMedia> media_;
+    std::unique_ptr<BreakScreen> break_screen_;
     wxWeakRef<MainWindow> main_window_;  // cleared as the window goes
 };

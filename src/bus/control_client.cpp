@@ -80,81 +80,87 @@ bool ControlClient::wait_for_timer(std::chrono::milliseconds timeout,
     return true;
 }
 
-std::optional<std::string> ControlClient::send(const ParsedCommand& parsed,
-                                               const Activation& activation) {
-    if (!connection_) return std::nullopt;
-    const Command command = parsed.command;
+namespace {
+
+// A command's method on the control interface with its parameters; no method for a command that
+// the timer does not answer.
+struct MethodCall {
     const char* method = nullptr;
     GVariant* parameters = nullptr;
-    switch (command) {
+};
+
+guint32 unsigned_of(int value) { return static_cast<guint32>(value); }
+
+MethodCall method_call(const ParsedCommand& parsed, const Activation& activation) {
+    switch (parsed.command) {
         case Command::Start:
-            method = "Start";
-            parameters = g_variant_new("(u)", static_cast<guint32>(preset_number(parsed.preset)));
-            break;
+            return {"Start", g_variant_new("(u)", unsigned_of(preset_number(parsed.preset)))};
         case Command::Extend:
-            method = "Extend";
-            parameters = g_variant_new("(u)", static_cast<guint32>(parsed.minutes));
-            break;
+            return {"Extend", g_variant_new("(u)", unsigned_of(parsed.minutes))};
         case Command::Next:
-            method = "Next";
-            break;
+            return {"Next"};
         case Command::Toggle:
-            method = "Toggle";
-            break;
+            return {"Toggle"};
         case Command::Quit:
-            method = "Quit";
-            break;
+            return {"Quit"};
         case Command::PauseFor:
-            method = "PauseFor";
-            parameters = g_variant_new("(u)", static_cast<guint32>(parsed.minutes));
-            break;
+            return {"PauseFor", g_variant_new("(u)", unsigned_of(parsed.minutes))};
         case Command::PauseUntil:
-            method = "PauseUntil";
-            parameters = g_variant_new("(s)", time_of_day_text(parsed.time_of_day).c_str());
-            break;
+            return {"PauseUntil",
+                    g_variant_new("(s)", time_of_day_text(parsed.time_of_day).c_str())};
+        case Command::Postpone:
+            return {"Postpone"};
+        case Command::Skip:
+            return {"Skip"};
         case Command::Run:
         case Command::Show:
-            method = "Activate";
-            parameters = activation_data(activation);
-            break;
+            return {"Activate", activation_data(activation)};
         case Command::Status:
-            method = "Status";
-            break;
+            return {"Status"};
         case Command::Stats:
-            method = "ShowStatistics";
-            break;
+            return {"ShowStatistics"};
         case Command::Task:
-            method = "SetTask";
-            parameters = g_variant_new("(s)", parsed.task.c_str());
-            break;
+            return {"SetTask", g_variant_new("(s)", parsed.task.c_str())};
         case Command::Export:
         case Command::Help:
         case Command::Version:
         case Command::Invalid:
-            error_ = "not a command for the timer";
-            return std::nullopt;
+            break;
     }
-    glib::Variant reply = call(method, parameters);
+    return {};
+}
+
+}  // namespace
+
+std::optional<std::string> ControlClient::send(const ParsedCommand& parsed,
+                                               const Activation& activation) {
+    if (!connection_) return std::nullopt;
+    const MethodCall to_call = method_call(parsed, activation);
+    if (to_call.method == nullptr) {
+        error_ = "not a command for the timer";
+        return std::nullopt;
+    }
+    glib::Variant reply = call(to_call.method, to_call.parameters);
     // A timer from before Activate still shows its window, only without the token.
-    if (!reply && std::string(method) == "Activate" && unknown_method_)
+    if (!reply && std::string(to_call.method) == "Activate" && unknown_method_)
         reply = call("Show", nullptr);
     if (!reply) return std::nullopt;
-    std::string text;
-    if (command == Command::Status) {
-        const gchar* state = nullptr;
-        const gchar* time = nullptr;
-        g_variant_get(reply.get(), "(&s&s)", &state, &time);
-        text = std::string(state) + " " + time;
-        // A line of its own, after the one that scripts already read; a timer too old to know
-        // its next period answers without it.
-        if (const auto next = next_period()) text += "\nnext " + *next;
-        // A third while a pause for a while holds: until when, on the local clock.
-        if (const auto until = paused_until(); until && *until > 0)
-            text +=
-                "\nuntil " + local_iso_time(std::chrono::system_clock::time_point(
+    return parsed.command == Command::Status ? status_text(reply.get()) : std::string();
+}
+
+std::string ControlClient::status_text(GVariant* reply) const {
+    const gchar* state = nullptr;
+    const gchar* time = nullptr;
+    g_variant_get(reply, "(&s&s)", &state, &time);
+    std::string text = std::string(state) + " " + time;
+    // A line of its own, after the one that scripts already read; a timer too old to know its
+    // next period answers without it.
+    if (const auto next = next_period()) text += "\nnext " + *next;
+    // A third while a pause for a while holds: until when, on the local clock.
+    if (const auto until = paused_until(); until && *until > 0)
+        text += "\nuntil " + local_iso_time(std::chrono::system_clock::time_point(
                                  std::chrono::duration_cast<std::chrono::system_clock::duration>(
                                      std::chrono::microseconds(*until))));
-    }
     return text;
 }
 
@@ -167,11 +173,14 @@ glib::Variant ControlClient::call(const char* method, GVariant* parameters) {
         glib::out(error)));
     unknown_method_ = false;
     refused_ = false;
+    break_refusal_.reset();
     if (!reply) {
         error_ = error->message;
         unknown_method_ = g_error_matches(error.get(), G_DBUS_ERROR, G_DBUS_ERROR_UNKNOWN_METHOD);
         const glib::String remote(g_dbus_error_get_remote_error(error.get()));
-        refused_ = remote && std::string(remote.get()) == control::kNothingToExtendError;
+        if (remote) break_refusal_ = control::break_refusal_of(remote.get());
+        refused_ = remote && (std::string(remote.get()) == control::kNothingToExtendError ||
+                              break_refusal_.has_value());
     }
     return reply;
 }

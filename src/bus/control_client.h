@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "break_answer.h"
 #include "command_line.h"
 #include "glib_ptr.h"
 #include "session_bus.h"
@@ -48,10 +49,14 @@ public:
     // Whether the last send's failure was the timer's own answer that there was nothing to do
     // (Extend with nothing to extend), rather than a timer out of reach.
     bool refused() const { return refused_; }
+    // With refused(), for Postpone and Skip: why not.
+    std::optional<BreakAnswer> break_refusal() const { return break_refusal_; }
 
 private:
     // One call, answered within the timeout; nothing when it failed, with error_ saying why.
     glib::Variant call(const char* method, GVariant* parameters);
+    // Status's answer with the properties that follow it, as send() gives it.
+    std::string status_text(GVariant* reply) const;
 
     // A property of the timer's; nothing when it cannot be read.
     glib::Variant property(const char* name) const;
@@ -64,5 +69,6 @@ private:
     std::string error_;
     bool unknown_method_ = false;  // the last call's error was that the timer has no such method
     bool refused_ = false;
+    std::optional<BreakAnswer> break_refusal_;
     glib::Object<GDBusConnection> connection_;
 };

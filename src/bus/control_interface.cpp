@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <utility>
 #include <vector>
 
 namespace control {
@@ -19,6 +20,31 @@ std::string bus_name_for(const std::string& folder) {
     std::snprintf(name, sizeof name, "org.wbtimer.timer.f%016llx",
                   static_cast<unsigned long long>(hash));
     return name;
+}
+
+namespace {
+
+constexpr std::pair<BreakAnswer, const char*> kBreakRefusals[] = {
+    {BreakAnswer::ScreenOff, "org.wbtimer.timer.BreakScreenOff"},
+    {BreakAnswer::NoBreak, "org.wbtimer.timer.NoBreak"},
+    {BreakAnswer::NotAtThisLevel, "org.wbtimer.timer.NotAtThisLevel"},
+    {BreakAnswer::NoPostponesLeft, "org.wbtimer.timer.NoPostponesLeft"},
+};
+
+}  // namespace
+
+const char* break_refusal_error(BreakAnswer answer) {
+    for (const auto& [refusal, error] : kBreakRefusals) {
+        if (refusal == answer) return error;
+    }
+    return kBreakRefusals[1].second;
+}
+
+std::optional<BreakAnswer> break_refusal_of(const std::string& error) {
+    for (const auto& [refusal, name] : kBreakRefusals) {
+        if (error == name) return refusal;
+    }
+    return std::nullopt;
 }
 
 std::string current_folder() {

@@ -7,7 +7,10 @@
 //       --method org.wbtimer.timer.Control.Start 1
 #pragma once
 
+#include <optional>
 #include <string>
+
+#include "break_answer.h"
 
 namespace control {
 
@@ -15,6 +18,10 @@ inline constexpr const char* kObjectPath = "/org/wbtimer/timer";
 inline constexpr const char* kInterface = "org.wbtimer.timer.Control";
 // What Extend answers when nothing runs, is paused or has just ended.
 inline constexpr const char* kNothingToExtendError = "org.wbtimer.timer.NothingToExtend";
+// What Postpone and Skip answer where they are not allowed: the error's name for the reason, and
+// the reason an error's name gives (nothing for another error).
+const char* break_refusal_error(BreakAnswer answer);
+std::optional<BreakAnswer> break_refusal_of(const std::string& error);
 
 // Start(u preset), Next(), Toggle(), Show(), ShowStatistics(), Status() -> (s state, s time),
 // Activate(a{sv} platform_data), Extend(u minutes), SetTask(s task), Quit(), and the properties.
@@ -31,6 +38,11 @@ inline constexpr const char* kNothingToExtendError = "org.wbtimer.timer.NothingT
 // PauseFor(u minutes) pauses for a while (1 to 1440 minutes): whatever runs pauses and nothing
 // starts by itself until then, when it all goes on by itself; PauseUntil(s time) the same until
 // the local clock next shows the time ("09:00"; InvalidArgs for anything else).
+// Postpone() and Skip() are the break screen's: the work that ended goes on for the settings'
+// postpone_minutes, or the break ends now; where the break screen's mode or the state does not
+// allow it, the error says why: org.wbtimer.timer.BreakScreenOff, .NoBreak (none runs or is
+// offered after work), .NotAtThisLevel (strict: neither; firm: no skip by the window alone) or
+// .NoPostponesLeft.
 // The properties:
 // - State: idle, running, paused or finished; announced with PropertiesChanged.
 // - PauseReason: why a paused countdown is paused: user (the toggle), lock (the screen lock) or
@@ -50,6 +62,7 @@ inline constexpr const char* kNothingToExtendError = "org.wbtimer.timer.NothingT
 //   changes.
 // - PausedUntil: while a pause for a while holds, the instant it ends, in microseconds since 1970
 //   (UTC); 0 otherwise. Announced when it changes.
+// - BreakScreen: whether the break screen is on the monitors now. Announced when it changes.
 inline constexpr const char* kIntrospection = R"(<node>
   <interface name="org.wbtimer.timer.Control">
     <method name="Start">
@@ -79,6 +92,8 @@ inline constexpr const char* kIntrospection = R"(<node>
     <method name="PauseUntil">
       <arg name="time" type="s" direction="in"/>
     </method>
+    <method name="Postpone"/>
+    <method name="Skip"/>
     <property name="State" type="s" access="read"/>
     <property name="PauseReason" type="s" access="read"/>
     <property name="EndsAt" type="x" access="read"/>
@@ -94,6 +109,7 @@ inline constexpr const char* kIntrospection = R"(<node>
     </property>
     <property name="Task" type="s" access="read"/>
     <property name="PausedUntil" type="x" access="read"/>
+    <property name="BreakScreen" type="b" access="read"/>
   </interface>
 </node>)";
 

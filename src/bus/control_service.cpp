@@ -46,6 +46,7 @@ struct ControlService::Impl {
     bool next_changed = false;
     bool task_changed = false;
     bool paused_until_changed = false;
+    bool break_screen_changed = false;
     glib::Source announcement;
     guint object_id = 0;
     guint name_id = 0;
@@ -163,6 +164,8 @@ struct ControlService::Impl {
             self->control.set_task(task);
         } else if (name == "PauseFor" || name == "PauseUntil") {
             self->pause(name, parameters, invocation);
+        } else if (name == "Postpone" || name == "Skip") {
+            self->answer_break_verb(name == "Postpone", invocation);
         } else if (name == "Quit") {
             g_dbus_method_invocation_return_value(invocation, nullptr);
             self->control.quit();
@@ -203,6 +206,17 @@ struct ControlService::Impl {
         g_dbus_method_invocation_return_value(invocation, nullptr);
     }
 
+    // Answered after acting: the caller learns why not.
+    void answer_break_verb(bool postpone, GDBusMethodInvocation* invocation) {
+        const BreakAnswer answer = postpone ? control.postpone() : control.skip();
+        if (answer == BreakAnswer::Done) {
+            g_dbus_method_invocation_return_value(invocation, nullptr);
+        } else {
+            g_dbus_method_invocation_return_dbus_error(
+                invocation, control::break_refusal_error(answer), break_answer_word(answer));
+        }
+    }
+
     static GVariant* property_read(GDBusConnection*, const gchar*, const gchar*, const gchar*,
                                    const gchar* property, GError** error, gpointer data) {
         const auto* self = static_cast<Impl*>(data);
@@ -217,6 +231,7 @@ struct ControlService::Impl {
         if (name == "Folder") return g_variant_new_string(self->folder.c_str());
         if (name == "Task") return g_variant_new_string(status.task.c_str());
         if (name == "PausedUntil") return g_variant_new_int64(status.paused_until);
+        if (name == "BreakScreen") return g_variant_new_boolean(status.break_screen);
         g_set_error(error, G_DBUS_ERROR, G_DBUS_ERROR_UNKNOWN_PROPERTY, "no property %s", property);
         return nullptr;
     }
@@ -244,6 +259,7 @@ struct ControlService::Impl {
         const bool next = std::exchange(next_changed, false);
         const bool task = std::exchange(task_changed, false);
         const bool paused_until = std::exchange(paused_until_changed, false);
+        const bool break_screen = std::exchange(break_screen_changed, false);
         if (object_id == 0) return;
         GVariantBuilder changed;
         g_variant_builder_init(&changed, G_VARIANT_TYPE("a{sv}"));
@@ -267,6 +283,10 @@ struct ControlService::Impl {
         if (paused_until) {
             g_variant_builder_add(&changed, "{sv}", "PausedUntil",
                                   g_variant_new_int64(status.paused_until));
+        }
+        if (break_screen) {
+            g_variant_builder_add(&changed, "{sv}", "BreakScreen",
+                                  g_variant_new_boolean(status.break_screen));
         }
         g_variant_builder_add(&changed, "{sv}", "Remaining",
                               g_variant_new_uint32(status.remaining));
@@ -305,10 +325,13 @@ void ControlService::publish(const ControlStatus& status) {
     const bool next_changed = status.next_period != impl.status.next_period;
     const bool task_changed = status.task != impl.status.task;
     const bool paused_until_changed = status.paused_until != impl.status.paused_until;
+    const bool break_screen_changed = status.break_screen != impl.status.break_screen;
     impl.status = status;
     // The time left and the label run on without a word: a view computes them from EndsAt.
-    if (!state_changed && !end_changed && !next_changed && !task_changed && !paused_until_changed)
+    if (!state_changed && !end_changed && !next_changed && !task_changed && !paused_until_changed &&
+        !break_screen_changed)
         return;
+    impl.break_screen_changed |= break_screen_changed;
     impl.state_changed |= state_changed;
     impl.end_changed |= end_changed;
     impl.next_changed |= next_changed;

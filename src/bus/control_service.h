@@ -22,6 +22,7 @@ struct ControlStatus {
     // While a pause for a while holds, the instant it ends, in microseconds since 1970 (UTC); 0
     // otherwise.
     std::int64_t paused_until = 0;
+    bool break_screen = false;  // on the monitors now
 };
 
 class ControlService {

@@ -179,9 +179,12 @@ ParsedCommand parse_pause_until(Arguments& args) {
 // The command the current argument (and its value) names.
 ParsedCommand parse_one(Arguments& args) {
     static constexpr std::pair<std::string_view, Command> kAlone[] = {
-        {"--toggle", Command::Toggle}, {"--next", Command::Next},       {"--show", Command::Show},
-        {"--status", Command::Status}, {"--stats", Command::Stats},     {"--help", Command::Help},
-        {"-h", Command::Help},         {"--version", Command::Version}, {"--quit", Command::Quit},
+        {"--toggle", Command::Toggle}, {"--next", Command::Next},
+        {"--show", Command::Show},     {"--status", Command::Status},
+        {"--stats", Command::Stats},   {"--help", Command::Help},
+        {"-h", Command::Help},         {"--version", Command::Version},
+        {"--quit", Command::Quit},     {"--postpone", Command::Postpone},
+        {"--skip", Command::Skip},
     };
     for (const auto& [name, alone] : kAlone) {
         if (args.current() == name) return command(alone);
@@ -243,8 +246,8 @@ std::string usage_text() {
     return N_(
         "使い方 / Usage: wbtimer [--start 1|2|3 | --next | --toggle | --extend [N] | --show |\n"
         "                        --status | --stats | --task TEXT | --pause-for MINUTES |\n"
-        "                        --pause-until HH:MM | --export runs|days|tasks | --quit |\n"
-        "                        --help | --version]\n"
+        "                        --pause-until HH:MM | --postpone | --skip |\n"
+        "                        --export runs|days|tasks | --quit | --help | --version]\n"
         "  (なし / none)   "
         "タイマーを起動します。このフォルダーで動いていればそのウィンドウを表示します\n"
         "                  start the timer, or show the one running in this folder\n"
@@ -268,25 +271,32 @@ std::string usage_text() {
         "                  次にその時刻になるまで一時停止します / pause until the clock\n"
         "                  next shows HH:MM\n"
         "  --stats         統計のウィンドウを表示します / show the statistics window\n"
+        "  --postpone      休憩を延ばし、作業を続けます（休憩画面） / postpone the break:\n"
+        "                  work goes on for the break screen's postpone_minutes\n"
+        "  --skip          休憩をスキップします（休憩画面） / skip the break\n"
         "  --task TEXT     作業内容を設定します（\"\" で消します） / set the task of the\n"
         "                  current and next work periods (\"\" clears it)\n"
         "  --export runs   履歴のすべての記録を CSV で出力します / print every run as CSV:\n"
-        "                  start,end,minutes,preset,task (preset 1, 2, 3 or empty if unknown)\n"
+        "                  start,end,minutes,preset,task,ending,postponed (preset 1, 2, 3 or\n"
+        "                  empty if unknown; ending taken, skipped or emergency-exit)\n"
         "  --export days   日ごとの合計を CSV で出力します / print the totals of each day as\n"
-        "                  CSV: date,work_minutes,break_minutes,work_runs\n"
+        "                  CSV: date,work_minutes,break_minutes,work_runs,breaks_taken,\n"
+        "                  breaks_skipped,postpones\n"
         "  --export tasks  作業内容ごとの作業時間を CSV で出力します / print the work of each\n"
         "                  task as CSV: task,work_minutes,work_runs\n"
         "  --quit          タイマーを終了します / end the timer\n"
         "  --help          この説明を表示します / print this help\n"
         "  --version       バージョンを表示します / print the version\n"
         "このフォルダーのタイマーを操作します。--toggle、--status、--extend、--pause-for、\n"
-        "--pause-until、--quit は、タイマーが動いていなければ 1 で終了します（--extend は\n"
-        "延長できる期間がないときも）。--start、--next、--show、--stats、--task はタイマーを\n"
-        "起動します。--export はタイマーや画面なしでこのフォルダーの history.db とログを\n"
-        "読み、記録がなければ 1 で終了します。\n"
+        "--pause-until、--postpone、--skip、--quit は、タイマーが動いていなければ 1 で終了します\n"
+        "（--extend は延長できる期間がないとき、--postpone と --skip はできないときも、その理由を\n"
+        "表示して）。--start、--next、--show、--stats、--task はタイマーを起動します。--export は\n"
+        "タイマーや画面なしでこのフォルダーの history.db とログを読み、記録がなければ 1 で\n"
+        "終了します。\n"
         "The timer of the current folder is controlled. --toggle, --status, --extend,\n"
-        "--pause-for, --pause-until and --quit exit with 1 when none runs there (--extend also\n"
-        "when there is nothing to extend); --start, --next, --show, --stats and --task start it.\n"
+        "--pause-for, --pause-until, --postpone, --skip and --quit exit with 1 when none runs\n"
+        "there (--extend also when there is nothing to extend, --postpone and --skip when they\n"
+        "are not allowed, saying why); --start, --next, --show, --stats and --task start it.\n"
         "--export reads history.db and the log in the current folder without a timer or a\n"
         "display, and exits with 1 when neither holds a run.\n");
 }

@@ -10,20 +10,22 @@
 #include "translatable.h"
 
 enum class Command {
-    Run,      // no arguments: start the timer, or show the copy that runs in this folder
-    Start,    // --start N: what preset button N does
-    Next,     // --next: start the period that comes next in the cycle
-    Toggle,   // --toggle: what the pause button does
-    Extend,   // --extend [N]: N more minutes for the period that runs, is paused or just ended
-    Show,     // --show: show and raise the main window, creating it if it was closed
-    Status,   // --status: print "STATE MM:SS", then "next PERIOD"
-    Stats,    // --stats: open the statistics window
-    Export,   // --export runs|days|tasks: the history as CSV on standard output, no timer needed
-    Help,     // --help: print the usage
-    Invalid,  // anything else: what was wrong and where to look, on standard error, exit 2
-    Task,     // --task TEXT: the task of the current and next work runs; an empty text clears it
-    Version,  // --version: print the program's name and version
-    Quit,     // --quit: end the timer that runs in this folder
+    Run,       // no arguments: start the timer, or show the copy that runs in this folder
+    Start,     // --start N: what preset button N does
+    Next,      // --next: start the period that comes next in the cycle
+    Toggle,    // --toggle: what the pause button does
+    Extend,    // --extend [N]: N more minutes for the period that runs, is paused or just ended
+    Show,      // --show: show and raise the main window, creating it if it was closed
+    Status,    // --status: print "STATE MM:SS", then "next PERIOD"
+    Stats,     // --stats: open the statistics window
+    Export,    // --export runs|days|tasks: the history as CSV on standard output, no timer needed
+    Help,      // --help: print the usage
+    Invalid,   // anything else: what was wrong and where to look, on standard error, exit 2
+    Task,      // --task TEXT: the task of the current and next work runs; an empty text clears it
+    Version,   // --version: print the program's name and version
+    Quit,      // --quit: end the timer that runs in this folder
+    Postpone,  // --postpone: the break screen's postpone
+    Skip,      // --skip: the break screen's skip
     // --pause-for MINUTES: pause for a while; it all goes on by itself after
     PauseFor,
     // --pause-until HH:MM: the same, until the clock next shows that time

@@ -59,6 +59,18 @@ void Countdown::give_back(long seconds) {
     shown_time_ = remaining_text(seconds_left());
 }
 
+void Countdown::count_down_to(long counter) {
+    if (state_ != CountdownState::Running || counter < 0 || counter >= counter_) return;
+    counter_ = counter;
+}
+
+void Countdown::finish_now() {
+    if (state_ != CountdownState::Running && state_ != CountdownState::Paused) return;
+    counter_ = 0;
+    shown_time_ = remaining_text(0);
+    state_ = CountdownState::Finished;
+}
+
 std::optional<TickResult> Countdown::tick() {
     if (state_ != CountdownState::Running) return std::nullopt;
     TickResult result{remaining_text(counter_), counter_ == 0};

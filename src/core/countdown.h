@@ -46,6 +46,11 @@ public:
     // Adds seconds back to a countdown that runs or is paused, never beyond its length: time
     // that was counted while nobody was there. The label shows the time left as it was then.
     void give_back(long seconds);
+    // Takes a countdown that runs on to counter at once, never up: time that passed while its
+    // ticks could not come (the machine slept).
+    void count_down_to(long counter);
+    // Completes a countdown that runs or is paused now, as its last tick would.
+    void finish_now();
 
     // One tick: the label for the remaining time, then either one second less or completion.
     // Nothing when no countdown is running.

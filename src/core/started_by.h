@@ -10,7 +10,8 @@ enum class StartedBy {
     Panel = 4,
     Automatic = 5,     // the timer itself, going on to the next period
     Notification = 6,  // a button of the desktop notification at the end of a period
+    BreakScreen = 7,   // the break screen's button that starts the break it offers
 };
 
 // The highest value stored so far: a larger one read back is from a newer program.
-constexpr StartedBy kLastStartedBy = StartedBy::Notification;
+constexpr StartedBy kLastStartedBy = StartedBy::BreakScreen;

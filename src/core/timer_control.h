@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "break_answer.h"
 #include "preset.h"
 #include "started_by.h"
 
@@ -32,4 +33,8 @@ public:
     // next shows a time of day (minutes after midnight); it all goes on by itself at its end.
     virtual void pause_for(long minutes) = 0;
     virtual void pause_until(int minute_of_day) = 0;
+    // The break screen's postpone and skip (TimerSession::postpone, skip), with the reason where
+    // the level or the state does not allow them.
+    virtual BreakAnswer postpone() = 0;
+    virtual BreakAnswer skip() = 0;
 };

@@ -29,6 +29,8 @@ PanelActions panel_actions(TimerControl& control, const IniFile& settings) {
     actions.pause_until_tomorrow = [&control, &settings] {
         control.pause_until(pause_until_tomorrow(settings));
     };
+    actions.postpone = [&control] { control.postpone(); };
+    actions.skip = [&control] { control.skip(); };
     return actions;
 }
 
@@ -152,6 +154,15 @@ void DesktopViews::paused_until_changed(
 void DesktopViews::pause_for_a_while_over(const std::optional<PeriodRun>& resumed) {
     if (cycle_settings(settings_).notify)
         notifications_.show(pause_over_text(resumed, texts_), false);
+}
+
+void DesktopViews::break_screen_changed(const BreakScreenView& view) {
+    status_.break_screen = view.on_screen();
+    if (!bus_) return;
+    bus_->publish(status_);
+    // A skip at the firm level is the screen's held button alone.
+    const bool shows = view.shows != BreakScreenShows::Nothing;
+    panel_->set_break_entries(shows && view.may_postpone, shows && view.may_skip);
 }
 
 void DesktopViews::on_notification_action(const std::string& action) {

@@ -53,6 +53,8 @@ private:
     void paused_until_changed(std::optional<std::chrono::system_clock::time_point> until) override;
     // Said in a notification, when the settings want them at the ends of periods.
     void pause_for_a_while_over(const std::optional<PeriodRun>& resumed) override;
+    // The bus says whether the screen shows; the panel offers its postpone and skip meanwhile.
+    void break_screen_changed(const BreakScreenView& view) override;
 
     void on_notification_action(const std::string& action);
     void close_notification();

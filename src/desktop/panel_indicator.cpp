@@ -108,6 +108,10 @@ public:
             gtk_menu_item_set_label(GTK_MENU_ITEM(entry_widgets_[kExtendEntry]),
                                     look.extend_label.c_str());
         }
+        if (look.postpone != shown_.postpone) {
+            gtk_widget_set_visible(entry_widgets_[kPostponeEntry], look.postpone);
+        }
+        if (look.skip != shown_.skip) gtk_widget_set_visible(entry_widgets_[kSkipEntry], look.skip);
         if (look.task != shown_.task || look.offered_tasks != shown_.offered_tasks) {
             show_tasks(look);
         }
@@ -117,11 +121,13 @@ public:
     }
 
 private:
-    // The presets, the next period, pause and resume, the extension, the window, the statistics,
-    // quit.
+    // The presets, the next period, pause and resume, the extension, the break's postpone and
+    // skip, the window, the statistics, quit.
     static constexpr std::size_t kToggleEntry = kPresetCount + 1;
     static constexpr std::size_t kExtendEntry = kPresetCount + 2;
-    static constexpr std::size_t kEntryCount = kPresetCount + 6;
+    static constexpr std::size_t kPostponeEntry = kPresetCount + 3;
+    static constexpr std::size_t kSkipEntry = kPresetCount + 4;
+    static constexpr std::size_t kEntryCount = kPresetCount + 8;
 
     struct Entry {
         PanelIndicator* owner = nullptr;
@@ -151,6 +157,8 @@ private:
             {Command::Kind::StartNext, N_("次を開始")},
             {Command::Kind::Toggle, N_("一時停止・再開")},
             {Command::Kind::Extend, nullptr},
+            {Command::Kind::Postpone, N_("休憩を延ばす")},
+            {Command::Kind::Skip, N_("休憩をスキップ")},
             {Command::Kind::ShowWindow, N_("ウィンドウを表示")},
             {Command::Kind::ShowStatistics, N_("統計")},
             {Command::Kind::Quit, N_("終了")}};
@@ -178,6 +186,8 @@ private:
         pause_menu_.set_tomorrow_label(shown_.pause_until_label);
         gtk_widget_set_sensitive(entry_widgets_[kToggleEntry], shown_.can_toggle);
         gtk_widget_set_sensitive(entry_widgets_[kExtendEntry], shown_.can_toggle);
+        gtk_widget_set_visible(entry_widgets_[kPostponeEntry], shown_.postpone);
+        gtk_widget_set_visible(entry_widgets_[kSkipEntry], shown_.skip);
         show_tasks(shown_);
 
         const std::string icon = icon_for_host(owner.icon_);
@@ -353,6 +363,12 @@ void PanelIndicator::set_tasks(const std::string& task, const std::vector<std::s
     update();
 }
 
+void PanelIndicator::set_break_entries(bool postpone, bool skip) {
+    look_.postpone = postpone;
+    look_.skip = skip;
+    update();
+}
+
 void PanelIndicator::update() {
     if (item_) item_->show(look_);
 }
@@ -401,6 +417,12 @@ int PanelIndicator::run_next_command(void* data) {
             break;
         case Command::Kind::Quit:
             action = actions.quit;
+            break;
+        case Command::Kind::Postpone:
+            action = actions.postpone;
+            break;
+        case Command::Kind::Skip:
+            action = actions.skip;
             break;
         case Command::Kind::SetTask:
             if (actions.set_task) {

@@ -32,6 +32,8 @@ struct PanelActions {
     std::function<void(const std::string& task)> set_task;  // "" for none
     std::function<void(long minutes)> pause_for;            // a pause for a while
     std::function<void()> pause_until_tomorrow;             // until [pause] until_tomorrow
+    std::function<void()> postpone;                         // the break screen's
+    std::function<void()> skip;
 };
 
 class PanelIndicator {
@@ -59,6 +61,8 @@ public:
     // The task of the current and next work periods ("" for none), checked among the tasks
     // offered, which the task submenu lists.
     void set_tasks(const std::string& task, const std::vector<std::string>& offered);
+    // The break screen's postpone and skip, each shown only while it may be used.
+    void set_break_entries(bool postpone, bool skip);
 
     // Whether the item exists on the session bus: a panel host has been seen.
     bool is_published() const { return item_ != nullptr; }
@@ -74,6 +78,8 @@ private:
         std::string pause_until_label;
         std::string task;
         std::vector<std::string> offered_tasks;
+        bool postpone = false;
+        bool skip = false;
     };
     class Item;
     // A menu entry's command: start a preset, set a task, or one of the others.
@@ -88,6 +94,8 @@ private:
             Quit,
             SetTask,
             PauseFor,
+            Postpone,
+            Skip
         };
         Kind kind = Kind::StartPreset;
         Preset preset = Preset::Work;  // with StartPreset

@@ -19,6 +19,18 @@ long* category(Totals& totals, std::optional<Preset> preset) {
     return facts_of(*preset).work ? &totals.work_minutes : &totals.break_minutes;
 }
 
+void count_run(Totals& totals, const FinishedRun& run) {
+    if (facts_of(*run.preset).work) {
+        ++totals.work_runs;
+        totals.postpones += run.postponed;
+    } else if (run.ending == BreakEnding::Whole) {
+        ++totals.breaks_taken;
+    } else {
+        ++totals.breaks_skipped;
+        if (run.ending == BreakEnding::EmergencyExit) ++totals.emergency_exits;
+    }
+}
+
 }  // namespace
 
 Totals& Totals::operator+=(const Totals& o) {
@@ -26,12 +38,18 @@ Totals& Totals::operator+=(const Totals& o) {
     break_minutes += o.break_minutes;
     unknown_minutes += o.unknown_minutes;
     work_runs += o.work_runs;
+    breaks_taken += o.breaks_taken;
+    breaks_skipped += o.breaks_skipped;
+    emergency_exits += o.emergency_exits;
+    postpones += o.postpones;
     return *this;
 }
 
 bool Totals::operator==(const Totals& o) const {
     return work_minutes == o.work_minutes && break_minutes == o.break_minutes &&
-           unknown_minutes == o.unknown_minutes && work_runs == o.work_runs;
+           unknown_minutes == o.unknown_minutes && work_runs == o.work_runs &&
+           breaks_taken == o.breaks_taken && breaks_skipped == o.breaks_skipped &&
+           emergency_exits == o.emergency_exits && postpones == o.postpones;
 }
 
 std::vector<std::pair<Date, long>> minutes_by_day(const FinishedRun& run, const LocalZone& zone) {
@@ -76,8 +94,7 @@ std::vector<DayTotals> totals_by_day(const std::vector<FinishedRun>& runs, Date 
     };
     for (const FinishedRun& run : runs) {
         const Date started = run.start.date();
-        if (run.preset && facts_of(*run.preset).work && in_range(started))
-            ++slot(started).work_runs;
+        if (run.preset && in_range(started)) count_run(slot(started), run);
         for (const auto& [day, minutes] : minutes_by_day(run, zone)) {
             if (in_range(day)) *category(slot(day), run.preset) += minutes;
         }

@@ -18,6 +18,12 @@ struct Totals {
     long break_minutes = 0;
     long unknown_minutes = 0;
     long work_runs = 0;
+    // Breaks by how they ended, on the day they started, and the postpones of the work runs
+    // that started that day.
+    long breaks_taken = 0;
+    long breaks_skipped = 0;  // emergency exits included
+    long emergency_exits = 0;
+    long postpones = 0;
 
     Totals& operator+=(const Totals& o);
     bool operator==(const Totals& o) const;

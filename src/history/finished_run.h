@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "break_ending.h"
 #include "local_zone.h"
 #include "preset.h"
 #include "started_by.h"
@@ -22,10 +23,15 @@ struct FinishedRun {
     // What the run was for (task_text.h); empty for none, as every run recorded before there
     // were tasks and every break.
     std::string task{};
+    // A break: how it ended. Work and every run recorded before there was a break screen: whole.
+    BreakEnding ending = BreakEnding::Whole;
+    // Work: how many times its break was postponed while it went on as this one run.
+    int postponed = 0;
 
     bool operator==(const FinishedRun& o) const {
         return id == o.id && start == o.start && end == o.end && minutes == o.minutes &&
-               preset == o.preset && started_by == o.started_by && task == o.task;
+               preset == o.preset && started_by == o.started_by && task == o.task &&
+               ending == o.ending && postponed == o.postponed;
     }
 };
 
@@ -36,3 +42,6 @@ using PresetMinutes = std::array<std::optional<long>, kPresetCount>;
 // The largest number of minutes a run may carry: far above any preset (60), small enough that no
 // sum over years of runs comes near overflowing.
 inline constexpr long kMaxRunMinutes = 100000;
+// The most postpones a run may carry: far above what the settings allow in a row (9) or a day of
+// gentle postpones, small enough for any sum.
+inline constexpr int kMaxPostpones = 10000;

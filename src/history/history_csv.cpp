@@ -21,6 +21,20 @@ std::string preset_field(std::optional<Preset> preset) {
     return preset ? std::to_string(preset_number(*preset)) : "";
 }
 
+// A break's ending as a word; empty for work and runs of unknown preset, which end no break.
+std::string ending_word(const FinishedRun& run) {
+    if (!run.preset || facts_of(*run.preset).work) return "";
+    switch (run.ending) {
+        case BreakEnding::Whole:
+            return "taken";
+        case BreakEnding::Skipped:
+            return "skipped";
+        case BreakEnding::EmergencyExit:
+            return "emergency-exit";
+    }
+    return "";
+}
+
 }  // namespace
 
 std::string csv_field(std::string_view text) {
@@ -49,19 +63,24 @@ std::string iso_local_time(const Instant& instant) {
 
 std::string runs_csv(const std::vector<FinishedRun>& runs) {
     // The task last: scripts that read the first four columns by position read them as before.
-    std::string text = row({"start", "end", "minutes", "preset", "task"});
+    std::string text = row({"start", "end", "minutes", "preset", "task", "ending", "postponed"});
     for (const FinishedRun& run : runs) {
         text += row({iso_local_time(run.start), iso_local_time(run.end),
-                     std::to_string(run.minutes), preset_field(run.preset), run.task});
+                     std::to_string(run.minutes), preset_field(run.preset), run.task,
+                     ending_word(run), std::to_string(run.postponed)});
     }
     return text;
 }
 
 std::string days_csv(const std::vector<DayTotals>& days) {
-    std::string text = row({"date", "work_minutes", "break_minutes", "work_runs"});
+    std::string text = row({"date", "work_minutes", "break_minutes", "work_runs", "breaks_taken",
+                            "breaks_skipped", "postpones"});
     for (const DayTotals& d : days) {
-        text += row({d.day.iso_text(), std::to_string(d.totals.work_minutes),
-                     std::to_string(d.totals.break_minutes), std::to_string(d.totals.work_runs)});
+        const Totals& t = d.totals;
+        text +=
+            row({d.day.iso_text(), std::to_string(t.work_minutes), std::to_string(t.break_minutes),
+                 std::to_string(t.work_runs), std::to_string(t.breaks_taken),
+                 std::to_string(t.breaks_skipped), std::to_string(t.postpones)});
     }
     return text;
 }

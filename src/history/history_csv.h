@@ -14,14 +14,16 @@
 // double quote or a line break. Spaces belong to the field and need no quotes.
 std::string csv_field(std::string_view text);
 
-// "start,end,minutes,preset,task", then one row per run in the order given (the history gives
-// them oldest first): times as local ISO 8601 with the offset the run recorded
+// "start,end,minutes,preset,task,ending,postponed", then one row per run in the order given (the
+// history gives them oldest first): times as local ISO 8601 with the offset the run recorded
 // (2026-12-15T09:00:00+09:00), the preset as 1, 2, 3 or empty when unknown, the task as the user
-// typed it (a leading = or @ included: it is the user's text, not a formula) or empty for none.
+// typed it (a leading = or @ included: it is the user's text, not a formula) or empty for none,
+// a break's ending (taken, skipped, emergency-exit; empty for work) and the work's postpones.
 std::string runs_csv(const std::vector<FinishedRun>& runs);
 
-// "date,work_minutes,break_minutes,work_runs", then one row per day given (2026-12-15,125,30,5).
-// Minutes of unknown preset are in neither column.
+// "date,work_minutes,break_minutes,work_runs,breaks_taken,breaks_skipped,postpones", then one
+// row per day given (2026-12-15,125,30,5,4,1,2). Minutes of unknown preset are in neither
+// column; the emergency exits are among the skipped breaks.
 std::string days_csv(const std::vector<DayTotals>& days);
 
 // "task,work_minutes,work_runs", then one row per task given (資料作成,125,5); the runs without a

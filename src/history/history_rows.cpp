@@ -28,6 +28,12 @@ FinishedRun read_run(const SqliteStatement& s) {
     // A task a later version or a hand edit made unfit reads as it would be kept.
     if (!s.is_null(8)) run.task = normalize_task(s.text(8));
     if (!task_fits(run.task)) run.task.clear();
+    // An ending a later version wrote reads as whole: the break was not cut short by this one.
+    const std::int64_t ending = s.integer(9);
+    run.ending = ending >= 0 && ending <= static_cast<int>(kLastBreakEnding)
+                     ? static_cast<BreakEnding>(ending)
+                     : BreakEnding::Whole;
+    run.postponed = static_cast<int>(std::clamp<std::int64_t>(s.integer(10), 0, kMaxPostpones));
     return run;
 }
 
@@ -41,7 +47,9 @@ bool storable(const FinishedRun& run) {
     return run.minutes >= 0 && run.minutes <= kMaxRunMinutes && offset_ok(run.start.offset) &&
            offset_ok(run.end.offset) && known_preset(run.preset) && by >= 0 &&
            by <= static_cast<int>(kLastStartedBy) && task_fits(run.task) &&
-           normalize_task(run.task) == run.task;
+           normalize_task(run.task) == run.task && run.postponed >= 0 &&
+           run.postponed <= kMaxPostpones && static_cast<int>(run.ending) >= 0 &&
+           static_cast<int>(run.ending) <= static_cast<int>(kLastBreakEnding);
 }
 
 void bind_preset(SqliteStatement& s, int index, std::optional<Preset> preset) {
@@ -67,6 +75,8 @@ void insert_run(SqliteStatement& insert, const FinishedRun& run) {
     bind_preset(insert, 6, run.preset);
     insert.bind(7, static_cast<std::int64_t>(run.started_by));
     bind_task(insert, 8, run.task);
+    insert.bind(9, static_cast<std::int64_t>(run.ending));
+    insert.bind(10, static_cast<std::int64_t>(run.postponed));
     insert.run();
     insert.reset();
 }

@@ -11,11 +11,11 @@
 
 // Every column of a run, for a SELECT to go on with its WHERE or ORDER BY.
 inline constexpr const char* kSelectRun =
-    "SELECT id, start_utc, start_offset, end_utc, end_offset, minutes, preset, started_by, task "
-    "FROM runs ";
+    "SELECT id, start_utc, start_offset, end_utc, end_offset, minutes, preset, started_by, task, "
+    "ending, postponed FROM runs ";
 inline constexpr const char* kInsertRun =
     "INSERT INTO runs (start_utc, start_offset, end_utc, end_offset, minutes, preset, started_by,"
-    " task) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)";
+    " task, ending, postponed) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10)";
 
 // A preset this program knows, or none (a run of unknown preset).
 bool known_preset(std::optional<Preset> preset);

@@ -44,6 +44,13 @@ constexpr const char* kSteps[] = {
     ALTER TABLE runs ADD COLUMN task TEXT;
     CREATE INDEX runs_by_task_and_start ON runs (task, start_utc) WHERE task IS NOT NULL;
     )sql",
+    // 2 -> 3. How a break ended (0 taken whole, 1 skipped, 2 the break screen's emergency exit)
+    // and how many times a work run's break was postponed; every run before was whole and never
+    // postponed.
+    R"sql(
+    ALTER TABLE runs ADD COLUMN ending INTEGER NOT NULL DEFAULT 0;
+    ALTER TABLE runs ADD COLUMN postponed INTEGER NOT NULL DEFAULT 0;
+    )sql",
 };
 static_assert(sizeof kSteps / sizeof kSteps[0] == kHistorySchemaVersion);
 
@@ -52,7 +59,8 @@ static_assert(sizeof kSteps / sizeof kSteps[0] == kHistorySchemaVersion);
 // views too (unlike the steps, they are never written to a file).
 constexpr const char* kViewsForReading[] = {
     nullptr,  // version 0 holds no runs
-    "CREATE TEMP VIEW runs AS SELECT *, NULL AS task FROM main.runs;",
+    "CREATE TEMP VIEW runs AS SELECT *, NULL AS task, 0 AS ending, 0 AS postponed FROM main.runs;",
+    "CREATE TEMP VIEW runs AS SELECT *, 0 AS ending, 0 AS postponed FROM main.runs;",
 };
 static_assert(sizeof kViewsForReading / sizeof kViewsForReading[0] == kHistorySchemaVersion);
 

@@ -98,6 +98,8 @@ public:
     // Gives the run another task (normalize_task's; empty for none); one that does not fit is
     // refused.
     HistoryStatus set_task(std::int64_t id, const std::string& task);
+    // How many times the work run's break was postponed (0..kMaxPostpones).
+    HistoryStatus set_postponed(std::int64_t id, int postponed);
 
     // Today, this week (from Monday) and this month, and the streak.
     Result<Summary> summary(Date today);

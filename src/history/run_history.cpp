@@ -44,6 +44,8 @@ HistoryStatus RunHistory::replace_last(const FinishedRun& run) {
     HistoryStatus status = store_->set_end(*last_recorded_, run.end, run.minutes);
     // A task named while it went on is what the whole run was for.
     if (status.ok()) status = store_->set_task(*last_recorded_, run.task);
+    // So is each postpone that let it go on.
+    if (status.ok()) status = store_->set_postponed(*last_recorded_, run.postponed);
     if (!status.ok() && status.error().kind == HistoryError::Kind::NoSuchRun) return changed({});
     return changed(status);
 }

@@ -21,6 +21,8 @@ const char* started_by_word(StartedBy by) {
             return "automatic";
         case StartedBy::Notification:
             return "notification";
+        case StartedBy::BreakScreen:
+            return "break-screen";
         case StartedBy::Unknown:
             break;
     }

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "break_ending.h"
 #include "preset.h"
 #include "started_by.h"
 
@@ -26,6 +27,9 @@ struct PeriodRun {
     // While it runs, the instant it completes; once it has ended, the instant it did; nothing
     // while it is paused.
     std::optional<Instant> ends_at{};
+    // Work: how many times its break was postponed, the work going on instead (carried_on).
+    int postponed = 0;
+    BreakEnding ending = BreakEnding::Whole;
 
     // The cycle started it, as the period before ended (or once the session was unlocked, or at
     // the first input after that); otherwise the user did.

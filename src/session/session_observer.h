@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "break_screen_view.h"
 #include "countdown.h"
 #include "follow_up.h"
 #include "period_run.h"
@@ -86,6 +87,14 @@ public:
     virtual void period_ended(const PeriodEnd& /*end*/) {}
     // A period that ran or was paused stopped before its end, unlogged.
     virtual void period_abandoned(const PeriodRun& /*run*/, AbandonReason /*why*/) {}
+    // The break was postponed: the work that ended goes on for added minutes as one run with it
+    // (run.postponed counts them), told after period_carried_on.
+    virtual void period_postponed(const PeriodRun& /*run*/, long /*added*/) {}
+    // A break was ended before its time, skipped or through the emergency exit (run.ending),
+    // with the length it really ran; told before its period_ended.
+    virtual void period_skipped(const PeriodRun& /*run*/) {}
+    // What the break screen shows, or why it does not, changed; told first with the rest.
+    virtual void break_screen_changed(const BreakScreenView& /*view*/) {}
 
     // --- what the user is to hear of ---
 

@@ -35,6 +35,7 @@ void TimerSession::add_observer(SessionObserver* observer) {
     observer->next_period_changed(next_period());
     observer->task_changed(task_, offered_tasks());
     observer->paused_until_changed(paused_until_);
+    observer->break_screen_changed(break_screen());
 }
 
 void TimerSession::remove_observer(SessionObserver* observer) {
@@ -92,6 +93,7 @@ void TimerSession::start(Preset preset, StartedBy by) {
     paused_for_a_while_ = false;
     resumed_by_input_at_.reset();
     recorder_.prepare();
+    break_follows_start(preset);
     const PeriodRun run = *this->run();
     tell([&](SessionObserver& o) { o.period_started(run); });
     next_period_may_have_changed();
@@ -183,6 +185,7 @@ ToggleResult TimerSession::pause_or_resume(PauseReason why) {
 }
 
 void TimerSession::tick() {
+    keep_break_on_the_wall_clock();
     const auto ticked = countdown_.tick();
     if (!ticked) return;
     follow_the_wall_clock(ticked->completed);
@@ -222,7 +225,8 @@ void TimerSession::complete() {
     PeriodEnd end;
     end.run = completed;
     end.message = end_message_text(stored_text(settings_, setting::kEndMessage), texts_);
-    end.sound_plays = give_end_notice(end.message);
+    // A break ended early is the user's own doing: nothing to hear of.
+    end.sound_plays = completed.ending == BreakEnding::Whole && give_end_notice(end.message);
     end.notice_held = held_notice_.has_value();
     end.next = cycle_.next(ended);
     const bool wait_for_input =
@@ -230,6 +234,7 @@ void TimerSession::complete() {
     end.follow_up = starts_by_itself_now() ? follow_up_for(cycle_settings(settings_), end.next,
                                                            lock_.locked(), wait_for_input)
                                            : FollowUp::None;
+    break_follows_end(end);
     // Told before the next period starts, so that this end's notification is the one the start
     // finds.
     tell([&](SessionObserver& o) { o.period_ended(end); });
@@ -278,6 +283,7 @@ void TimerSession::next_period_may_have_changed() {
     const auto now = clock_.now();
     const Preset next = cycle_.next(now);
     tell([next](SessionObserver& o) { o.next_period_changed(next); });
+    break_screen_may_have_changed();
     // An hour's rest turns the next period to work: told when it does.
     arrange_wake_up(now);
 }
@@ -297,7 +303,10 @@ void TimerSession::settings_changed() {
 }
 
 void TimerSession::watch_lock_if_wanted() {
-    if (cycle_settings(settings_).pause_on_lock) watch_lock();
+    // The break screen keeps off a locked screen.
+    if (cycle_settings(settings_).pause_on_lock ||
+        break_screen_settings(settings_).level != BreakLevel::Off)
+        watch_lock();
 }
 
 void TimerSession::watch_lock() {
@@ -306,6 +315,7 @@ void TimerSession::watch_lock() {
 
 void TimerSession::lock_changed() {
     tell([](SessionObserver& o) { o.lock_changed(); });
+    break_screen_may_have_changed();
     if (lock_.locked()) {
         if (countdown_.state() == CountdownState::Running && started_ &&
             pauses_while_locked(cycle_settings(settings_), started_->run.preset))
@@ -345,6 +355,7 @@ void TimerSession::end_with_window() {
     idle_.cancel();
     paused_for_a_while_ = false;
     if (paused_until_) end_pause_for_a_while(false);
+    break_screen_ends();
     tell([&](SessionObserver& o) { o.countdown_changed(countdown_, ends_at_); });
     next_period_may_have_changed();
 }

@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "break_screen_view.h"
 #include "countdown.h"
 #include "cycle.h"
 #include "end_notice.h"
@@ -140,6 +141,19 @@ public:
     // absence pauses nothing and no break screen is to appear; a period that runs as they end
     // finishes as it would. Always within them while none are set.
     bool within_working_hours() const;
+    // The break screen (timer_session_break.cpp): what it shows, or why not, at the level the
+    // settings give; and what the user may do there. A postpone lets the work that ended go on
+    // for postpone_minutes, as one run with it, and the break comes again at its end; a skip ends
+    // the break now (one offered is recorded as skipped at once) and work follows as the cycle
+    // says; the emergency exit ends it at any level, recorded as such.
+    BreakScreenView break_screen() const;
+    BreakAnswer postpone();
+    BreakAnswer skip();
+    BreakAnswer emergency_exit();
+    // Escape: the screen goes where the level allows it (gentle), and the break runs on.
+    bool hide_break_screen();
+    // The offer's button: the break it offers starts now. false when none is offered.
+    bool start_offered_break();
 
     // An observer is told the presets, the countdown, the next period and the task at once, then
     // every change until it is removed; it may remove itself (or another) while being told.
@@ -203,6 +217,16 @@ private:
     // ending.
     void arrange_wake_up(WallClock::time_point now);
     void woken();
+    // The break screen (timer_session_break.cpp).
+    void break_follows_start(Preset preset);
+    void break_follows_end(const PeriodEnd& end);
+    void break_gives_way();
+    void break_screen_ends();
+    BreakAnswer end_break(BreakEnding how);
+    void end_break_now(BreakEnding how);
+    void keep_break_on_the_wall_clock();
+    void break_screen_may_have_changed();
+    bool break_runs() const;
 
     template <typename Call>
     void tell(Call call);
@@ -237,6 +261,11 @@ private:
     std::vector<std::string> recent_tasks_;
     std::optional<WallClock::time_point> paused_until_;  // a pause for a while ends then
     bool paused_for_a_while_ = false;                    // it paused the countdown
+    // The work that ended last, while its break is offered or runs: what a postpone carries on.
+    std::optional<EndedRun> postponable_;
+    std::optional<Preset> offered_break_;  // work ended and this break did not start by itself
+    bool break_screen_hidden_ = false;     // until the next break or offer
+    std::optional<BreakScreenView> told_break_screen_;
 };
 
 template <typename Call>

@@ -51,6 +51,7 @@ bool TimerSession::carry_on(long minutes) {
     cycle_ = last_end_->cycle_before;
     cycle_.set_long_break_every(cycle_settings(settings_).long_break_every);
     last_end_.reset();
+    break_gives_way();
     start_after_unlock_.reset();
     start_at_input_.reset();
     held_notice_.reset();

@@ -13,7 +13,9 @@ void TimerSession::watch_presence_if_wanted() {
             follow_presence();
         });
     }
-    if (presence.quiet_when_busy) busy_.watch([this] { busy_changed(); });
+    // The break screen keeps off a busy desktop.
+    if (presence.quiet_when_busy || break_screen_settings(settings_).level != BreakLevel::Off)
+        busy_.watch([this] { busy_changed(); });
 }
 
 void TimerSession::watch_presence() {
@@ -77,6 +79,7 @@ void TimerSession::user_back() {
 
 void TimerSession::busy_changed() {
     tell([](SessionObserver& o) { o.presence_changed(); });
+    break_screen_may_have_changed();
     if (held_notice_ && !hold_end_notice()) give_held_notice();
 }
 

@@ -7,6 +7,7 @@
 #include "atomic_write.h"
 #include "interface_language.h"
 #include "link_target.h"
+#include "timer_settings.h"
 
 namespace {
 
@@ -26,6 +27,8 @@ bool usable(const std::string& value, const Setting& setting) {
             return true;
         case SettingType::Language:
             return is_language_setting(value);
+        case SettingType::Word:
+            return is_setting_word(value, setting);
     }
     return true;
 }

@@ -14,6 +14,7 @@ enum class SettingType {
     Language,   // auto, ja or en
     Hours,      // a day's working hours: ranges such as 09:00-12:00 13:00-18:00 (day_ranges.h)
     TimeOfDay,  // HH:MM
+    Word,       // one of a row's own words
 };
 
 struct Setting {
@@ -44,6 +45,9 @@ struct Setting {
     const char* too_long = nullptr;
     // What the settings window's messages call one of several rows alike (a weekday's hours).
     const char* name = nullptr;
+    // A Word's words, the first the default: any other value reads and is repaired as it.
+    const char* const* words = nullptr;
+    int word_count = 0;
 
     constexpr Setting must_be_positive() const {
         Setting s = *this;
@@ -101,6 +105,14 @@ constexpr Setting time_of_day_setting(const char* section, const char* key, cons
     Setting s{section, key, SettingType::TimeOfDay, fallback};
     s.not_a_number = unreadable;
     s.optional = true;
+    return s;
+}
+template <int Count>
+constexpr Setting word_setting(const char* section, const char* key,
+                               const char* const (&words)[Count]) {
+    Setting s{section, key, SettingType::Word, words[0]};
+    s.words = words;
+    s.word_count = Count;
     return s;
 }
 
@@ -197,6 +209,17 @@ inline constexpr Setting kHookTimeout =
                    N_("フックの制限時間は1～600の数字を入力してください"))
         .must_be_positive()
         .may_be_absent();
+// The break screen: how firmly a break is kept (off, the default, shows none), how long a
+// postpone lets work go on, and how many postpones come in a row before the break must be taken.
+inline constexpr const char* kBreakScreenModes[] = {"off", "gentle", "firm", "strict"};
+inline constexpr Setting kBreakScreenMode = word_setting("break_screen", "mode", kBreakScreenModes);
+inline constexpr Setting kPostponeMinutes = number_setting(
+    "break_screen", "postpone_minutes", "5", 1, 30, N_("休憩を延ばす時間は数字を入力してください"),
+    N_("休憩を延ばす時間は1～30の数字を入力してください"));
+inline constexpr Setting kPostponesInARow =
+    number_setting("break_screen", "postpones_in_a_row", "2", 0, 9,
+                   N_("続けて延ばせる回数は数字を入力してください"),
+                   N_("続けて延ばせる回数は0～9の数字を入力してください"));
 
 // Applied at the next start.
 inline constexpr Setting kLanguage{"ui", "language", SettingType::Language, "auto"};
@@ -240,6 +263,9 @@ inline constexpr const Setting* kAll[] = {
     &kIdlePauseMinutes,
     &kStartWorkOnActivity,
     &kQuietWhenBusy,
+    &kBreakScreenMode,
+    &kPostponeMinutes,
+    &kPostponesInARow,
     &kLanguage,
     &kToldNoShortcuts,
     &kTask,

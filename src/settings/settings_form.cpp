@@ -114,6 +114,9 @@ SettingsForm read_form(const IniFile& ini) {
                 form.set_text(*s, is_language_setting(language) ? language : s->fallback);
                 break;
             }
+            case SettingType::Word:
+                form.set_text(*s, read_word(ini, *s));
+                break;
         }
     }
     return form;
@@ -176,6 +179,7 @@ bool store_form(IniFile& ini, const SettingsForm& form) {
         if (s->type == SettingType::Flag) value = flag_word(form.flag(*s));
         if (s->type == SettingType::Choice) value = std::to_string(form.choice(*s));
         if (s->type == SettingType::Language && !is_language_setting(value)) value = s->fallback;
+        if (s->type == SettingType::Word && !is_setting_word(value, *s)) value = s->fallback;
         values.emplace_back(s, std::move(value));
     }
     // A file from before the interface had a language, the presence options or the media
@@ -183,7 +187,8 @@ bool store_form(IniFile& ini, const SettingsForm& form) {
     // first used, its section: made as its values are stored.
     const auto new_section = [&ini](const Setting& s) {
         const std::string section = s.section;
-        const bool added_later = section == "ui" || section == "presence" || section == "media";
+        const bool added_later = section == "ui" || section == "presence" || section == "media" ||
+                                 section == "break_screen";
         return (added_later || s.optional) && !ini.has_section(section);
     };
     const auto storable = [&](const Setting& s, const std::string& value) {

@@ -18,6 +18,18 @@ int read_choice(const IniFile& ini, const Setting& setting) {
     return value >= 1 && value <= setting.choices ? static_cast<int>(value) : 1;
 }
 
+bool is_setting_word(const std::string& value, const Setting& setting) {
+    for (int i = 0; i < setting.word_count; ++i) {
+        if (value == setting.words[i]) return true;
+    }
+    return false;
+}
+
+std::string read_word(const IniFile& ini, const Setting& setting) {
+    const std::string stored = stored_text(ini, setting);
+    return is_setting_word(stored, setting) ? stored : setting.fallback;
+}
+
 EndAction read_end_action(const IniFile& ini) {
     return number(stored_text(ini, setting::kEndAction)) == 1L ? EndAction::PlaySound
                                                                : EndAction::ShowMessage;
@@ -82,6 +94,27 @@ std::chrono::seconds hook_timeout(const IniFile& ini) {
     const long seconds = read_number(ini, row);
     return std::chrono::seconds(seconds >= row.min && seconds <= row.max ? seconds
                                                                          : *number(row.fallback));
+}
+
+namespace {
+
+long number_in_range(const IniFile& ini, const Setting& row) {
+    const long value = read_number(ini, row);
+    return value >= row.min && value <= row.max ? value : number(row.fallback).value_or(0);
+}
+
+}  // namespace
+
+BreakScreenSettings break_screen_settings(const IniFile& ini) {
+    BreakScreenSettings read;
+    const std::string mode = read_word(ini, setting::kBreakScreenMode);
+    // The words in the order of the levels.
+    for (int i = 0; i < setting::kBreakScreenMode.word_count; ++i) {
+        if (mode == setting::kBreakScreenMode.words[i]) read.level = static_cast<BreakLevel>(i);
+    }
+    read.postpone_minutes = number_in_range(ini, setting::kPostponeMinutes);
+    read.postpones_in_a_row = number_in_range(ini, setting::kPostponesInARow);
+    return read;
 }
 
 std::string end_message_text(const std::string& stored, const Translator& texts) {

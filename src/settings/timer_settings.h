@@ -17,6 +17,10 @@ long read_number(const IniFile& ini, const Setting& setting);
 bool read_flag(const IniFile& ini, const Setting& setting);
 // 1..choices; the first for anything else.
 int read_choice(const IniFile& ini, const Setting& setting);
+// Whether value is one of a Word row's words, exactly.
+bool is_setting_word(const std::string& value, const Setting& setting);
+// The stored word, or the row's first for anything else.
+std::string read_word(const IniFile& ini, const Setting& setting);
 
 // What ends a countdown: end_type 1 plays the chosen sound, any other value shows the message.
 enum class EndAction { PlaySound, ShowMessage };
@@ -87,6 +91,20 @@ WeekRanges working_week(const IniFile& ini);
 int pause_until_tomorrow(const IniFile& ini);
 // How long a hook may run; a hand-edited value out of its range is the default.
 std::chrono::seconds hook_timeout(const IniFile& ini);
+// How firmly the break screen keeps a break: off shows none; gentle lets the user postpone, skip
+// and hide it; firm lets the user postpone a few times and skip only by holding; strict has only
+// the emergency exit.
+enum class BreakLevel { Off, Gentle, Firm, Strict };
+
+// The [break_screen] section. Read by break_screen_settings; a number out of its row's range
+// reads as its default.
+struct BreakScreenSettings {
+    BreakLevel level = BreakLevel::Off;
+    long postpone_minutes = 5;    // work goes on this long after a postpone: 1..30
+    long postpones_in_a_row = 2;  // a firm break may be postponed this many times running: 0..9
+};
+
+BreakScreenSettings break_screen_settings(const IniFile& ini);
 
 // The end message as it is shown: a fresh file's default in the user's language, any other as
 // the user typed it.

@@ -13,6 +13,7 @@
 
 #include "ini_file.h"
 #include "screen_room.h"
+#include "settings_break_screen_group.h"
 #include "settings_controls.h"
 #include "settings_cycle_group.h"
 #include "settings_end_notice_group.h"
@@ -81,6 +82,7 @@ void SettingsWindow::build_groups(const SettingsWindowUses& uses, const wxString
     add<SettingsHotKeysGroup>(layout, form, keys_note);
     cycle_ = add<SettingsCycleGroup>(layout, form);
     presence_ = add<SettingsPresenceGroup>(layout, form);
+    add<SettingsBreakScreenGroup>(layout, form);
     add<SettingsMediaGroup>(layout, form);
     add<SettingsLanguageGroup>(layout, form);
 

@@ -35,6 +35,16 @@ void present_window(wxTopLevelWindow& window, const std::string& activation_toke
     if (window_system() != WindowSystem::Wayland) window.Raise();
 }
 
+void take_focus(wxTopLevelWindow& window) {
+    GtkWidget* widget = window.GetHandle();
+    GdkWindow* shown = gtk_widget_get_window(widget);
+    if (shown != nullptr && GDK_IS_X11_WINDOW(shown)) {
+        gtk_window_present_with_time(GTK_WINDOW(widget), gdk_x11_get_server_time(shown));
+        return;
+    }
+    gtk_window_present(GTK_WINDOW(widget));
+}
+
 void name_windows_for_the_desktop_entry() {
     // GTK gives each new Wayland window the program's name as its application id.
     if (window_system() == WindowSystem::Wayland) g_set_prgname(kDesktopEntryId);

@@ -22,6 +22,11 @@ WindowSystem window_system();
 // must be shown.
 void present_window(wxTopLevelWindow& window, const std::string& activation_token);
 
+// Asks for the focus for a window the timer shows of its own accord (the break screen): on X11
+// with the X server's time, which a window manager that keeps new windows from stealing the
+// focus takes as the present; elsewhere as the window is presented.
+void take_focus(wxTopLevelWindow& window);
+
 // On Wayland, the compositor names a window and finds its icon by the desktop entry its id
 // names: the windows made after this carry the desktop entry's. X11 windows keep their class.
 void name_windows_for_the_desktop_entry();

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "break_screen.h"
 #include "end_popup.h"
 #include "gui_test_support.h"
 #include "history_fixture.h"
@@ -206,6 +207,29 @@ TEST(Accessibility, ThePauseButtonsNameFollowsWhatItDoes) {
     timer.session().toggle();
     tree = read_by_screen_reader();
     EXPECT_NE(find(tree, "push button", "一時停止"), nullptr) << shown(tree);
+    close_all_windows();
+}
+
+// The break screen's buttons are read by what they do, and each one is reached with Tab.
+TEST(Accessibility, TheBreakScreensButtonsAreNamedAndReachedWithTab) {
+    WorkDir dir(config_with({{"break_screen/mode", "gentle"},
+                             {"button/btn1_time", "1"},
+                             {"cycle/auto_start_breaks", "False"}}));
+    TestTimer timer;
+    timer.open_window();
+    BreakScreen screen(timer.session(), timer.settings());
+    timer.session().start(Preset::Work, StartedBy::Button);
+    timer.send_ticks(61);
+    ASSERT_EQ(screen.windows().size(), 1u);
+    const std::vector<Accessible> tree = read_by_screen_reader();
+    for (const char* button : {"短い休憩を開始", "5分延ばす", "スキップ"}) {
+        const Accessible* found = find(tree, "push button", button);
+        ASSERT_NE(found, nullptr) << button << "\n" << shown(tree);
+        EXPECT_TRUE(found->focusable) << button;
+    }
+    EXPECT_NE(find(tree, "frame", "休憩"), nullptr) << shown(tree);
+    wait_for(300ms);  // drawn before the picture
+    screenshot("break_screen_offer");
     close_all_windows();
 }
 

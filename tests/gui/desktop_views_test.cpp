@@ -125,6 +125,38 @@ TEST(DesktopViews, ThePanelsNextEntryFollowsTheCycle) {
     ASSERT_TRUE(wait_until([] { return open_windows<MainWindow>().empty(); }));
 }
 
+// The break screen's postpone and skip are in the menu only while they can be used, and do it.
+TEST(DesktopViews, ThePanelsBreakEntriesWhileTheyCanBeUsed) {
+    const PanelWatcher watcher;
+    WorkDir dir(config_with({{"break_screen/mode", "gentle"},
+                             {"button/btn1_time", "1"},
+                             {"cycle/auto_start_breaks", "True"}}));
+    TestTimer timer;
+    timer.open_window();
+    SessionControl control(timer.session());
+    DesktopViews views(timer.session(), timer.settings(), control, dir.path());
+    views.appear();
+    const auto item = watcher.wait_for_item();
+    ASSERT_TRUE(item);
+    ASSERT_TRUE(item->sync());
+    const auto shown = [&](const char* label) {
+        const auto entry = item->entry(label);
+        return entry && entry->visible;
+    };
+    EXPECT_FALSE(shown("休憩を延ばす"));
+    EXPECT_FALSE(shown("休憩をスキップ"));
+    timer.session().start(Preset::Work, StartedBy::Button);
+    timer.send_ticks(61);
+    ASSERT_TRUE(wait_until([&] { return item->sync() && shown("休憩を延ばす"); }));
+    EXPECT_TRUE(shown("休憩をスキップ"));
+    ASSERT_TRUE(item->click(item->entry("休憩を延ばす")->id));
+    ASSERT_TRUE(wait_until([&] { return timer.session().run()->preset == Preset::Work; }));
+    EXPECT_EQ(timer.session().run()->postponed, 1);
+    EXPECT_TRUE(wait_until([&] { return item->sync() && !shown("休憩を延ばす"); }));
+    EXPECT_FALSE(shown("休憩をスキップ"));
+    close_all_windows();
+}
+
 // The real program shows its item to a panel that is there, and its quit entry ends it.
 TEST(DesktopViews, TheProgramsItemAndItsQuitEntry) {
     const PanelWatcher watcher;

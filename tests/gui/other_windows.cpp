@@ -10,6 +10,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <gdk/gdkx.h>
+#include <gtk/gtk.h>
 
 namespace {
 
@@ -94,4 +95,12 @@ bool make_full_screen(unsigned long window, bool full_screen) {
 bool is_full_screen(unsigned long window) {
     const auto state = property(window, "_NET_WM_STATE", XA_ATOM);
     return std::count(state.begin(), state.end(), atom("_NET_WM_STATE_FULLSCREEN")) > 0;
+}
+
+std::vector<unsigned long> stacking_order() {
+    return property(DefaultRootWindow(x_display()), "_NET_CLIENT_LIST_STACKING", XA_WINDOW);
+}
+
+unsigned long x_id_of(void* gtk_widget) {
+    return gdk_x11_window_get_xid(gtk_widget_get_window(static_cast<GtkWidget*>(gtk_widget)));
 }

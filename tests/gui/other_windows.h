@@ -29,3 +29,7 @@ bool activate_window(unsigned long window);
 bool make_full_screen(unsigned long window, bool full_screen);
 // Whether the window manager has it full screen now.
 bool is_full_screen(unsigned long window);
+// The X id of a realized GTK window (a GtkWidget).
+unsigned long x_id_of(void* gtk_widget);
+// The windows the window manager manages, from the bottom of its stack to the top.
+std::vector<unsigned long> stacking_order();

@@ -34,14 +34,15 @@ namespace {
 
 // The cycle's group came below the rows that were there, and the language's below it: with the
 // cycle's gone, not one of the rows above moves.
-// The groups that came later (the cycle, the user away or busy, the media players, the language)
-// stand beside the rows that were there before, one above the other, and move none of them.
+// The groups that came later (the cycle, the user away or busy, the break screen, the media
+// players, the language) stand beside the rows that were there before, one above the other, and
+// move none of them; those of the day's shape stand in a column further on.
 TEST_F(Settings, TheLaterGroupsStandBesideEveryRowAndMoveNone) {
     open_main();
     SettingsWindow* f = open_settings();
     wxWindow* panel = save(f)->GetParent();
     const std::vector<const char*> boxes{CycleGroup::kCycleBoxName, PresenceGroup::kPresenceBoxName,
-                                         MediaGroup::kMediaBoxName,
+                                         BreakScreenGroup::kBoxName, MediaGroup::kMediaBoxName,
                                          LanguageGroup::kLanguageBoxName};
     std::vector<wxWindow*> later;
     for (const char* name : {CycleGroup::kCycleBoxName,
@@ -77,7 +78,13 @@ TEST_F(Settings, TheLaterGroupsStandBesideEveryRowAndMoveNone) {
                              HooksGroup::kErrorTailName,
                              HooksGroup::kSampleName,
                              HooksGroup::kTimeoutLabelName,
-                             HooksGroup::kTimeoutFieldName}) {
+                             HooksGroup::kTimeoutFieldName,
+                             BreakScreenGroup::kBoxName,
+                             BreakScreenGroup::kModeName,
+                             BreakScreenGroup::kPostponeMinutesLabelName,
+                             BreakScreenGroup::kPostponeMinutesFieldName,
+                             BreakScreenGroup::kPostponesInARowLabelName,
+                             BreakScreenGroup::kPostponesInARowFieldName}) {
         later.push_back(named<wxWindow>(f, name));
     }
     for (std::size_t day = 0; day < std::size(HoursGroup::kDayFieldNames); ++day) {
@@ -220,9 +227,12 @@ SettingsForm every_row_changed() {
         const Setting& row = *setting::kAll[i];
         if (!row.in_form) continue;
         switch (row.type) {
-            case SettingType::Number:
-                form.set_text(row, std::to_string(row.min + 2 * static_cast<long>(i) + 1));
+            case SettingType::Number: {
+                // A row of a short range takes its largest number, which no other row holds.
+                const long distinct = row.min + 2 * static_cast<long>(i) + 1;
+                form.set_text(row, std::to_string(distinct <= row.max ? distinct : row.max));
                 break;
+            }
             case SettingType::Choice:
                 form.set_choice(row, row.choices);
                 break;
@@ -240,6 +250,9 @@ SettingsForm every_row_changed() {
                 break;
             case SettingType::TimeOfDay:
                 form.set_text(row, "07:45");
+                break;
+            case SettingType::Word:
+                form.set_text(row, row.words[row.word_count - 1]);
                 break;
         }
         EXPECT_NE(form.text(row), SettingsForm().text(row)) << row.key;
@@ -283,6 +296,7 @@ std::vector<std::pair<const char*, MakeGroup>> every_group(SoundPlayer& sounds,
              return std::make_unique<HooksGroup>(layout, form, runner,
                                                  [](HookEvent) { return HookCall(); });
          }},
+        {"break screen", from_the_form<BreakScreenGroup>()},
     };
 }
 

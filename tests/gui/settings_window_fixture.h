@@ -15,6 +15,7 @@
 
 #include "gui_test_support.h"
 #include "main_window.h"
+#include "settings_break_screen_group.h"
 #include "settings_cycle_group.h"
 #include "settings_end_notice_group.h"
 #include "settings_hooks_group.h"
@@ -50,6 +51,7 @@ using HooksGroup = SettingsHooksGroup;
 using HoursGroup = SettingsHoursGroup;
 using KeysGroup = SettingsHotKeysGroup;
 using LanguageGroup = SettingsLanguageGroup;
+using BreakScreenGroup = SettingsBreakScreenGroup;
 using LogGroup = SettingsLogGroup;
 using MediaGroup = SettingsMediaGroup;
 using PresenceGroup = SettingsPresenceGroup;

@@ -179,9 +179,12 @@ TEST_F(Settings, CancelChangesNothing) {
 TEST_F(Settings, TwoWindowsAtOnceTheLastSaveWins) {
     open_main();
     SettingsWindow* first = open_settings();
-    move_to(first, 760, 0);  // beside the other, out of the way of the main window's buttons
+    // Out of the way of the main window's buttons, the second below and right of the first: the
+    // buttons of each, at their left bottom, clear of the other.
+    move_to(first, 160, 0);
     SettingsWindow* second = open_settings();
-    move_to(second, 0, 0);
+    move_to(second, 160 + save(first)->GetRect().GetRight() + 40,
+            wxGetDisplaySize().y - second->GetSize().y - 40);
     ASSERT_NE(first, second);
     minutes_field(first, 1)->ChangeValue("11");
     minutes_field(second, 1)->ChangeValue("22");

@@ -128,15 +128,16 @@ TEST(StatisticsProgram, ExportWritesCsvWithoutATimerOrADisplay) {
         {{"--export", "runs"},
          &with_history.path(),
          0,
-         "start,end,minutes,preset,task\r\n" + d2 + "T09:00:00+09:00," + d2 +
-             "T09:25:01+09:00,25,1,\r\n" + d2 + "T09:30:00+09:00," + d2 +
-             "T09:35:01+09:00,5,2,\r\n" + d0 + "T08:00:00+09:00," + d0 + "T08:15:01+09:00,15,,\r\n",
+         "start,end,minutes,preset,task,ending,postponed\r\n" + d2 + "T09:00:00+09:00," + d2 +
+             "T09:25:01+09:00,25,1,,,0\r\n" + d2 + "T09:30:00+09:00," + d2 +
+             "T09:35:01+09:00,5,2,,taken,0\r\n" + d0 + "T08:00:00+09:00," + d0 +
+             "T08:15:01+09:00,15,,,,0\r\n",
          ""},
         {{"--export=days"},
          &with_history.path(),
          0,
-         "date,work_minutes,break_minutes,work_runs\r\n" + d2 + ",25,5,1\r\n" + d1 + ",0,0,0\r\n" +
-             d0 + ",0,0,0\r\n",
+         "date,work_minutes,break_minutes,work_runs,breaks_taken,breaks_skipped,postpones\r\n" +
+             d2 + ",25,5,1,1,0,0\r\n" + d1 + ",0,0,0,0,0,0\r\n" + d0 + ",0,0,0,0,0,0\r\n",
          ""},
         {{"--export", "tasks"},
          &with_history.path(),

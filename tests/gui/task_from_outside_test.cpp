@@ -66,7 +66,7 @@ TEST(TaskFromOutside, TheCommandLineNamesItAndTheNextStartKeepsIt) {
         return runs.output();
     };
     ASSERT_TRUE(wait_until([&] { return exported().find("\r\n") != exported().rfind("\r\n"); }));
-    EXPECT_NE(exported().find(",0,1,\"見直し, \"\"第2版\"\"\"\r\n"), std::string::npos)
+    EXPECT_NE(exported().find(",0,1,\"見直し, \"\"第2版\"\"\",,0\r\n"), std::string::npos)
         << exported();
     Program tasks({"--export", "tasks"});
     EXPECT_EQ(tasks.exit_code(), 0);

@@ -42,6 +42,8 @@ private:
     void quit() override {}
     void pause_for(long minutes) override { session().pause_for(std::chrono::minutes(minutes)); }
     void pause_until(int minute) override { session().pause_until_time_of_day(minute); }
+    BreakAnswer postpone() override { return session().postpone(); }
+    BreakAnswer skip() override { return session().skip(); }
 
     std::unique_ptr<RunHistory> own_history_;
     RunHistory* history_;

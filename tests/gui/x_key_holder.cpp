@@ -1,6 +1,7 @@
 // Another X client that holds one key combination on the root window, as a second hot-key
 // program would. Usage: x_key_holder KEYSYM MODMASK — prints "ready" once the grab is in place and
-// keeps it until ended, or prints "refused" and exits 3 when another client holds the combination.
+// keeps it until ended, printing "pressed" at each press it receives (a media key still reaching
+// its player), or prints "refused" and exits 3 when another client holds the combination.
 #include <X11/Xlib.h>
 #include <unistd.h>
 
@@ -32,5 +33,12 @@ int main(int argc, char** argv) {
     std::puts(refused ? "refused" : "ready");
     std::fflush(stdout);
     if (refused) return 3;
-    for (;;) pause();
+    XSelectInput(display, DefaultRootWindow(display), KeyPressMask);
+    for (;;) {
+        XEvent event;
+        XNextEvent(display, &event);
+        if (event.type != KeyPress) continue;
+        std::puts("pressed");
+        std::fflush(stdout);
+    }
 }

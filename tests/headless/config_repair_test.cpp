@@ -20,6 +20,7 @@ const char* const kComplete =
     "[cycle]\nlong_break_every = 0\nauto_start_breaks = on\nauto_start_work = False\n"
     "pause_on_lock = False\nnotify = no\nextend_minutes = 10\n\n"
     "[presence]\nidle_pause_minutes = 5\nstart_work_on_activity = no\nquiet_when_busy = True\n\n"
+    "[break_screen]\nmode = firm\npostpone_minutes = 10\npostpones_in_a_row = 0\n\n"
     "[ui]\nlanguage = en\ntold_no_shortcuts = False\n\n"
     "[task]\ncurrent = 資料作成\n\n"
     "[media]\npause_at_breaks = yes\nresume_at_input = False\n\n"
@@ -83,6 +84,14 @@ TEST(Repair, ValueCases) {
         {"media", "pause_at_breaks", "always", "False"},
         {"media", "resume_at_input", "", "False"},
         {"media", "resume_at_input", "on", "on"},
+        {"break_screen", "mode", "strict", "strict"},
+        {"break_screen", "mode", "", "off"},
+        {"break_screen", "mode", "Strict", "off"},  // exact words, as for the language
+        {"break_screen", "mode", "firm; rm -rf", "off"},
+        {"break_screen", "postpone_minutes", "x", "5"},
+        {"break_screen", "postpone_minutes", "90", "90"},  // out of range stays, for the window
+        {"break_screen", "postpones_in_a_row", "0", "0"},
+        {"break_screen", "postpones_in_a_row", "", "2"},
         {"ui", "language", "ja", "ja"},
         {"ui", "language", "auto", "auto"},
         {"ui", "language", "", "auto"},
@@ -104,15 +113,16 @@ TEST(Repair, MissingKeysAndSectionsAreAddedAtTheEnd) {
     IniFile ini = parsed("[timer]\nsound = 2\n[mine]\nx = y\n");
     EXPECT_TRUE(repair_settings(ini));
     EXPECT_EQ(ini.get("timer", "sound"), "2");
-    ASSERT_EQ(ini.sections().size(), 9u);
+    ASSERT_EQ(ini.sections().size(), 10u);
     EXPECT_EQ(ini.sections()[0].name, "timer");
     EXPECT_EQ(ini.sections()[1].name, "mine");
     EXPECT_EQ(ini.sections()[2].name, "button");
     EXPECT_EQ(ini.sections()[4].name, "cycle");
     EXPECT_EQ(ini.sections()[5].name, "presence");
-    EXPECT_EQ(ini.sections()[6].name, "ui");
-    EXPECT_EQ(ini.sections()[7].name, "task");
-    EXPECT_EQ(ini.sections()[8].name, "media");
+    EXPECT_EQ(ini.sections()[6].name, "break_screen");
+    EXPECT_EQ(ini.sections()[7].name, "ui");
+    EXPECT_EQ(ini.sections()[8].name, "task");
+    EXPECT_EQ(ini.sections()[9].name, "media");
     EXPECT_EQ(ini.sections()[0].entries[0].first, "sound");
 }
 

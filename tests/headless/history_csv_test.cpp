@@ -62,12 +62,12 @@ TEST(HistoryCsv, RunsOneRowEachWithThePresetOrNothing) {
     short_break.preset = Preset::ShortBreak;
 
     EXPECT_EQ(runs_csv({work, unknown, long_break, short_break}),
-              "start,end,minutes,preset,task\r\n"
-              "2026-12-15T09:00:00+09:00,2026-12-15T09:25:01+09:00,25,1,\r\n"
-              "2026-12-15T23:50:00+09:00,2026-12-16T00:20:00+09:00,30,,\r\n"
-              "2026-12-16T10:00:00+09:00,2026-12-16T10:15:00+09:00,15,3,\r\n"
-              "2026-12-16T10:00:00+09:00,2026-12-16T10:15:00+09:00,5,2,\r\n");
-    EXPECT_EQ(runs_csv({}), "start,end,minutes,preset,task\r\n");
+              "start,end,minutes,preset,task,ending,postponed\r\n"
+              "2026-12-15T09:00:00+09:00,2026-12-15T09:25:01+09:00,25,1,,,0\r\n"
+              "2026-12-15T23:50:00+09:00,2026-12-16T00:20:00+09:00,30,,,,0\r\n"
+              "2026-12-16T10:00:00+09:00,2026-12-16T10:15:00+09:00,15,3,,taken,0\r\n"
+              "2026-12-16T10:00:00+09:00,2026-12-16T10:15:00+09:00,5,2,,taken,0\r\n");
+    EXPECT_EQ(runs_csv({}), "start,end,minutes,preset,task,ending,postponed\r\n");
 }
 
 // A task is the user's own text: the last field, exactly as typed, quoted where RFC 4180 wants it
@@ -93,7 +93,8 @@ TEST(HistoryCsv, TasksAreTheUsersTextQuotedWhereTheyMustBe) {
     for (const auto& [task, field] : tasks) {
         run.task = task;
         EXPECT_EQ(runs_csv({run}),
-                  std::string("start,end,minutes,preset,task\r\n") + start + field + "\r\n")
+                  std::string("start,end,minutes,preset,task,ending,postponed\r\n") + start +
+                      field + ",,0\r\n")
             << task;
     }
     EXPECT_EQ(tasks_csv({{"a, b", 50, 2}, {"=1+1", 25, 1}, {"", 30, 1}}),
@@ -106,16 +107,18 @@ TEST(HistoryCsv, TasksAreTheUsersTextQuotedWhereTheyMustBe) {
 
 TEST(HistoryCsv, DaysOneRowEachWithoutTheUnknownMinutes) {
     const std::vector<DayTotals> days = {
-        {Date::from_ymd(2026, 12, 31), {125, 30, 40, 5}},
+        {Date::from_ymd(2026, 12, 31), {125, 30, 40, 5, 3, 2, 1, 4}},
         {Date::from_ymd(2027, 1, 1), {}},
-        {Date::from_ymd(2027, 1, 2), {0, 15, 0, 0}},
+        {Date::from_ymd(2027, 1, 2), {0, 15, 0, 0, 1, 0, 0, 0}},
     };
     EXPECT_EQ(days_csv(days),
-              "date,work_minutes,break_minutes,work_runs\r\n"
-              "2026-12-31,125,30,5\r\n"
-              "2027-01-01,0,0,0\r\n"
-              "2027-01-02,0,15,0\r\n");
-    EXPECT_EQ(days_csv({}), "date,work_minutes,break_minutes,work_runs\r\n");
+              "date,work_minutes,break_minutes,work_runs,breaks_taken,breaks_skipped,postpones\r\n"
+              "2026-12-31,125,30,5,3,2,4\r\n"
+              "2027-01-01,0,0,0,0,0,0\r\n"
+              "2027-01-02,0,15,0,1,0,0\r\n");
+    EXPECT_EQ(
+        days_csv({}),
+        "date,work_minutes,break_minutes,work_runs,breaks_taken,breaks_skipped,postpones\r\n");
 }
 
 }  // namespace

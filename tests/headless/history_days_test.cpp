@@ -258,18 +258,56 @@ TEST(TotalsByDay, WorkBreaksAndUnknownApartRunsOnTheirStartDay) {
     const std::vector<DayTotals> days =
         totals_by_day(runs, ymd(2026, 12, 14), ymd(2026, 12, 16), zone);
     ASSERT_EQ(days.size(), 3u);
-    EXPECT_EQ(days[0].totals, (Totals{25 + 10, 5, 0, 2}));
-    EXPECT_EQ(days[1].totals, (Totals{15, 15, 30, 0}));  // the midnight run counts on the 14th
-    EXPECT_EQ(days[2].totals, Totals{});                 // a day without runs
-    EXPECT_EQ(total_between(days, ymd(2026, 12, 14), ymd(2026, 12, 15)), (Totals{50, 20, 30, 2}));
+    EXPECT_EQ(days[0].totals, (Totals{25 + 10, 5, 0, 2, 1}));
+    EXPECT_EQ(days[1].totals, (Totals{15, 15, 30, 0, 1}));  // the midnight run counts on the 14th
+    EXPECT_EQ(days[2].totals, Totals{});                    // a day without runs
+    EXPECT_EQ(total_between(days, ymd(2026, 12, 14), ymd(2026, 12, 15)),
+              (Totals{50, 20, 30, 2, 2}));
 
     const std::vector<MonthTotals> months =
         totals_by_month(totals_by_day(runs, ymd(2026, 11, 20), ymd(2027, 1, 5), zone));
     ASSERT_EQ(months.size(), 3u);
     EXPECT_EQ(months[0].first_day, ymd(2026, 11, 1));
     EXPECT_EQ(months[0].totals, Totals{});
-    EXPECT_EQ(months[1].totals, (Totals{75, 20, 30, 3}));
+    EXPECT_EQ(months[1].totals, (Totals{75, 20, 30, 3, 2}));
     EXPECT_EQ(months[2].first_day, ymd(2027, 1, 1));
+}
+
+// Breaks count by how they ended, on the day they started; postpones with the work run they let
+// go on. A run of unknown preset ends no break.
+TEST(TotalsByDay, BreaksByHowTheyEndedAndThePostponesOfWork) {
+    const FixedZone fixed(kTokyo);
+    const LocalZone zone;
+    const auto with = [](FinishedRun run, BreakEnding ending, int postponed) {
+        run.ending = ending;
+        run.postponed = postponed;
+        return run;
+    };
+    const std::vector<FinishedRun> runs = {
+        with(run_between(zone, local(2026, 12, 14, 9, 0), local(2026, 12, 14, 9, 35), 35),
+             BreakEnding::Whole, 2),
+        with(run_between(zone, local(2026, 12, 14, 9, 35), local(2026, 12, 14, 9, 36), 5,
+                         Preset::ShortBreak),
+             BreakEnding::Skipped, 0),
+        with(run_between(zone, local(2026, 12, 14, 10, 0), local(2026, 12, 14, 10, 2), 15,
+                         Preset::LongBreak),
+             BreakEnding::EmergencyExit, 0),
+        with(run_between(zone, local(2026, 12, 14, 23, 55), local(2026, 12, 15, 0, 0), 5,
+                         Preset::ShortBreak),
+             BreakEnding::Whole, 0),
+        with(run_between(zone, local(2026, 12, 15, 9, 0), local(2026, 12, 15, 9, 30), 30,
+                         std::nullopt),
+             BreakEnding::Skipped, 3),
+    };
+    const std::vector<DayTotals> days =
+        totals_by_day(runs, ymd(2026, 12, 14), ymd(2026, 12, 15), zone);
+    ASSERT_EQ(days.size(), 2u);
+    const Totals& first = days[0].totals;
+    EXPECT_EQ(first.breaks_taken, 1);
+    EXPECT_EQ(first.breaks_skipped, 2);
+    EXPECT_EQ(first.emergency_exits, 1);
+    EXPECT_EQ(first.postpones, 2);
+    EXPECT_EQ(days[1].totals, (Totals{0, 0, 30, 0}));
 }
 
 TEST(Streak, CountsDaysInARowAndWaitsForTodayToEnd) {

@@ -63,19 +63,19 @@ void record_runs(HistoryStore& store) {
 }
 
 const std::string kRunsCsv =
-    "start,end,minutes,preset,task\r\n"
-    "2026-12-13T09:00:00+09:00,2026-12-13T09:25:01+09:00,25,1,\"資料作成, 第2版\"\r\n"
-    "2026-12-13T09:30:00+09:00,2026-12-13T09:35:01+09:00,5,2,\r\n"
-    "2026-12-15T08:00:00+09:00,2026-12-15T08:15:01+09:00,15,,\r\n"
-    "2026-12-15T23:50:00+09:00,2026-12-16T00:10:01+09:00,20,1,\"=HYPERLINK(\"\"x\"\")\"\r\n";
+    "start,end,minutes,preset,task,ending,postponed\r\n"
+    "2026-12-13T09:00:00+09:00,2026-12-13T09:25:01+09:00,25,1,\"資料作成, 第2版\",,0\r\n"
+    "2026-12-13T09:30:00+09:00,2026-12-13T09:35:01+09:00,5,2,,taken,0\r\n"
+    "2026-12-15T08:00:00+09:00,2026-12-15T08:15:01+09:00,15,,,,0\r\n"
+    "2026-12-15T23:50:00+09:00,2026-12-16T00:10:01+09:00,20,1,\"=HYPERLINK(\"\"x\"\")\",,0\r\n";
 // Up to "today", the 17th; the run across midnight counts its minutes on both days.
 const std::string kDaysCsv =
-    "date,work_minutes,break_minutes,work_runs\r\n"
-    "2026-12-13,25,5,1\r\n"
-    "2026-12-14,0,0,0\r\n"
-    "2026-12-15,10,0,1\r\n"
-    "2026-12-16,10,0,0\r\n"
-    "2026-12-17,0,0,0\r\n";
+    "date,work_minutes,break_minutes,work_runs,breaks_taken,breaks_skipped,postpones\r\n"
+    "2026-12-13,25,5,1,1,0,0\r\n"
+    "2026-12-14,0,0,0,0,0,0\r\n"
+    "2026-12-15,10,0,1,0,0,0\r\n"
+    "2026-12-16,10,0,0,0,0,0\r\n"
+    "2026-12-17,0,0,0,0,0,0\r\n";
 // Every work run whole, the most work first; the formula as it was typed.
 const std::string kTasksCsv =
     "task,work_minutes,work_runs\r\n"
@@ -203,9 +203,9 @@ protected:
 const std::string kLogA = "25分,2026/12/13 09:00:00,2026/12/13 09:25:01";
 const std::string kLogB = "5分,2026/12/13 09:30:00,2026/12/13 09:35:01";
 const std::string kLogC = "25分,2026/12/15 23:50:00,2026/12/16 00:15:01";
-const std::string kCsvA = "2026-12-13T09:00:00+09:00,2026-12-13T09:25:01+09:00,25,1,\r\n";
-const std::string kCsvC = "2026-12-15T23:50:00+09:00,2026-12-16T00:15:01+09:00,25,1,\r\n";
-const std::string kHeader = "start,end,minutes,preset,task\r\n";
+const std::string kCsvA = "2026-12-13T09:00:00+09:00,2026-12-13T09:25:01+09:00,25,1,,,0\r\n";
+const std::string kCsvC = "2026-12-15T23:50:00+09:00,2026-12-16T00:15:01+09:00,25,1,,,0\r\n";
+const std::string kHeader = "start,end,minutes,preset,task,ending,postponed\r\n";
 
 void history_of(const std::vector<FinishedRun>& runs, bool remove_last = false) {
     auto store = HistoryStore::open(".", "made");

@@ -306,9 +306,9 @@ TEST_F(HistoryStoreTest, SummaryDailyAndMonthlyAsTheStatisticsWindowShowsThem) {
     ASSERT_TRUE(store.record(finished(zone, local(2026, 12, 31, 11, 0), 30, std::nullopt)).ok());
 
     const Summary s = *store.summary(today);
-    EXPECT_EQ(s.today, (Totals{50, 5, 30, 2}));
-    EXPECT_EQ(s.week, (Totals{15 + 25 * 5, 5, 30, 5}));
-    EXPECT_EQ(s.month, (Totals{25 + 25 + 25 * 5, 5, 30, 7}));
+    EXPECT_EQ(s.today, (Totals{50, 5, 30, 2, 1}));
+    EXPECT_EQ(s.week, (Totals{15 + 25 * 5, 5, 30, 5, 1}));
+    EXPECT_EQ(s.month, (Totals{25 + 25 + 25 * 5, 5, 30, 7, 1}));
     EXPECT_EQ(s.streak.days, 5);  // the 27th to the 31st
     EXPECT_TRUE(s.streak.includes_today);
     // On New Year's Day with no run yet the streak holds, the month and week are new.
@@ -338,27 +338,28 @@ TEST_F(HistoryStoreTest, SummaryDailyAndMonthlyAsTheStatisticsWindowShowsThem) {
 
 TEST_F(HistoryStoreTest, DaysFromTheFirstRecordedOneToTodayWithEmptyDays) {
     HistoryStore store = open_store();
-    EXPECT_EQ(days_csv(*store.all_days(ymd(2026, 12, 20))),
-              "date,work_minutes,break_minutes,work_runs\r\n");
-    EXPECT_EQ(runs_csv(*store.all_runs()), "start,end,minutes,preset,task\r\n");
+    EXPECT_EQ(
+        days_csv(*store.all_days(ymd(2026, 12, 20))),
+        "date,work_minutes,break_minutes,work_runs,breaks_taken,breaks_skipped,postpones\r\n");
+    EXPECT_EQ(runs_csv(*store.all_runs()), "start,end,minutes,preset,task,ending,postponed\r\n");
 
     ASSERT_TRUE(store.record(finished(zone, local(2026, 12, 15, 23, 50), 25)).ok());
     ASSERT_TRUE(
         store.record(finished(zone, local(2026, 12, 18, 9, 0), 5, Preset::ShortBreak)).ok());
     ASSERT_TRUE(store.record(finished(zone, local(2026, 12, 18, 10, 0), 40, std::nullopt)).ok());
     EXPECT_EQ(days_csv(*store.all_days(ymd(2026, 12, 20))),
-              "date,work_minutes,break_minutes,work_runs\r\n"
-              "2026-12-15,10,0,1\r\n"
-              "2026-12-16,15,0,0\r\n"
-              "2026-12-17,0,0,0\r\n"
-              "2026-12-18,0,5,0\r\n"
-              "2026-12-19,0,0,0\r\n"
-              "2026-12-20,0,0,0\r\n");
+              "date,work_minutes,break_minutes,work_runs,breaks_taken,breaks_skipped,postpones\r\n"
+              "2026-12-15,10,0,1,0,0,0\r\n"
+              "2026-12-16,15,0,0,0,0,0\r\n"
+              "2026-12-17,0,0,0,0,0,0\r\n"
+              "2026-12-18,0,5,0,1,0,0\r\n"
+              "2026-12-19,0,0,0,0,0,0\r\n"
+              "2026-12-20,0,0,0,0,0,0\r\n");
     EXPECT_EQ(runs_csv(*store.all_runs()),
-              "start,end,minutes,preset,task\r\n"
-              "2026-12-15T23:50:00+09:00,2026-12-16T00:15:00+09:00,25,1,\r\n"
-              "2026-12-18T09:00:00+09:00,2026-12-18T09:05:00+09:00,5,2,\r\n"
-              "2026-12-18T10:00:00+09:00,2026-12-18T10:40:00+09:00,40,,\r\n");
+              "start,end,minutes,preset,task,ending,postponed\r\n"
+              "2026-12-15T23:50:00+09:00,2026-12-16T00:15:00+09:00,25,1,,,0\r\n"
+              "2026-12-18T09:00:00+09:00,2026-12-18T09:05:00+09:00,5,2,,taken,0\r\n"
+              "2026-12-18T10:00:00+09:00,2026-12-18T10:40:00+09:00,40,,,,0\r\n");
 }
 
 // A history starts at version 0 and goes through every step; a newer one is left as it is.

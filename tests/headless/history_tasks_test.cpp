@@ -126,8 +126,8 @@ TEST_F(HistoryTasks, TheExportReadsAnOlderHistoryWithoutChangingIt) {
         Date::from_ymd(2026, 12, 17).local_midnight() - 9 * 3600);
     const auto runs = export_history(dir.path(), ExportKind::Runs, now);
     ASSERT_TRUE(runs.ok()) << runs.error().detail;
-    EXPECT_EQ(runs->rfind("start,end,minutes,preset,task\r\n"
-                          "2026-12-14T09:00:00+09:00,2026-12-14T09:25:01+09:00,25,1,\r\n",
+    EXPECT_EQ(runs->rfind("start,end,minutes,preset,task,ending,postponed\r\n"
+                          "2026-12-14T09:00:00+09:00,2026-12-14T09:25:01+09:00,25,1,,,0\r\n",
                           0),
               0u)
         << *runs;

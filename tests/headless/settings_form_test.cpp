@@ -198,6 +198,48 @@ TEST(SettingsForm, CycleFlagsOutsideTheRuleReadAsTheirDefaults) {
     EXPECT_EQ(cycle_settings(ini).long_break_every, 4);
 }
 
+// The break screen's words and numbers as the timer reads them: a word not exactly one of the
+// mode's reads as off, a number outside its range as the default; the form shows the numbers as
+// stored, for the user to correct, and stores only a word of the mode's.
+TEST(SettingsForm, TheBreakScreensModeAndNumbers) {
+    const struct {
+        const char* stored_mode;
+        const char* minutes;
+        const char* in_a_row;
+        BreakLevel level;
+        long postpone_minutes;
+        long postpones_in_a_row;
+    } cases[] = {
+        {"strict", "30", "0", BreakLevel::Strict, 30, 0},
+        {"gentle", "1", "9", BreakLevel::Gentle, 1, 9},
+        {"firm", "31", "10", BreakLevel::Firm, 5, 2},
+        {"Firm", "0", "-1", BreakLevel::Off, 5, 2},
+        {"", "x", "", BreakLevel::Off, 5, 2},
+    };
+    for (const auto& c : cases) {
+        IniFile ini;
+        ini.parse(std::string("[break_screen]\nmode = ") + c.stored_mode + "\npostpone_minutes = " +
+                  c.minutes + "\npostpones_in_a_row = " + c.in_a_row + "\n");
+        const BreakScreenSettings read = break_screen_settings(ini);
+        EXPECT_EQ(read.level, c.level) << c.stored_mode;
+        EXPECT_EQ(read.postpone_minutes, c.postpone_minutes) << c.minutes;
+        EXPECT_EQ(read.postpones_in_a_row, c.postpones_in_a_row) << c.in_a_row;
+        SettingsForm form = read_form(ini);
+        EXPECT_EQ(form.text(kPostponeMinutes), c.minutes);
+        EXPECT_EQ(form.text(kBreakScreenMode),
+                  c.level == BreakLevel::Off ? std::string("off") : std::string(c.stored_mode));
+    }
+    IniFile full;
+    repair_settings(full);
+    SettingsForm form = read_form(full);
+    form.set_text(kBreakScreenMode, "always");
+    ASSERT_TRUE(store_form(full, form));
+    EXPECT_EQ(full.get("break_screen", "mode"), "off") << "a word not the mode's was stored";
+    form.set_text(kBreakScreenMode, "firm");
+    ASSERT_TRUE(store_form(full, form));
+    EXPECT_EQ(full.get("break_screen", "mode"), "firm");
+}
+
 TEST(SettingsForm, OutOfRangeChoicesSelectTheFirst) {
     for (const char* stored : {"0", "4", "x", "", "\uFF13"}) {
         IniFile ini;

@@ -114,8 +114,12 @@ case "$runs" in "start,end,minutes,preset"*) ;; *) echo "FAIL: --export runs gav
 # build tree, whose catalogue it must not need.
 [ -f "$root/usr/share/locale/en/LC_MESSAGES/wbtimer.mo" ] ||
     { echo "FAIL: no English catalogue in /usr/share/locale"; exit 1; }
-usage=$(env -u LANGUAGE -u LC_ALL -u LC_MESSAGES LANG=en_US.UTF-8 HOME="$home" "$command" --help | head -n 1)
+# The whole text read, then its first line: a reader that stops early would end the program with
+# SIGPIPE once the text is longer than one buffer.
+usage=$(env -u LANGUAGE -u LC_ALL -u LC_MESSAGES LANG=en_US.UTF-8 HOME="$home" "$command" --help)
+usage=${usage%%$'\n'*}
 case "$usage" in "Usage: wbtimer"*) ;; *) echo "FAIL: English --help began '$usage'"; exit 1 ;; esac
-usage=$(env -u LANGUAGE -u LC_ALL -u LC_MESSAGES LANG=C HOME="$home" "$command" --help | head -n 1)
+usage=$(env -u LANGUAGE -u LC_ALL -u LC_MESSAGES LANG=C HOME="$home" "$command" --help)
+usage=${usage%%$'\n'*}
 case "$usage" in "使い方 / Usage"*) ;; *) echo "FAIL: --help in C began '$usage'"; exit 1 ;; esac
 echo "package installed, menu entry opened the timer in $folder"

@@ -26,6 +26,7 @@ constexpr const char* kLoginSessionXml = R"xml(<node>
 std::string screen_saver_xml(const std::string& interface) {
     return "<node><interface name='" + interface +
            "'><method name='GetActive'><arg type='b' direction='out'/></method>"
+           "<method name='Lock'/>"
            "<signal name='ActiveChanged'><arg type='b'/></signal></interface></node>";
 }
 
@@ -86,7 +87,13 @@ FakeScreenSaver::FakeScreenSaver(const PrivateBus& session_bus, Kind kind)
       service_(session_bus) {
     const std::string xml = screen_saver_xml(name_);
     service_.serve(path_, xml.c_str(), name_,
-                   [this](const std::string&, GVariant*, GDBusMethodInvocation* call) {
+                   [this](const std::string& method, GVariant*, GDBusMethodInvocation* call) {
+                       if (method == "Lock") {
+                           // As a screen saver locks: it becomes active, and says so.
+                           set_active(true);
+                           g_dbus_method_invocation_return_value(call, nullptr);
+                           return;
+                       }
                        g_dbus_method_invocation_return_value(call, g_variant_new("(b)", active_));
                    });
     ok_ = service_.own(name_);

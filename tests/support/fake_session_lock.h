@@ -2,7 +2,7 @@
 // interfaces: logind on a private "system" bus (org.freedesktop.login1: the Manager's GetSession
 // and GetSessionByPID, one session with the Lock and Unlock signals and the LockedHint property),
 // and a screen saver on a private session bus (org.freedesktop.ScreenSaver or
-// org.gnome.ScreenSaver: GetActive and ActiveChanged). logind itself cannot run here.
+// org.gnome.ScreenSaver: GetActive, ActiveChanged and Lock). logind itself cannot run here.
 #pragma once
 
 #include <string>
@@ -47,6 +47,7 @@ public:
 
     bool ok() const { return ok_; }
     void set_active(bool active);
+    bool active() const { return active_; }
 
 private:
     std::string name_;

@@ -23,6 +23,8 @@ public:
     void quit() override { ++quits; }
     void pause_for(long minutes) override { session_.pause_for(std::chrono::minutes(minutes)); }
     void pause_until(int minute) override { session_.pause_until_time_of_day(minute); }
+    BreakAnswer postpone() override { return session_.postpone(); }
+    BreakAnswer skip() override { return session_.skip(); }
     int quits = 0;
 
 private:

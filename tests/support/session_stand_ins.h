@@ -185,6 +185,9 @@ public:
     // The end of a pause for a while, change by change (nothing: none), and each that came.
     std::vector<std::optional<std::chrono::system_clock::time_point>> paused_until;
     std::vector<std::optional<PeriodRun>> pauses_over;
+    std::vector<std::pair<PeriodRun, long>> postponed;
+    std::vector<PeriodRun> skipped;
+    std::vector<BreakScreenView> break_screens;  // as told, change by change
 
     void countdown_changed(const Countdown& countdown,
                            std::optional<std::chrono::system_clock::time_point> ends_at) override;
@@ -205,6 +208,11 @@ public:
     void task_changed(const std::string& task, const std::vector<std::string>& offered) override;
     void paused_until_changed(std::optional<std::chrono::system_clock::time_point> until) override;
     void pause_for_a_while_over(const std::optional<PeriodRun>& resumed) override;
+    void period_postponed(const PeriodRun& run, long added) override;
+    void period_skipped(const PeriodRun& run) override;
+    void break_screen_changed(const BreakScreenView& view) override {
+        break_screens.push_back(view);
+    }
 
 private:
     Journal& journal_;

@@ -204,4 +204,33 @@ TEST(WaylandDesktopWithout, ADisplayTheStartSaysSoOnce) {
     EXPECT_EQ(Program({"--export"}, kNoDisplay).errors().find("画面"), std::string::npos);
 }
 
+// The real program's break screen on both outputs: a break from the command line covers them,
+// and --skip from the command line takes it away.
+TEST_F(WaylandProgram, TheBreakScreenCoversBothOutputsAndGoesWithASkip) {
+    ASSERT_TRUE(sway_command("create_output"));
+    ASSERT_TRUE(wait_until([] { return sway_outputs().size() == 2; }));
+    WorkDir dir(config_with({{"break_screen/mode", "gentle"}}));
+    Program timer({}, environment());
+    main_window_of(timer);
+    ASSERT_EQ(Program({"--start", "2"}, environment()).exit_code(), 0);
+    // The screen's ground, with the break on one output and dimmed on the other.
+    const auto covered = [] {
+        int ground = 0;
+        int dimmed = 0;
+        for (const SwayOutput& output : sway_outputs()) {
+            ground +=
+                picture_of_output(output.name, 0x1e2a33, "wayland_program_break_" + output.name)
+                    .of_colour > 0.8;
+            dimmed +=
+                picture_of_output(output.name, 0x0b0f12, "wayland_program_break_" + output.name)
+                    .of_colour > 0.99;
+        }
+        return ground == 1 && dimmed == 1;
+    };
+    EXPECT_TRUE(wait_until(covered, 10s, 200ms)) << "both outputs not covered";
+    ASSERT_EQ(Program({"--skip"}, environment()).exit_code(), 0);
+    EXPECT_TRUE(wait_until([&] { return !covered(); }, 10s, 200ms)) << "the screen stayed";
+    EXPECT_TRUE(wait_for_timer_status(PROGRAM_PATH, "finished 00:00", environment()));
+}
+
 }  // namespace

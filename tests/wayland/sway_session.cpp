@@ -2,6 +2,7 @@
 
 #include <wx/image.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <sstream>
 
@@ -77,6 +78,49 @@ WindowPicture picture_of(const SwayWindow& window, const std::string& name) {
 void picture_of_output(const std::string& name) {
     std::filesystem::create_directories(WAYLAND_SCREENSHOT_DIR);
     run("grim '" WAYLAND_SCREENSHOT_DIR "/" + name + ".png'");
+}
+
+std::vector<SwayOutput> sway_outputs() {
+    std::string lines;
+    run("swaymsg -t get_outputs | python3 -c 'import json, sys\n"
+        "for o in json.load(sys.stdin):\n"
+        "    print(o[\"name\"], o[\"rect\"][\"x\"], o[\"rect\"][\"y\"])'",
+        &lines);
+    std::vector<SwayOutput> outputs;
+    std::istringstream in(lines);
+    for (std::string line; std::getline(in, line);) {
+        std::istringstream fields(line);
+        SwayOutput output;
+        if (fields >> output.name >> output.x >> output.y) outputs.push_back(output);
+    }
+    return outputs;
+}
+
+OutputPicture picture_of_output(const std::string& output, unsigned colour,
+                                const std::string& name) {
+    std::filesystem::create_directories(WAYLAND_SCREENSHOT_DIR);
+    const std::string path = WAYLAND_SCREENSHOT_DIR "/" + name + ".png";
+    OutputPicture picture;
+    if (run("grim -o '" + output + "' '" + path + "'") != 0) return picture;
+    wxImage image;
+    if (!image.LoadFile(path, wxBITMAP_TYPE_PNG)) return picture;
+    picture.taken = true;
+    const long pixels = static_cast<long>(image.GetWidth()) * image.GetHeight();
+    const int want[] = {static_cast<int>(colour >> 16 & 0xff), static_cast<int>(colour >> 8 & 0xff),
+                        static_cast<int>(colour & 0xff)};
+    long of_colour = 0;
+    long light = 0;
+    const unsigned char* rgb = image.GetData();
+    for (long i = 0; i < pixels; ++i) {
+        bool near = true;
+        for (int c = 0; c < 3; ++c) near = near && std::abs(rgb[3 * i + c] - want[c]) <= 4;
+        if (near) ++of_colour;
+        const int luma = (rgb[3 * i] * 299 + rgb[3 * i + 1] * 587 + rgb[3 * i + 2] * 114) / 1000;
+        if (luma > 200) ++light;
+    }
+    picture.of_colour = pixels > 0 ? static_cast<double>(of_colour) / pixels : 0;
+    picture.light = pixels > 0 ? static_cast<double>(light) / pixels : 0;
+    return picture;
 }
 
 bool draws(const WindowPicture& picture) {

@@ -44,6 +44,25 @@ WindowPicture picture_of(const SwayWindow& window, const std::string& name);
 // A picture of the whole output, with the compositor's title bars, as screenshots/NAME.png.
 void picture_of_output(const std::string& name);
 
+// An output the compositor has: its name (HEADLESS-1) and where it stands in the layout.
+struct SwayOutput {
+    std::string name;
+    int x = 0;
+    int y = 0;
+};
+// Every output it has now, in its order.
+std::vector<SwayOutput> sway_outputs();
+
+// What a picture of one whole output (grim -o) holds, kept as screenshots/NAME.png: the share of
+// its pixels within a few steps of colour (as 0xRRGGBB) and the share that are light.
+struct OutputPicture {
+    bool taken = false;
+    double of_colour = 0;
+    double light = 0;
+};
+OutputPicture picture_of_output(const std::string& output, unsigned colour,
+                                const std::string& name);
+
 // Drawn: text on a background, not a blank or unpainted surface.
 bool draws(const WindowPicture& picture);
 
