@@ -10,3 +10,6 @@ enum class BreakEnding {
 
 // The highest value stored so far: a larger one read back is from a newer program.
 constexpr BreakEnding kLastBreakEnding = BreakEnding::EmergencyExit;
+
+// The ending as the exports and the hooks write it: taken, skipped, emergency-exit.
+const char* break_ending_word(BreakEnding ending);

@@ -24,15 +24,7 @@ std::string preset_field(std::optional<Preset> preset) {
 // A break's ending as a word; empty for work and runs of unknown preset, which end no break.
 std::string ending_word(const FinishedRun& run) {
     if (!run.preset || facts_of(*run.preset).work) return "";
-    switch (run.ending) {
-        case BreakEnding::Whole:
-            return "taken";
-        case BreakEnding::Skipped:
-            return "skipped";
-        case BreakEnding::EmergencyExit:
-            return "emergency-exit";
-    }
-    return "";
+    return break_ending_word(run.ending);
 }
 
 }  // namespace

@@ -129,14 +129,16 @@ HookCall sample_call(HookEvent event, const IniFile& settings, const std::string
     HookCall call;
     call.event = event;
     call.sample = true;
-    const bool a_break = event == HookEvent::BreakStarted || event == HookEvent::BreakEnded;
+    const bool a_break = event == HookEvent::BreakStarted || event == HookEvent::BreakEnded ||
+                         event == HookEvent::Skipped;
     PeriodRun& run = call.run;
     run.preset = a_break ? Preset::ShortBreak : Preset::Work;
     run.minutes = preset_minutes(settings, run.preset).value_or(0);
     run.started_by = StartedBy::Button;
     if (!a_break) run.task = task;
     const auto length = std::chrono::minutes(run.minutes);
-    const bool ended = event == HookEvent::WorkEnded || event == HookEvent::BreakEnded;
+    const bool ended = event == HookEvent::WorkEnded || event == HookEvent::BreakEnded ||
+                       event == HookEvent::Skipped;
     run.started_at = ended ? now - length : now;
     // A paused period has no end.
     if (event != HookEvent::Paused && event != HookEvent::Away)
@@ -144,6 +146,7 @@ HookCall sample_call(HookEvent event, const IniFile& settings, const std::string
     if (event == HookEvent::Paused || event == HookEvent::Resumed) call.reason = "user";
     if (event == HookEvent::Away || event == HookEvent::Back) call.reason = "idle";
     if (event == HookEvent::Abandoned) call.reason = "another-start";
-    if (event == HookEvent::Extended) call.added_minutes = 5;
+    if (event == HookEvent::Extended || event == HookEvent::Postponed) call.added_minutes = 5;
+    if (event == HookEvent::Skipped) call.reason = "skipped";
     return call;
 }

@@ -23,9 +23,10 @@ enum class HookEvent {
     Resumed,
     Abandoned,
     Extended,
-    Away,  // the user's absence paused work
-    Back,  // input came back and resumed it
-    // The break screen's Postponed and Skipped come here, told by its session events.
+    Away,       // the user's absence paused work
+    Back,       // input came back and resumed it
+    Postponed,  // the break screen's postpone: the work that ended goes on
+    Skipped,    // a break ended early from the break screen (skipped or its emergency exit)
 };
 
 // Every event with the name of its hook file, in the order the settings window lists them.
@@ -44,7 +45,8 @@ inline constexpr HookEventName kHookEvents[] = {
     {HookEvent::Extended, "extended"},
     {HookEvent::Away, "away"},
     {HookEvent::Back, "back"},
-    // "postponed" and "skipped", the break screen's, join here.
+    {HookEvent::Postponed, "postponed"},
+    {HookEvent::Skipped, "skipped"},
 };
 
 const char* hook_name(HookEvent event);
@@ -55,9 +57,10 @@ struct HookCall {
     HookEvent event = HookEvent::WorkStarted;
     PeriodRun run;
     // Why it paused, resumed or was abandoned ("user", "lock", "idle", "for-a-while";
-    // "another-start", "window-closed", "carried-on"); empty for the other events.
+    // "another-start", "window-closed", "carried-on"), how a skipped break ended ("skipped",
+    // "emergency-exit"); empty for the other events.
     std::string reason;
-    long added_minutes = 0;  // Extended: the minutes added
+    long added_minutes = 0;  // Extended and Postponed: the minutes added
     bool sample = false;     // the settings window's trial run, not a real event
 };
 

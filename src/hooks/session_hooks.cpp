@@ -1,5 +1,6 @@
 #include "session_hooks.h"
 
+#include "break_ending.h"
 #include "timer_session.h"
 
 namespace {
@@ -63,6 +64,16 @@ void SessionHooks::period_extended(const PeriodRun& run, long added) {
 void SessionHooks::period_carried_on(const PeriodRun& run, long added) {
     // The period that ended goes on: more minutes, as an extension gives.
     this->run(HookEvent::Extended, run, "carried-on", added);
+}
+
+void SessionHooks::period_postponed(const PeriodRun& run, long added) {
+    // Told after the carrying on that made it, so that a script following the run's end through
+    // "extended" stays right and one for postpones needs only this.
+    this->run(HookEvent::Postponed, run, {}, added);
+}
+
+void SessionHooks::period_skipped(const PeriodRun& run) {
+    this->run(HookEvent::Skipped, run, break_ending_word(run.ending));
 }
 
 void SessionHooks::run(HookEvent event, const PeriodRun& run, std::string reason, long added) {

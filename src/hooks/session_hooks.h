@@ -1,6 +1,7 @@
 // The session's events as hooks: each period started, ended, paused, resumed, abandoned or
-// extended, the user away and back, handed to the runner with the run it concerns. Made where the
-// timer is put together, before the first command, so that no event goes by unheard.
+// extended, the user away and back, a break postponed or skipped, handed to the runner with the run
+// it concerns. Made where the timer is put together, before the first command, so that no event
+// goes by unheard.
 #pragma once
 
 #include "hook_runner.h"
@@ -24,7 +25,8 @@ private:
     void period_abandoned(const PeriodRun& run, AbandonReason why) override;
     void period_extended(const PeriodRun& run, long added) override;
     void period_carried_on(const PeriodRun& run, long added) override;
-    // The break screen's postponed and skipped come here once the session tells them.
+    void period_postponed(const PeriodRun& run, long added) override;
+    void period_skipped(const PeriodRun& run) override;
 
     void run(HookEvent event, const PeriodRun& run, std::string reason = {}, long added = 0);
 

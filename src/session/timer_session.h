@@ -141,6 +141,7 @@ public:
     // absence pauses nothing and no break screen is to appear; a period that runs as they end
     // finishes as it would. Always within them while none are set.
     bool within_working_hours() const;
+    bool within_working_hours_at(WallClock::time_point when) const;
     // The break screen (timer_session_break.cpp): what it shows, or why not, at the level the
     // settings give; and what the user may do there. A postpone lets the work that ended go on
     // for postpone_minutes, as one run with it, and the break comes again at its end; a skip ends

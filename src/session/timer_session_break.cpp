@@ -24,7 +24,9 @@ BreakScreenView TimerSession::break_screen() const {
     const BreakScreenSettings settings = break_screen_settings(settings_);
     view.level = settings.level;
     if (settings.level == BreakLevel::Off) return view;
-    if (break_runs()) {
+    // A break that began outside working hours has no screen; one under it as they end runs on
+    // with it, as the period itself does.
+    if (break_runs() && within_working_hours_at(started_->run.started_at)) {
         view.shows = BreakScreenShows::Break;
         view.break_preset = started_->run.preset;
     } else if (offered_break_) {
@@ -77,7 +79,9 @@ void TimerSession::break_follows_end(const PeriodEnd& end) {
         postponable_.reset();
         return;
     }
-    if (break_screen_settings(settings_).level == BreakLevel::Off) return;
+    // Outside working hours, no screen offers or postpones the break.
+    if (break_screen_settings(settings_).level == BreakLevel::Off || !within_working_hours())
+        return;
     postponable_ = last_end_;
     // A break that starts by itself shows as it starts; the others are offered.
     if (end.follow_up != FollowUp::StartsNow && end.next != Preset::Work) offered_break_ = end.next;

@@ -5,7 +5,9 @@
 #include "timer_settings.h"
 #include "working_hours.h"
 
-bool TimerSession::within_working_hours() const {
+bool TimerSession::within_working_hours() const { return within_working_hours_at(clock_.now()); }
+
+bool TimerSession::within_working_hours_at(WallClock::time_point when) const {
     // Read when asked, as the session reads its settings: a save takes effect at once.
-    return WorkingHours(working_week(settings_)).within(clock_.now());
+    return WorkingHours(working_week(settings_)).within(when);
 }

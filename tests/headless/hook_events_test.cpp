@@ -126,6 +126,53 @@ TEST(HookEvents, EveryEventRunsItsHookWithItsDataInTheEnvironmentAndAsJson) {
     EXPECT_EQ(read_file(folder.out("paused.count")), "1\n");
 }
 
+// The break screen's verbs: a postpone runs "postponed" (after "extended" for the work carried
+// on), a skip "skipped" with how the break ended (before "break-ended").
+TEST(HookEvents, APostponeAndASkipRunTheirHooks) {
+    const FixedZone zone(kTokyo);
+    HookFolder folder;
+    for (const HookEventName& named : kHookEvents) folder.write_hook(named.name, kRecorder);
+    SessionRig rig({{"break_screen/mode", "gentle"}});
+    HookRunner runner(folder.path(), rig.settings);
+    SessionHooks hooks(rig.session, runner);
+
+    rig.session.set_task("資料作成");
+    rig.session.start(Preset::Work, StartedBy::Button);
+    rig.clock.advance(1501s);  // the break is offered
+    ASSERT_EQ(rig.session.postpone(), BreakAnswer::Done);
+    rig.clock.advance(301s);
+    ASSERT_EQ(rig.session.skip(), BreakAnswer::Done);
+    rig.session.start(Preset::ShortBreak, StartedBy::Button);
+    ASSERT_EQ(rig.session.emergency_exit(), BreakAnswer::Done);
+
+    const struct {
+        const char* name;
+        std::vector<const char*> lines;
+    } runs[] = {
+        {"extended.1", {"WBTIMER_REASON=carried-on\n", "WBTIMER_ADDED_MINUTES=5\n"}},
+        {"postponed.1",
+         {"WBTIMER_PERIOD=work\n", "WBTIMER_MINUTES=30\n", "WBTIMER_ADDED_MINUTES=5\n",
+          "WBTIMER_TASK=資料作成\n", "WBTIMER_REASON=\n"}},
+        {"skipped.1",
+         {"WBTIMER_PERIOD=short-break\n", "WBTIMER_REASON=skipped\n",
+          "WBTIMER_STARTED_BY=break-screen\n"}},
+        {"skipped.2",
+         {"WBTIMER_PERIOD=short-break\n", "WBTIMER_REASON=emergency-exit\n",
+          "WBTIMER_STARTED_BY=button\n"}},
+        {"break-ended.2", {"WBTIMER_EVENT=break-ended\n"}},
+    };
+    for (const auto& r : runs) {
+        ASSERT_TRUE(wait_until([&] { return folder.has_out(std::string(r.name) + ".json"); }))
+            << r.name;
+        const std::string env = read_file(folder.out(std::string(r.name) + ".env"));
+        for (const char* line : r.lines)
+            EXPECT_NE(env.find(line), std::string::npos) << r.name << env;
+    }
+    ASSERT_TRUE(ended(runner, "skipped"));
+    EXPECT_EQ(read_file(folder.out("postponed.count")), "1\n");
+    EXPECT_EQ(read_file(folder.out("skipped.count")), "2\n");
+}
+
 // Quotes, $(...), backquotes, ; and a line break in a task reach the hook as those characters:
 // nothing of it is run, in the environment or on standard input.
 TEST(HookEvents, ATaskIsDataWhateverItHolds) {

@@ -177,6 +177,47 @@ TEST(SessionHours, TheSessionSaysWhetherItIsWithinThem) {
     EXPECT_FALSE(rig.session.within_working_hours());
 }
 
+// No break screen outside the hours: neither over a break that begins there (by itself or by the
+// user's hand) nor as an offer of the break after work that ended there; one that began within
+// them stays as the break runs past their end.
+TEST(SessionHours, TheBreakScreenOnlyWithinThem) {
+    const FixedZone zone(kTokyo);
+    const struct {
+        const char* name;
+        Clock::time_point work_starts;
+        bool auto_start;
+        bool on_screen;
+    } cases[] = {
+        {"break by itself within", tokyo(15, 10, 0), true, true},
+        {"break offered within", tokyo(15, 10, 0), false, true},
+        {"break by itself after six", tokyo(15, 18, 30), true, false},
+        {"break offered after six", tokyo(15, 18, 30), false, false},
+        {"break begins a second before six", tokyo(15, 17, 58, 58), true, true},
+    };
+    for (const auto& c : cases) {
+        HoursRig rig(hours({{"break_screen/mode", "firm"},
+                            {"cycle/auto_start_breaks", c.auto_start ? "True" : "False"}}),
+                     c.work_starts);
+        rig.session.start(Preset::Work, StartedBy::Button);
+        rig.clock.advance(61s);
+        const bool shown =
+            !rig.told.break_screens.empty() && rig.told.break_screens.back().on_screen();
+        EXPECT_EQ(shown, c.on_screen) << c.name;
+        EXPECT_EQ(rig.session.postpone() == BreakAnswer::Done, c.on_screen) << c.name;
+    }
+    // A break of the user's own after six: no screen.
+    HoursRig evening(hours({{"break_screen/mode", "strict"}}), tokyo(15, 19, 0));
+    evening.session.start(Preset::ShortBreak, StartedBy::Button);
+    EXPECT_FALSE(evening.session.break_screen().on_screen());
+    // One that began at 17:59:30 runs on under its screen past six.
+    HoursRig late(hours({{"break_screen/mode", "strict"}, {"button/btn2_time", "5"}}),
+                  tokyo(15, 17, 59, 30));
+    late.session.start(Preset::ShortBreak, StartedBy::Button);
+    late.clock.advance(60s);
+    EXPECT_FALSE(late.session.within_working_hours());
+    EXPECT_TRUE(late.session.break_screen().on_screen());
+}
+
 }  // namespace
 
 namespace {
