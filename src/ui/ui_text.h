@@ -27,7 +27,7 @@ void follow_the_desktops_messages();
 Language language_in_use();
 
 // Where catalogues are looked for, in order: share/locale two folders above the executable's
-// folder (lib/wbtimer/wbtimer in an installed tree; src/ui/wbtimer and tests/gui/test_gui in the
+// folder (lib/wbtimer/wbtimer in an installed tree; src/app/wbtimer and tests/gui/test_gui in the
 // build tree, which keeps its compiled catalogues in build/share/locale), then the folder of the
 // prefix the program was configured for.
 std::vector<std::string> catalogue_folders(const std::string& executable);
