@@ -1,5 +1,5 @@
 // The timer of this folder apart from its windows, put together: its settings, and the session
-// with its real ports (the toolkit's timers, the log in config.ini, the history, the end sound,
+// with its real ports (the toolkit's timers, the log in config.ini, the history, the sounds,
 // the screen lock, the user at the desk or busy), and its task kept in config.ini with the recent
 // ones from the history. The application object keeps one for as long as the program runs; each
 // main window shows its session.
@@ -15,7 +15,7 @@
 #include "history_recorder.h"
 #include "ini_file.h"
 #include "kept_task.h"
-#include "played_end_sound.h"
+#include "played_sounds.h"
 #include "run_history.h"
 #include "screen_lock_watch.h"
 #include "sound_player.h"
@@ -37,7 +37,7 @@ public:
 
     IniFile& settings() { return settings_; }
     TimerSession& session() { return *session_; }
-    // The end sounds and the settings window's previews.
+    // The sounds and the settings window's previews.
     SoundPlayer& sounds() { return sounds_; }
     RunHistory& history() { return history_; }
     // Where the history is kept, for telling the user about it.
@@ -50,7 +50,7 @@ private:
     ToolkitClock clock_;
     ConfigLog log_{settings_};
     HistoryRecorder recorder_{history_, settings_};
-    PlayedEndSound end_sound_{sounds_};
+    PlayedSounds played_sounds_{sounds_};
     ScreenLockWatch lock_;
     // Asking costs nothing until something watches: an option, or the settings window.
     DesktopIdleWatch idle_;

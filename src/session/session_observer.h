@@ -90,6 +90,9 @@ public:
     // The end message is to be shown now: at the end when no sound plays, or, when the notice
     // waited while the user was busy, once the desktop is free again.
     virtual void end_message_due(const std::string& /*message*/) {}
+    // The user's own sound file for an end could not be played: the built-in sound played in its
+    // place. Told once for each file.
+    virtual void end_sound_replaced(const std::string& /*file*/) {}
     // The screen lock's state, or whether it can be followed at all, changed.
     virtual void lock_changed() {}
     // Whether input or the user's being busy can be followed, or whether the user is busy,
