@@ -20,6 +20,7 @@
 #include "settings_log_group.h"
 #include "settings_presence_group.h"
 #include "settings_presets_group.h"
+#include "settings_sound_group.h"
 #include "timer_session.h"
 #include "ui_text.h"
 #include "window_keys.h"
@@ -70,17 +71,24 @@ void SettingsWindow::build_groups(SoundPlayer& sounds, const wxString& keys_note
     const SettingsForm form = read_form(settings_);
     add<SettingsPresetsGroup>(layout, form);
     add<SettingsLogGroup>(layout, form);
-    add<SettingsEndNoticeGroup>(layout, form, sounds);
+    const auto* end_notice = add<SettingsEndNoticeGroup>(layout, form, sounds);
     add<SettingsHotKeysGroup>(layout, form, keys_note);
     cycle_ = add<SettingsCycleGroup>(layout, form);
     presence_ = add<SettingsPresenceGroup>(layout, form);
     add<SettingsLanguageGroup>(layout, form);
+    add<SettingsSoundGroup>(layout, form, sounds,
+                            [end_notice] { return end_notice->chosen_sound(); });
 
     auto* cancel_button = new wxButton(panel, wxID_ANY, tr("キャンセル"), wxDefaultPosition,
                                        wxDefaultSize, 0, wxDefaultValidator, kCancelName);
     save_button_ = new wxButton(panel, wxID_ANY, tr("保存"), wxDefaultPosition, wxDefaultSize, 0,
                                 wxDefaultValidator, kSaveName);
     layout.finish(cancel_button, save_button_);
+    // The keys go down the rows the window began with to its buttons under them, then down the
+    // groups beside, which reach lower than the buttons.
+    cancel_button->MoveAfterInTabOrder(
+        FindWindowByName(SettingsHotKeysGroup::kModifierNames[3], panel));
+    save_button_->MoveAfterInTabOrder(cancel_button);
     SetClientSize(panel->GetSizer()->GetMinSize());
 
     cancel_button->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { Destroy(); });

@@ -32,14 +32,15 @@ namespace {
 
 // The cycle's group came below the rows that were there, and the language's below it: with the
 // cycle's gone, not one of the rows above moves.
-// The groups that came later (the cycle, the user away or busy, the language) stand beside the
-// rows that were there before, one above the other, and move none of them.
+// The groups that came later (the cycle, the user away or busy, the language, the sounds) stand
+// beside the rows that were there before, one above the other, and move none of them.
 TEST_F(Settings, TheLaterGroupsStandBesideEveryRowAndMoveNone) {
     open_main();
     SettingsWindow* f = open_settings();
     wxWindow* panel = save(f)->GetParent();
     const std::vector<const char*> boxes{CycleGroup::kCycleBoxName, PresenceGroup::kPresenceBoxName,
-                                         LanguageGroup::kLanguageBoxName};
+                                         LanguageGroup::kLanguageBoxName,
+                                         SoundGroup::kSoundsBoxName};
     std::vector<wxWindow*> later;
     for (const char* name : {CycleGroup::kCycleBoxName,
                              CycleGroup::kLongBreakEveryLabelName,
@@ -60,7 +61,25 @@ TEST_F(Settings, TheLaterGroupsStandBesideEveryRowAndMoveNone) {
                              PresenceGroup::kBusyNoteName,
                              LanguageGroup::kLanguageBoxName,
                              LanguageGroup::kLanguageName,
-                             LanguageGroup::kLanguageNoteName}) {
+                             LanguageGroup::kLanguageNoteName,
+                             SoundGroup::kSoundsBoxName,
+                             SoundGroup::kVolumeLabelName,
+                             SoundGroup::kVolumeFieldName,
+                             SoundGroup::kWorkEndFileLabelName,
+                             SoundGroup::kWorkEndFileName,
+                             SoundGroup::kChooseWorkEndFileName,
+                             SoundGroup::kHearWorkEndName,
+                             SoundGroup::kBreakEndFileLabelName,
+                             SoundGroup::kBreakEndFileName,
+                             SoundGroup::kChooseBreakEndFileName,
+                             SoundGroup::kHearBreakEndName,
+                             SoundGroup::kWarningLabelName,
+                             SoundGroup::kWarningFieldName,
+                             SoundGroup::kHearWarningName,
+                             SoundGroup::kTickName,
+                             SoundGroup::kTickVolumeLabelName,
+                             SoundGroup::kTickVolumeFieldName,
+                             SoundGroup::kHearTickName}) {
         later.push_back(named<wxWindow>(f, name));
     }
     const auto is_later = [&](wxWindow* w) {
@@ -213,6 +232,10 @@ std::vector<std::pair<const char*, MakeGroup>> every_group(SoundPlayer& sounds) 
         {"cycle", from_the_form<CycleGroup>()},
         {"presence", from_the_form<PresenceGroup>()},
         {"language", from_the_form<LanguageGroup>()},
+        {"sounds",
+         [&sounds](SettingsLayout& layout, const SettingsForm& form) {
+             return std::make_unique<SoundGroup>(layout, form, sounds, [] { return 1; });
+         }},
     };
 }
 

@@ -22,6 +22,7 @@
 #include "settings_log_group.h"
 #include "settings_presence_group.h"
 #include "settings_presets_group.h"
+#include "settings_sound_group.h"
 #include "settings_window.h"
 #include "test_timer.h"
 
@@ -48,6 +49,7 @@ using LanguageGroup = SettingsLanguageGroup;
 using LogGroup = SettingsLogGroup;
 using PresenceGroup = SettingsPresenceGroup;
 using PresetsGroup = SettingsPresetsGroup;
+using SoundGroup = SettingsSoundGroup;
 
 inline wxTextCtrl* minutes_field(W* f, int n) {
     return named<wxTextCtrl>(f, PresetsGroup::kMinutesFieldNames[n - 1]);
