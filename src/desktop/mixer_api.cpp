@@ -25,6 +25,5 @@ bool MixerApi::load_mixer() {
            mixer_->load(PlayingMusic, "Mix_PlayingMusic") &&
            mixer_->load(MusicDuration, "Mix_MusicDuration") &&
            mixer_->load(LoadWAV_RW, "Mix_LoadWAV_RW") && mixer_->load(FreeChunk, "Mix_FreeChunk") &&
-           mixer_->load(PlayChannelTimed, "Mix_PlayChannelTimed") &&
-           mixer_->load(Volume, "Mix_Volume");
+           mixer_->load(SetPostMix, "Mix_SetPostMix");
 }

@@ -37,8 +37,7 @@ public:
     decltype(&Mix_MusicDuration) MusicDuration = nullptr;
     decltype(&Mix_LoadWAV_RW) LoadWAV_RW = nullptr;
     decltype(&Mix_FreeChunk) FreeChunk = nullptr;
-    decltype(&Mix_PlayChannelTimed) PlayChannelTimed = nullptr;
-    decltype(&Mix_Volume) Volume = nullptr;
+    decltype(&Mix_SetPostMix) SetPostMix = nullptr;
 
 private:
     bool load_sdl();

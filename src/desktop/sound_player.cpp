@@ -4,25 +4,33 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <optional>
 #include <utility>
+#include <vector>
 
 #include "file_reader.h"
 #include "loaded_library.h"
 #include "mixer_api.h"
 #include "scoped_env.h"
 #include "sound_format.h"
+#include "tick_track.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 using std::chrono::milliseconds;
 
-// Frames the device asks for at a time: about a tenth of a second at the built-in sounds' rate,
-// so that a tick that keeps the device open wakes SDL's thread ten times a second, not fifty.
-constexpr int kFramesAtATime = 2048;
-// The one channel beside the music: the tick's.
-constexpr int kTickChannel = 0;
+// Frames the device asks for at a time: about a tenth of a second at the built-in sounds' rate
+// for a sound; for ticks, which keep the device open while work runs, a third of a second or so
+// at any rate: SDL's thread, the sound server's client and the server itself wake for every
+// buffer. TickTrack keeps the ticks a second apart however long the buffers are.
+constexpr int kFramesForASound = 2048;
+int frames_for_ticks(int rate) {
+    int frames = 512;
+    while (frames * 2 <= rate * 2 / 5) frames *= 2;
+    return frames;
+}
 // However long the device takes beyond the sound's own length, it is closed after this.
 constexpr milliseconds kMargin{2000};
 // A sound whose length its decoder cannot tell is given this long.
@@ -65,16 +73,22 @@ private:
 // The mixer on an open device, in one format; SDL converts for the sound server when it differs.
 class OpenMixer {
 public:
-    OpenMixer(const MixerApi& api, DeviceFormat format, const std::string& application)
-        : api_(api), format_(format) {
+    // for_ticks: with the longer buffers of ticks.
+    OpenMixer(const MixerApi& api, DeviceFormat format, bool for_ticks,
+              const std::string& application)
+        : api_(api),
+          format_(format),
+          frames_(for_ticks ? frames_for_ticks(format.rate) : kFramesForASound),
+          for_ticks_(for_ticks) {
         // The stream's role: SDL gives PipeWire the hint; PulseAudio's client library takes it
         // from the environment as SDL connects and opens the stream. Set only for that moment,
         // so that no program the timer starts later inherits it.
         const ScopedEnv role("PULSE_PROP_media.role", "event");
         audio_.emplace(api, application);
         ok_ = audio_->ok() && api_.OpenAudioDevice(format.rate, AUDIO_S16SYS, format.channels,
-                                                   kFramesAtATime, nullptr, 0) == 0;
-        if (ok_) api_.AllocateChannels(1);
+                                                   frames_, nullptr, 0) == 0;
+        // The music alone: the tick is mixed in after the mixer (TickTrack).
+        if (ok_) api_.AllocateChannels(0);
     }
     ~OpenMixer() {
         if (ok_) api_.CloseAudio();
@@ -83,12 +97,15 @@ public:
     OpenMixer& operator=(const OpenMixer&) = delete;
     bool ok() const { return ok_; }
     DeviceFormat format() const { return format_; }
+    bool for_ticks() const { return for_ticks_; }
     // What the device holds beyond what the mixer has handed it.
-    milliseconds buffer() const { return milliseconds(kFramesAtATime * 1000 / format_.rate); }
+    milliseconds buffer() const { return milliseconds(frames_ * 1000 / format_.rate); }
 
 private:
     const MixerApi& api_;
     DeviceFormat format_;
+    int frames_;
+    bool for_ticks_;
     std::optional<AudioSubsystem> audio_;
     bool ok_ = false;
 };
@@ -121,24 +138,16 @@ private:
     Mix_Music* music_ = nullptr;
 };
 
-// A short sound decoded whole into the device's format, played beside the music.
-class Chunk {
-public:
-    Chunk(const MixerApi& api, const std::string& bytes)
-        : api_(api),
-          chunk_(api.LoadWAV_RW(api.RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())),
-                                1)) {}
-    ~Chunk() {
-        if (chunk_ != nullptr) api_.FreeChunk(chunk_);
-    }
-    Chunk(const Chunk&) = delete;
-    Chunk& operator=(const Chunk&) = delete;
-    Mix_Chunk* get() const { return chunk_; }
-
-private:
-    const MixerApi& api_;
-    Mix_Chunk* chunk_;
-};
+// A short WAV decoded whole into the open device's format: its samples, none when it cannot be.
+std::vector<std::int16_t> samples_of(const MixerApi& api, const std::string& bytes) {
+    Mix_Chunk* chunk =
+        api.LoadWAV_RW(api.RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1);
+    if (chunk == nullptr) return {};
+    const auto* first = reinterpret_cast<const std::int16_t*>(chunk->abuf);
+    std::vector<std::int16_t> samples(first, first + chunk->alen / sizeof(std::int16_t));
+    api.FreeChunk(chunk);
+    return samples;
+}
 
 // ALSA, which SDL may play through, prints its own complaints on the program's standard error: a
 // dozen lines at every end on a machine without a sound card. The player's result says what
@@ -173,11 +182,11 @@ struct SoundPlayer::Impl {
     SoundPlayerSetup setup;
     std::optional<MixerApi> api;  // loaded with the first sound and kept
 
-    // What plays; all empty when nothing does. The music and the tick belong to the mixer.
+    // What plays; all empty when nothing does. The music and the ticks belong to the mixer.
     std::unique_ptr<OpenMixer> mixer;
     std::unique_ptr<Music> music;
     Clock::time_point music_deadline;
-    std::unique_ptr<Chunk> tick_sound;
+    std::unique_ptr<TickTrack> ticks;
     std::string tick_path;
     Clock::time_point ticks_until;  // the next tick may come until then
     bool draining = false;  // the mixer has handed out its last samples; the device plays them
@@ -195,7 +204,11 @@ struct SoundPlayer::Impl {
     void close() {
         draining = false;
         music.reset();
-        tick_sound.reset();
+        if (ticks) {
+            // Once this returns, the mixer's thread no longer mixes them.
+            api->SetPostMix(nullptr, nullptr);
+            ticks.reset();
+        }
         mixer.reset();
     }
 
@@ -207,10 +220,10 @@ struct SoundPlayer::Impl {
         return api->ok();
     }
 
-    // A device of its own for a sound, in its format: each begins as the first did.
-    bool mixer_in(DeviceFormat format) {
+    // A device of its own for a sound or for ticks, in its format: each begins as the first did.
+    bool mixer_in(DeviceFormat format, bool for_ticks) {
         close();
-        auto opened = std::make_unique<OpenMixer>(*api, format, setup.application);
+        auto opened = std::make_unique<OpenMixer>(*api, format, for_ticks, setup.application);
         if (!opened->ok()) return false;
         mixer = std::move(opened);
         return true;
@@ -242,9 +255,10 @@ struct SoundPlayer::Impl {
         }
         if (music) return look_in(kPoll);
         if (now < ticks_until) {
-            draining = true;  // a tick's samples are out long before the next is due
             return look_in(std::chrono::duration_cast<milliseconds>(ticks_until - now));
         }
+        // The last tick is mixed in a buffer or two after its instant.
+        if (ticks && ticks->waiting()) return look_in(mixer->buffer());
         if (!draining) {
             draining = true;
             return look_in(mixer->buffer());
@@ -258,7 +272,7 @@ struct SoundPlayer::Impl {
         auto file = read_sound(path);
         if (!file) return unplayable();
         if (!load_api()) return no_device();
-        if (!mixer_in(device_format_for(file->kind, file->bytes))) return no_device();
+        if (!mixer_in(device_format_for(file->kind, file->bytes), false)) return no_device();
         auto loaded = std::make_unique<Music>(*api, std::move(file->bytes), file->kind);
         if (loaded->get() == nullptr) return unplayable();
         api->VolumeMusic(mixer_volume(volume));
@@ -272,21 +286,24 @@ struct SoundPlayer::Impl {
     }
 
     PlayResult tick(const std::string& path, int volume) {
-        if (!mixer || !tick_sound || path != tick_path) {
-            tick_sound.reset();
+        // The sound that opened the device has played out: one opened for ticks costs less.
+        if (mixer && !music && !mixer->for_ticks()) close();
+        if (!mixer || !ticks || path != tick_path) {
             const auto file = read_sound(path);
             if (!file || file->kind != SoundKind::Wav) return unplayable();
             if (!load_api()) return no_device();
             // An open device plays it in the format it has: it mixes with the sound there.
-            if (!mixer && !mixer_in(device_format_for(file->kind, file->bytes))) return no_device();
-            auto loaded = std::make_unique<Chunk>(*api, file->bytes);
-            if (loaded->get() == nullptr) return unplayable();
-            tick_sound = std::move(loaded);
+            if (!mixer && !mixer_in(device_format_for(file->kind, file->bytes), true))
+                return no_device();
+            std::vector<std::int16_t> samples = samples_of(*api, file->bytes);
+            if (samples.empty()) return unplayable();
+            if (ticks) api->SetPostMix(nullptr, nullptr);
+            const DeviceFormat format = mixer->format();
+            ticks = std::make_unique<TickTrack>(format.rate, format.channels, std::move(samples));
+            api->SetPostMix(&TickTrack::mix_into, ticks.get());
             tick_path = path;
         }
-        api->Volume(kTickChannel, mixer_volume(volume));
-        // A tick still playing (it never does a second later) starts again.
-        api->PlayChannelTimed(kTickChannel, tick_sound->get(), 0, -1);
+        ticks->tick(mixer_volume(volume));
         ticks_until = Clock::now() + kTickHold;
         draining = false;
         if (check == 0) look_in(kTickHold);
