@@ -52,6 +52,9 @@ SettingsSoundGroup::SettingsSoundGroup(SettingsLayout& layout, const SettingsFor
                          kChooseWorkEndFileName, kHearWorkEndName);
     break_end_ = file_row(files, tr("休憩の終わり："), kBreakEndFileLabelName, kBreakEndFileName,
                           kChooseBreakEndFileName, kHearBreakEndName);
+    // Each row's buttons say the same: a screen reader says which end's sound they are for.
+    name_for_readers(work_end_.choose, tr("作業時間の終わりの音を選択"));
+    name_for_readers(break_end_.choose, tr("休憩の終わりの音を選択"));
     name_for_readers(work_end_.hear, tr("作業時間の終わりの音を試聴"));
     name_for_readers(break_end_.hear, tr("休憩の終わりの音を試聴"));
     group->Add(files, 0, wxEXPAND | wxALL, 3);
