@@ -4,8 +4,9 @@
 // buffers at the rate of the format it was opened with, as a sound card does, and keeps a log of
 // what was called and when, so that a test can check the samples' levels, the order of playback
 // and the device's life without a sound card. It can also be a device that never asks for
-// anything, or one that cannot be opened. Built as a shared library of its own, loaded into the
-// process's global scope so that the mixer's calls to the device reach it.
+// anything, one that asks in bursts far ahead, or one that cannot be opened. Built as a shared
+// library of its own, loaded into the process's global scope so that the mixer's calls to the
+// device reach it.
 #include <SDL.h>
 #include <dlfcn.h>
 
@@ -22,7 +23,9 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-enum Mode { kPlays = 0, kStalls = 1, kCannotOpen = 2 };
+enum Mode { kPlays = 0, kStalls = 1, kCannotOpen = 2, kInBursts = 3 };
+// What a device that asks in bursts asks for at once, every so many buffers' time.
+constexpr int kBurst = 8;
 
 struct State {
     std::mutex mutex;
@@ -67,10 +70,17 @@ void run_device(State& s) {
     const auto period = std::chrono::microseconds(std::int64_t{spec.samples} * 1000000 / spec.freq);
     std::vector<Uint8> buffer(spec.size);
     auto next = Clock::now() + period;
+    int burst = 0;  // buffers still to ask for at once
     while (!s.closing) {
-        s.wake.wait_until(lock, next, [&s] { return s.closing; });
-        if (s.closing) break;
-        next += period;
+        if (burst > 0) {
+            --burst;
+        } else {
+            s.wake.wait_until(lock, next, [&s] { return s.closing; });
+            if (s.closing) break;
+            // In bursts: a burst's time asleep, then as many buffers at once.
+            next += s.mode == kInBursts ? period * kBurst : period;
+            if (s.mode == kInBursts) burst = kBurst - 1;
+        }
         if (s.mode == kStalls || s.paused) continue;
         lock.unlock();
         {
@@ -103,7 +113,8 @@ const char* stand_in_sdl_log() {
 }
 
 // Forgets what happened; mode: 0 a device that plays, 1 one that never asks for samples, 2 none
-// that opens.
+// that opens, 3 one that asks for eight buffers at once every eight buffers' time, as one with a
+// long buffer of its own (a sound server rendering far ahead) does.
 void stand_in_sdl_reset(int mode) {
     State& s = state();
     const std::lock_guard<std::mutex> lock(s.mutex);
