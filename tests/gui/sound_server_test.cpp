@@ -47,12 +47,14 @@ protected:
     }
 
     SoundServer server_;
-    // SDL as it is on a desktop: the sound server the session names, no driver chosen.
-    ScopedEnv driver_{"SDL_AUDIODRIVER", nullptr};
+    // The test's server is PulseAudio's, whatever else this machine runs (a PipeWire that SDL
+    // would take first).
+    ScopedEnv driver_{"SDL_AUDIODRIVER", "pulseaudio"};
 };
 
 TEST_F(SoundServerTest, TheEndSoundReachesItAtTheVolumeAskedAsAnEvent) {
-    ASSERT_TRUE(server_.ok());
+    ASSERT_TRUE(server_.ok())
+        << "PulseAudio did not start (tools/install-deps --tests installs it)";
     WorkDir dir(config_with({{"button/btn1_time", "0"}, {"timer/sound", "3"}}));
     TestTimer timer;
     timer.timer().load_settings();
