@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
-# Synthesises the three end sounds with sox (Debian package sox). Output: ../sound/
-#   sound1.wav  a school-style chime: two phrases of four bell notes
-#   sound2.wav  a telephone ring: two trilled rings
-#   sound3.wav  a two-tone door chime, high then low
+# Synthesises the three end sounds, the warning and the tick with sox (Debian package sox).
+# Output: ../sound/
+#   sound1.wav   a school-style chime: two phrases of four bell notes
+#   sound2.wav   a telephone ring: two trilled rings
+#   sound3.wav   a two-tone door chime, high then low
+#   warning.wav  two short soft notes, rising: an end is near
+#   tick.wav     the tick of a clock, a fiftieth of a second
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 out="$here/../sound"
@@ -39,3 +42,13 @@ sox "$work/ring.wav" "$work/gap.wav" "$work/ring.wav" "$work/gap.wav" "$out/soun
 bell ping 783.99 0.45
 bell pong 622.25 1.6
 sox "$work/ping.wav" "$work/pong.wav" "$out/sound3.wav" gain -n -3
+
+# warning: A5 then D6, short and softer than the end sounds, so that it is not taken for one
+bell warn1 880.00 0.22
+bell warn2 1174.66 0.5
+sox "$work/warn1.wav" "$work/warn2.wav" "$out/warning.wav" gain -n -9
+
+# tick: a high click that dies away at once, as a clock's escapement
+sox -n -r $rate -c 1 -b 16 "$work/tick.wav" synth 0.02 sine 2400 sine 3600 remix 1v0.7,2v0.3 \
+    fade q 0.001 0.02 0.018
+sox "$work/tick.wav" "$out/tick.wav" gain -n -6

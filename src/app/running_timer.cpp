@@ -9,10 +9,13 @@
 #include "ui_text.h"
 
 RunningTimer::RunningTimer(RunHistory& history)
-    : history_(history), hooks_(control::current_folder(), settings_) {
+    // The sound server shows the program by the name its windows have.
+    : sounds_(SoundPlayerSetup{interface_texts().text(N_("なぎタイマー"))}), history_(history),
+      hooks_(control::current_folder(), settings_) {
     repair_settings(settings_);
     session_ = std::make_unique<TimerSession>(
-        settings_, TimerSession::Ports{clock_, log_, recorder_, end_sound_, lock_, idle_, busy_},
+        settings_,
+        TimerSession::Ports{clock_, log_, recorder_, played_sounds_, lock_, idle_, busy_},
         interface_texts());
     task_ = std::make_unique<KeptTask>(settings_, *session_, history_);
     session_hooks_ = std::make_unique<SessionHooks>(*session_, hooks_);

@@ -1,5 +1,5 @@
 // The timer of this folder apart from its windows, put together: its settings, and the session
-// with its real ports (the toolkit's timers, the log in config.ini, the history, the end sound,
+// with its real ports (the toolkit's timers, the log in config.ini, the history, the sounds,
 // the screen lock, the user at the desk or busy), its task kept in config.ini with the recent
 // ones from the history, and the user's hooks, run at the session's events from the start. The
 // application object keeps one for as long as the program runs; each main window shows its session.
@@ -16,7 +16,7 @@
 #include "hook_runner.h"
 #include "ini_file.h"
 #include "kept_task.h"
-#include "played_end_sound.h"
+#include "played_sounds.h"
 #include "run_history.h"
 #include "screen_lock_watch.h"
 #include "session_hooks.h"
@@ -39,7 +39,7 @@ public:
 
     IniFile& settings() { return settings_; }
     TimerSession& session() { return *session_; }
-    // The end sounds and the settings window's previews.
+    // The sounds and the settings window's previews.
     SoundPlayer& sounds() { return sounds_; }
     RunHistory& history() { return history_; }
     // The user's hooks in this folder, which every event of the session runs.
@@ -54,7 +54,7 @@ private:
     ToolkitClock clock_;
     ConfigLog log_{settings_};
     HistoryRecorder recorder_{history_, settings_};
-    PlayedEndSound end_sound_{sounds_};
+    PlayedSounds played_sounds_{sounds_};
     ScreenLockWatch lock_;
     // Asking costs nothing until something watches: an option, or the settings window.
     DesktopIdleWatch idle_;

@@ -6,10 +6,15 @@
 
 class LoadedLibrary {
 public:
+    // Local: its symbols are found only through this object. Global: libraries loaded after it
+    // find them too, before those of their own dependencies.
+    enum class Scope { Local, Global };
+
     // RTLD_NODELETE keeps the library mapped after the last close: later loads are cheap, and no
     // library whose types or threads are registered for the process is ever unmapped.
-    explicit LoadedLibrary(const char* name)
-        : handle_(dlopen(name, RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE)) {}
+    explicit LoadedLibrary(const char* name, Scope scope = Scope::Local)
+        : handle_(dlopen(name, RTLD_NOW | RTLD_NODELETE |
+                                   (scope == Scope::Global ? RTLD_GLOBAL : RTLD_LOCAL))) {}
     ~LoadedLibrary() {
         if (handle_ != nullptr) dlclose(handle_);
     }

@@ -109,6 +109,9 @@ public:
     // A pause for a while came to its end by itself: what it paused goes on (run, resumed and
     // told so before), or nothing ran. A start or resume of the user's own ends it unsaid.
     virtual void pause_for_a_while_over(const std::optional<PeriodRun>& /*resumed*/) {}
+    // The user's own sound file for an end could not be played: the built-in sound played in its
+    // place. Told once for each file.
+    virtual void end_sound_replaced(const std::string& /*file*/) {}
     // The screen lock's state, or whether it can be followed at all, changed.
     virtual void lock_changed() {}
     // Whether input or the user's being busy can be followed, or whether the user is busy,

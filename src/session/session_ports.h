@@ -1,5 +1,5 @@
 // What the session reaches outside itself besides its clock: the rolling log, the history, the
-// end sound, the screen lock, and whether the user is at the desk or busy. Each is an interface the
+// sounds, the screen lock, and whether the user is at the desk or busy. Each is an interface the
 // program fills with the real thing and the tests with a recording stand-in.
 #pragma once
 
@@ -44,13 +44,26 @@ public:
     virtual Result replace_last(const PeriodRun& run) = 0;
 };
 
-// The timer's own sound at the end of a period.
-class EndSound {
+// The timer's own sounds: the end of a period's, the warning before an end and the tick of a
+// clock while work runs. Each starts and returns at once; a volume is 1..100, 100 playing a file's
+// samples as they are.
+class TimerSounds {
 public:
-    virtual ~EndSound() = default;
-    // Starts sound 1..3 and returns at once; false when it cannot play (no device, no file).
-    virtual bool play(int sound) = 0;
-    // Cuts a sound that still plays short.
+    // What an end's sound came to.
+    enum class Played {
+        Chosen,   // the sound asked for plays
+        BuiltIn,  // the user's file could not be played: the built-in sound plays in its place
+        Nothing,  // nothing can play (no device, no file)
+    };
+    virtual ~TimerSounds() = default;
+    // The user's file (empty for none), or built-in sound 1..3 when there is none or it cannot
+    // be played.
+    virtual Played play_end(const std::string& file, int built_in, int volume) = 0;
+    // The built-in warning that an end is near.
+    virtual void play_warning(int volume) = 0;
+    // One tick, beside whatever else plays.
+    virtual void tick(int volume) = 0;
+    // Cuts whatever still plays short.
     virtual void stop() = 0;
 };
 

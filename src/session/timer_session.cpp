@@ -194,7 +194,11 @@ void TimerSession::tick() {
         ends_at_.reset();
     }
     tell([&](SessionObserver& o) { o.countdown_changed(countdown_, ends_at_); });
-    if (ticked->completed) complete();
+    if (ticked->completed) {
+        complete();
+    } else {
+        sound_the_second();
+    }
 }
 
 void TimerSession::follow_the_wall_clock(bool completed) {
@@ -260,10 +264,12 @@ bool TimerSession::give_end_notice(const std::string& message) {
         // Only the latest end is worth telling once the user is free again.
         held_notice_ = notice;
         held_message_ = message;
+        held_end_of_ = started_->run.preset;
         return false;
     }
     held_notice_.reset();
-    if (notice.action == EndAction::PlaySound && sound_.play(notice.sound)) return true;
+    if (notice.action == EndAction::PlaySound && play_end_sound(notice.sound, started_->run.preset))
+        return true;
     // Without a device or a playable file, the end message stands in: an end is never silent.
     tell([&](SessionObserver& o) { o.end_message_due(message); });
     return false;

@@ -37,7 +37,7 @@ public:
         SessionClock& clock;
         RunLog& log;
         RunRecorder& recorder;
-        EndSound& sound;
+        TimerSounds& sound;
         LockWatch& lock;
         IdleWatch& idle;
         BusyWatch& busy;
@@ -228,6 +228,9 @@ private:
     void keep_break_on_the_wall_clock();
     void break_screen_may_have_changed();
     bool break_runs() const;
+    // The sounds (timer_session_sound.cpp).
+    bool play_end_sound(int built_in, Preset ended);
+    void sound_the_second();
 
     template <typename Call>
     void tell(Call call);
@@ -236,7 +239,7 @@ private:
     SessionClock& clock_;
     RunLog& log_;
     RunRecorder& recorder_;
-    EndSound& sound_;
+    TimerSounds& sound_;
     LockWatch& lock_;
     IdleWatch& idle_;
     BusyWatch& busy_;
@@ -258,6 +261,8 @@ private:
     std::optional<Preset> start_at_input_;  // an automatic start held until the first input
     std::optional<EndNotice> held_notice_;  // the end's sound or message, held while busy
     std::string held_message_;
+    Preset held_end_of_ = Preset::Work;       // the period whose end's notice is held
+    std::vector<std::string> told_replaced_;  // the user's sound files told unplayable
     std::string task_;
     std::vector<std::string> recent_tasks_;
     std::optional<WallClock::time_point> paused_until_;  // a pause for a while ends then

@@ -90,6 +90,6 @@ bool TimerSession::hold_end_notice() const {
 void TimerSession::give_held_notice() {
     const EndNotice notice = *held_notice_;
     held_notice_.reset();
-    if (notice.action == EndAction::PlaySound && sound_.play(notice.sound)) return;
+    if (notice.action == EndAction::PlaySound && play_end_sound(notice.sound, held_end_of_)) return;
     tell([this](SessionObserver& o) { o.end_message_due(held_message_); });
 }

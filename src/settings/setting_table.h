@@ -220,6 +220,22 @@ inline constexpr Setting kPostponesInARow =
     number_setting("break_screen", "postpones_in_a_row", "2", 0, 9,
                    N_("続けて延ばせる回数は数字を入力してください"),
                    N_("続けて延ばせる回数は0～9の数字を入力してください"));
+// The timer's own sounds: how loud the end's and the warning are (100 plays a file's samples as
+// they are), a file of the user's own for the end of work and for the end of a break (empty: the
+// built-in sound chosen above), a warning this many seconds before an end (0: none), and the tick
+// of a clock while work runs, off to begin with, at a volume of its own.
+inline constexpr Setting kVolume =
+    number_setting("sound", "volume", "100", 0, 100, N_("音量は数字を入力してください"),
+                   N_("音量は0～100の数字を入力してください"));
+inline constexpr Setting kWorkEndFile = text_setting("sound", "work_end_file", "", 0, nullptr);
+inline constexpr Setting kBreakEndFile = text_setting("sound", "break_end_file", "", 0, nullptr);
+inline constexpr Setting kWarningSeconds = number_setting(
+    "sound", "warning_seconds", "0", 0, 600, N_("終了前の予告の秒数は数字を入力してください"),
+    N_("終了前の予告の秒数は0～600の数字を入力してください"));
+inline constexpr Setting kTick = flag_setting("sound", "tick", "False");
+inline constexpr Setting kTickVolume = number_setting(
+    "sound", "tick_volume", "30", 0, 100, N_("時計の音の音量は数字を入力してください"),
+    N_("時計の音の音量は0～100の数字を入力してください"));
 
 // Applied at the next start.
 inline constexpr Setting kLanguage{"ui", "language", SettingType::Language, "auto"};
@@ -280,6 +296,12 @@ inline constexpr const Setting* kAll[] = {
     &kHoursSunday,
     &kPauseUntilTomorrow,
     &kHookTimeout,
+    &kVolume,
+    &kWorkEndFile,
+    &kBreakEndFile,
+    &kWarningSeconds,
+    &kTick,
+    &kTickVolume,
 };
 
 }  // namespace setting

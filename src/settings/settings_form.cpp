@@ -182,13 +182,14 @@ bool store_form(IniFile& ini, const SettingsForm& form) {
         if (s->type == SettingType::Word && !is_setting_word(value, *s)) value = s->fallback;
         values.emplace_back(s, std::move(value));
     }
-    // A file from before the interface had a language, the presence options or the media
-    // players' lacks [ui], [presence] or [media], and one where an option that may be absent is
-    // first used, its section: made as its values are stored.
+    // A file from before the interface had a language, the presence options, the media players',
+    // the break screen or the sounds lacks [ui], [presence], [media], [break_screen] or [sound],
+    // and one where an option that may be absent is first used, its section: made as its values
+    // are stored.
     const auto new_section = [&ini](const Setting& s) {
         const std::string section = s.section;
         const bool added_later = section == "ui" || section == "presence" || section == "media" ||
-                                 section == "break_screen";
+                                 section == "break_screen" || section == "sound";
         return (added_later || s.optional) && !ini.has_section(section);
     };
     const auto storable = [&](const Setting& s, const std::string& value) {

@@ -311,6 +311,15 @@ void MainWindow::run_not_stored(RunStore where) {
                    : history_write_notice(history_file_));
 }
 
+void MainWindow::end_sound_replaced(const std::string& file) {
+    // The session tells each file once.
+    tell_later(
+        from_utf8(fill(tr("%s を再生できなかったため、代わりに内蔵の音を鳴らしました。設定で "
+                          "WAV、Ogg Vorbis、Opus、FLAC、MP3 のファイルを選んでください。")
+                           .utf8_string(),
+                       {file})));
+}
+
 // --- the task ---
 
 void MainWindow::on_context_menu(wxContextMenuEvent& event) {

@@ -72,6 +72,7 @@ private:
     void period_started(const PeriodRun& run) override;
     void start_refused(Preset preset) override;
     void run_not_stored(RunStore where) override;
+    void end_sound_replaced(const std::string& file) override;
 
     // The task: the time's menu, and the dialog it opens.
     void on_context_menu(wxContextMenuEvent& event);

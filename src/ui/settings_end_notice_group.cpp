@@ -77,6 +77,8 @@ void SettingsEndNoticeGroup::put_into(SettingsForm& form) {
     form.set_text(setting::kEndMessage, message);
 }
 
+int SettingsEndNoticeGroup::chosen_sound() const { return sound_choice_->GetSelection() + 1; }
+
 void SettingsEndNoticeGroup::enable_for_end_action() {
     const bool show_message = end_action_choice_->GetSelection() == 1;
     for (unsigned i = 0; i < sound_choice_->GetCount(); ++i)

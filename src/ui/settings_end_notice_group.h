@@ -19,6 +19,8 @@ public:
     // sounds plays the previews and must outlive the group.
     SettingsEndNoticeGroup(SettingsLayout& layout, const SettingsForm& form, SoundPlayer& sounds);
     void put_into(SettingsForm& form) override;
+    // The built-in sound (1..3) chosen now.
+    int chosen_sound() const;
 
 private:
     void show(const SettingsForm& form);

@@ -27,6 +27,7 @@
 #include "settings_media_group.h"
 #include "settings_presence_group.h"
 #include "settings_presets_group.h"
+#include "settings_sound_group.h"
 #include "timer_session.h"
 #include "ui_text.h"
 #include "window_keys.h"
@@ -78,8 +79,11 @@ void SettingsWindow::build_groups(const SettingsWindowUses& uses, const wxString
     const SettingsForm form = read_form(settings_);
     add<SettingsPresetsGroup>(layout, form);
     add<SettingsLogGroup>(layout, form);
-    add<SettingsEndNoticeGroup>(layout, form, uses.sounds);
+    const auto* end_notice = add<SettingsEndNoticeGroup>(layout, form, uses.sounds);
     add<SettingsHotKeysGroup>(layout, form, keys_note);
+    // Below the rows, under the sound they began with.
+    add<SettingsSoundGroup>(layout, form, uses.sounds,
+                            [end_notice] { return end_notice->chosen_sound(); });
     cycle_ = add<SettingsCycleGroup>(layout, form);
     presence_ = add<SettingsPresenceGroup>(layout, form);
     add<SettingsBreakScreenGroup>(layout, form);

@@ -36,7 +36,8 @@ namespace {
 // cycle's gone, not one of the rows above moves.
 // The groups that came later (the cycle, the user away or busy, the break screen, the media
 // players, the language) stand beside the rows that were there before, one above the other, and
-// move none of them; those of the day's shape stand in a column further on.
+// move none of them; those of the day's shape stand in a column further on. The sounds
+// stand below the rows, in their column.
 TEST_F(Settings, TheLaterGroupsStandBesideEveryRowAndMoveNone) {
     open_main();
     SettingsWindow* f = open_settings();
@@ -297,6 +298,10 @@ std::vector<std::pair<const char*, MakeGroup>> every_group(SoundPlayer& sounds,
                                                  [](HookEvent) { return HookCall(); });
          }},
         {"break screen", from_the_form<BreakScreenGroup>()},
+        {"sounds",
+         [&sounds](SettingsLayout& layout, const SettingsForm& form) {
+             return std::make_unique<SoundGroup>(layout, form, sounds, [] { return 1; });
+         }},
     };
 }
 

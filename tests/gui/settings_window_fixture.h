@@ -26,6 +26,7 @@
 #include "settings_media_group.h"
 #include "settings_presence_group.h"
 #include "settings_presets_group.h"
+#include "settings_sound_group.h"
 #include "settings_window.h"
 #include "test_timer.h"
 
@@ -56,6 +57,7 @@ using LogGroup = SettingsLogGroup;
 using MediaGroup = SettingsMediaGroup;
 using PresenceGroup = SettingsPresenceGroup;
 using PresetsGroup = SettingsPresetsGroup;
+using SoundGroup = SettingsSoundGroup;
 
 inline wxTextCtrl* minutes_field(W* f, int n) {
     return named<wxTextCtrl>(f, PresetsGroup::kMinutesFieldNames[n - 1]);

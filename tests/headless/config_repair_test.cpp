@@ -24,6 +24,8 @@ const char* const kComplete =
     "[ui]\nlanguage = en\ntold_no_shortcuts = False\n\n"
     "[task]\ncurrent = 資料作成\n\n"
     "[media]\npause_at_breaks = yes\nresume_at_input = False\n\n"
+    "[sound]\nvolume = 80\nwork_end_file = /home/u/bell.ogg\nbreak_end_file = \n"
+    "warning_seconds = 60\ntick = on\ntick_volume = 30\n\n"
     "[mine]\nx = y\n\n";
 
 TEST(Repair, CompleteFileIsUntouched) {
@@ -113,7 +115,7 @@ TEST(Repair, MissingKeysAndSectionsAreAddedAtTheEnd) {
     IniFile ini = parsed("[timer]\nsound = 2\n[mine]\nx = y\n");
     EXPECT_TRUE(repair_settings(ini));
     EXPECT_EQ(ini.get("timer", "sound"), "2");
-    ASSERT_EQ(ini.sections().size(), 10u);
+    ASSERT_EQ(ini.sections().size(), 11u);
     EXPECT_EQ(ini.sections()[0].name, "timer");
     EXPECT_EQ(ini.sections()[1].name, "mine");
     EXPECT_EQ(ini.sections()[2].name, "button");
@@ -123,6 +125,7 @@ TEST(Repair, MissingKeysAndSectionsAreAddedAtTheEnd) {
     EXPECT_EQ(ini.sections()[7].name, "ui");
     EXPECT_EQ(ini.sections()[8].name, "task");
     EXPECT_EQ(ini.sections()[9].name, "media");
+    EXPECT_EQ(ini.sections()[10].name, "sound");
     EXPECT_EQ(ini.sections()[0].entries[0].first, "sound");
 }
 

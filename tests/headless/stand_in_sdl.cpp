@@ -1,36 +1,50 @@
-// A stand-in for SDL's audio, loaded by the sound player in place of the real library: it plays
-// nothing, but drains its queue at the sound's own rate, keeps a device buffer's worth of delay,
-// and records what was called and when, so a test can check the order of playback without a
-// sound card. Built as a shared library of its own.
+// A stand-in for SDL's audio device, loaded by the sound player in place of SDL: everything but the
+// device is the real SDL (this library links it), so the real mixer decodes, converts and mixes,
+// and what it finally hands the device is recorded here sample by sample. The device asks for its
+// buffers at the rate of the format it was opened with, as a sound card does, and keeps a log of
+// what was called and when, so that a test can check the samples' levels, the order of playback
+// and the device's life without a sound card. It can also be a device that never asks for
+// anything, one that asks in bursts far ahead, or one that cannot be opened. Built as a shared
+// library of its own, loaded into the process's global scope so that the mixer's calls to the
+// device reach it.
 #include <SDL.h>
+#include <dlfcn.h>
 
+#include <algorithm>
 #include <chrono>
-#include <cstdlib>
+#include <condition_variable>
 #include <cstring>
 #include <mutex>
 #include <string>
+#include <thread>
+#include <vector>
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
-struct Memory {
-    const Uint8* data;
-    std::size_t size;
-};
+enum Mode { kPlays = 0, kStalls = 1, kCannotOpen = 2, kInBursts = 3 };
+// What a device that asks in bursts asks for at once, every so many buffers' time.
+constexpr int kBurst = 8;
 
 struct State {
     std::mutex mutex;
-    std::string log;  // one line an event: "<milliseconds since the first event> <event>"
+    std::string log;  // one line an event: "<milliseconds since the reset> <event>"
     Clock::time_point origin = Clock::now();
-    bool stalled = false;  // the device never plays anything
+    int mode = kPlays;
     SDL_AudioDeviceID next_id = 1;
+    // The open device: its format, its callback and the samples it was given.
     SDL_AudioDeviceID open_id = 0;
-    Uint32 queued = 0;
-    Uint32 bytes_per_second = 1;
-    bool playing = false;
-    Clock::time_point started;
-    bool told_empty = false;
+    SDL_AudioSpec spec{};
+    bool paused = true;
+    bool closing = false;
+    std::vector<Sint16> samples;
+    std::string role;  // the stream's role as the hints said at the opening
+    std::string application;
+    std::thread thread;
+    std::condition_variable wake;
+    // What the mixer locks around its changes; the device holds it while it asks for samples.
+    std::recursive_mutex device_lock;
 };
 
 State& state() {
@@ -44,24 +58,52 @@ void record(State& s, const std::string& event) {
     s.log += std::to_string(ms) + " " + event + "\n";
 }
 
-Uint32 still_queued(State& s) {
-    if (!s.playing || s.stalled) return s.queued;
-    const double seconds = std::chrono::duration<double>(Clock::now() - s.started).count();
-    const double played = seconds * s.bytes_per_second;
-    return played >= s.queued ? 0 : s.queued - static_cast<Uint32>(played);
+std::string hint(const char* name) {
+    const char* value = SDL_GetHint(name);
+    return value != nullptr ? value : "";
 }
 
-Uint16 u16(const Uint8* p) { return static_cast<Uint16>(p[0] | (p[1] << 8)); }
-Uint32 u32(const Uint8* p) {
-    return static_cast<Uint32>(p[0]) | (static_cast<Uint32>(p[1]) << 8) |
-           (static_cast<Uint32>(p[2]) << 16) | (static_cast<Uint32>(p[3]) << 24);
+// The device's own thread: a buffer every buffer's length, as long as it is open.
+void run_device(State& s) {
+    std::unique_lock<std::mutex> lock(s.mutex);
+    const SDL_AudioSpec spec = s.spec;
+    const auto period = std::chrono::microseconds(std::int64_t{spec.samples} * 1000000 / spec.freq);
+    std::vector<Uint8> buffer(spec.size);
+    auto next = Clock::now() + period;
+    int burst = 0;  // buffers still to ask for at once
+    while (!s.closing) {
+        if (burst > 0) {
+            --burst;
+        } else {
+            s.wake.wait_until(lock, next, [&s] { return s.closing; });
+            if (s.closing) break;
+            // In bursts: a burst's time asleep, then as many buffers at once.
+            next += s.mode == kInBursts ? period * kBurst : period;
+            if (s.mode == kInBursts) burst = kBurst - 1;
+        }
+        if (s.mode == kStalls || s.paused) continue;
+        lock.unlock();
+        {
+            const std::lock_guard<std::recursive_mutex> device(s.device_lock);
+            spec.callback(spec.userdata, buffer.data(), static_cast<int>(buffer.size()));
+        }
+        lock.lock();
+        const auto* given = reinterpret_cast<const Sint16*>(buffer.data());
+        s.samples.insert(s.samples.end(), given, given + buffer.size() / sizeof(Sint16));
+    }
+}
+
+template <typename F>
+F real(const char* name) {
+    return reinterpret_cast<F>(dlsym(RTLD_NEXT, name));
 }
 
 }  // namespace
 
 extern "C" {
 
-// For the test: what happened, and a device that never plays.
+// --- for the test ---
+
 const char* stand_in_sdl_log() {
     static std::string copy;
     State& s = state();
@@ -69,103 +111,115 @@ const char* stand_in_sdl_log() {
     copy = s.log;
     return copy.c_str();
 }
-void stand_in_sdl_reset(int stalled) {
+
+// Forgets what happened; mode: 0 a device that plays, 1 one that never asks for samples, 2 none
+// that opens, 3 one that asks for eight buffers at once every eight buffers' time, as one with a
+// long buffer of its own (a sound server rendering far ahead) does.
+void stand_in_sdl_reset(int mode) {
     State& s = state();
     const std::lock_guard<std::mutex> lock(s.mutex);
     s.log.clear();
     s.origin = Clock::now();
-    s.stalled = stalled != 0;
-    s.next_id = 1;
-    s.open_id = 0;
+    s.mode = mode;
+    if (s.open_id == 0) s.next_id = 1;
+    s.samples.clear();
+    s.role.clear();
+    s.application.clear();
 }
 
-SDL_bool SDL_SetHint(const char*, const char*) { return SDL_TRUE; }
-int SDL_InitSubSystem(Uint32) {
+// The samples the devices have been given since the reset, interleaved as their format; the
+// rate and channels of the one opened last. Copied into samples, at most capacity of them; returns
+// how many there are.
+long stand_in_sdl_samples(Sint16* samples, long capacity, int* rate, int* channels) {
     State& s = state();
     const std::lock_guard<std::mutex> lock(s.mutex);
-    record(s, "init");
-    return 0;
+    const long count = static_cast<long>(s.samples.size());
+    std::copy_n(s.samples.begin(), std::min(count, capacity), samples);
+    *rate = s.spec.freq;
+    *channels = s.spec.channels;
+    return count;
 }
-void SDL_QuitSubSystem(Uint32) {
+
+// What the hints said of the stream when the device was last opened.
+const char* stand_in_sdl_stream(int which) {
+    static std::string copy;
     State& s = state();
     const std::lock_guard<std::mutex> lock(s.mutex);
-    record(s, "quit");
+    copy = which == 0 ? s.role : s.application;
+    return copy.c_str();
 }
 
-SDL_RWops* SDL_RWFromConstMem(const void* mem, int size) {
-    return reinterpret_cast<SDL_RWops*>(
-        new Memory{static_cast<const Uint8*>(mem), static_cast<std::size_t>(size)});
-}
+// --- the real SDL, told ---
 
-// Only what the tests write: a 44-byte PCM header, then the samples.
-SDL_AudioSpec* SDL_LoadWAV_RW(SDL_RWops* src, int freesrc, SDL_AudioSpec* spec, Uint8** audio_buf,
-                              Uint32* audio_len) {
-    auto* memory = reinterpret_cast<Memory*>(src);
-    SDL_AudioSpec* result = nullptr;
-    if (memory->size >= 44 && std::memcmp(memory->data, "RIFF", 4) == 0) {
-        *spec = SDL_AudioSpec{};
-        spec->channels = static_cast<Uint8>(u16(memory->data + 22));
-        spec->freq = static_cast<int>(u32(memory->data + 24));
-        spec->format = u16(memory->data + 34) == 8 ? AUDIO_U8 : AUDIO_S16LSB;
-        spec->samples = 4096;
-        *audio_len = static_cast<Uint32>(memory->size - 44);
-        *audio_buf = static_cast<Uint8*>(std::malloc(*audio_len + 1));
-        std::memcpy(*audio_buf, memory->data + 44, *audio_len);
-        result = spec;
+int SDL_InitSubSystem(Uint32 flags) {
+    {
+        State& s = state();
+        const std::lock_guard<std::mutex> lock(s.mutex);
+        record(s, "init");
     }
-    if (freesrc) delete memory;
-    return result;
+    return real<decltype(&SDL_InitSubSystem)>("SDL_InitSubSystem")(flags);
 }
-void SDL_FreeWAV(Uint8* audio_buf) { std::free(audio_buf); }
+
+void SDL_QuitSubSystem(Uint32 flags) {
+    {
+        State& s = state();
+        const std::lock_guard<std::mutex> lock(s.mutex);
+        record(s, "quit");
+    }
+    real<decltype(&SDL_QuitSubSystem)>("SDL_QuitSubSystem")(flags);
+}
+
+// --- the device ---
 
 SDL_AudioDeviceID SDL_OpenAudioDevice(const char*, int, const SDL_AudioSpec* desired,
                                       SDL_AudioSpec* obtained, int) {
     State& s = state();
     const std::lock_guard<std::mutex> lock(s.mutex);
-    *obtained = *desired;
-    // A buffer of a tenth of a second, which plays out after the queue has emptied.
-    obtained->samples = static_cast<Uint16>(desired->freq / 10);
+    if (s.mode == kCannotOpen || s.open_id != 0 || desired->format != AUDIO_S16SYS) {
+        record(s, "refused");
+        SDL_SetError("no device");
+        return 0;
+    }
+    s.spec = *desired;
+    s.spec.silence = 0;
+    s.spec.size = static_cast<Uint32>(desired->samples) * desired->channels * sizeof(Sint16);
+    if (obtained != nullptr) *obtained = s.spec;
     s.open_id = s.next_id++;
-    s.bytes_per_second = static_cast<Uint32>(desired->freq) * desired->channels *
-                         (SDL_AUDIO_BITSIZE(desired->format) / 8);
-    s.queued = 0;
-    s.playing = false;
-    s.told_empty = false;
-    record(s, "open " + std::to_string(s.open_id));
+    s.paused = true;
+    s.closing = false;
+    s.role = hint(SDL_HINT_AUDIO_DEVICE_STREAM_ROLE);
+    s.application = hint(SDL_HINT_AUDIO_DEVICE_APP_NAME);
+    record(s, "open " + std::to_string(s.open_id) + " " + std::to_string(s.spec.freq) + " " +
+                  std::to_string(s.spec.channels));
+    s.thread = std::thread(run_device, std::ref(s));
     return s.open_id;
 }
+
 void SDL_CloseAudioDevice(SDL_AudioDeviceID dev) {
     State& s = state();
+    std::thread ending;
+    {
+        const std::lock_guard<std::mutex> lock(s.mutex);
+        if (dev != s.open_id) return;
+        s.closing = true;
+        ending = std::move(s.thread);
+    }
+    s.wake.notify_all();
+    ending.join();
     const std::lock_guard<std::mutex> lock(s.mutex);
-    record(s, "close " + std::to_string(dev) + " queued " + std::to_string(still_queued(s)));
-    if (dev == s.open_id) s.open_id = 0;
+    record(s, "close " + std::to_string(dev) + " after " + std::to_string(s.samples.size()));
+    s.open_id = 0;
 }
-int SDL_QueueAudio(SDL_AudioDeviceID dev, const void*, Uint32 len) {
-    State& s = state();
-    const std::lock_guard<std::mutex> lock(s.mutex);
-    if (dev != s.open_id) return -1;
-    s.queued += len;
-    record(s, "queue " + std::to_string(len));
-    return 0;
-}
+
 void SDL_PauseAudioDevice(SDL_AudioDeviceID dev, int pause_on) {
     State& s = state();
     const std::lock_guard<std::mutex> lock(s.mutex);
-    if (dev != s.open_id || pause_on != 0) return;
-    s.playing = true;
-    s.started = Clock::now();
-    record(s, "play " + std::to_string(dev));
+    if (dev != s.open_id || (pause_on != 0) == s.paused) return;
+    s.paused = pause_on != 0;
+    if (!s.paused) record(s, "play " + std::to_string(dev));
 }
-Uint32 SDL_GetQueuedAudioSize(SDL_AudioDeviceID dev) {
-    State& s = state();
-    const std::lock_guard<std::mutex> lock(s.mutex);
-    if (dev != s.open_id) return 0;
-    const Uint32 left = still_queued(s);
-    if (left == 0 && !s.told_empty) {
-        s.told_empty = true;
-        record(s, "empty " + std::to_string(dev));
-    }
-    return left;
-}
+
+void SDL_LockAudioDevice(SDL_AudioDeviceID) { state().device_lock.lock(); }
+void SDL_UnlockAudioDevice(SDL_AudioDeviceID) { state().device_lock.unlock(); }
 
 }  // extern "C"

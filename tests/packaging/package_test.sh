@@ -15,10 +15,14 @@ case "$depends" in
     *"fonts-noto-cjk | fonts-ipafont-gothic | fonts-vlgothic"*) ;;
     *) echo "FAIL: the package does not depend on a Japanese font: $depends"; exit 1 ;;
 esac
-# Loaded with dlopen, so no linker finds it: named by hand.
+# Loaded with dlopen, so no linker finds them: named by hand.
 case "$depends" in
     *libsqlite3-0*) ;;
     *) echo "FAIL: the package does not depend on SQLite: $depends"; exit 1 ;;
+esac
+case "$depends" in
+    *libsdl2-mixer-2.0-0*) ;;
+    *) echo "FAIL: the package does not depend on SDL2_mixer: $depends"; exit 1 ;;
 esac
 # What apt would do, without doing it: every dependency can be had.
 apt-get install -s -qq --no-install-recommends "$deb" >/dev/null ||

@@ -1,5 +1,7 @@
 #include "session_stand_ins.h"
 
+#include <algorithm>
+
 #include "config_repair.h"
 
 void HandClock::start_ticks(std::function<void()> tick) {
@@ -183,9 +185,30 @@ RunRecorder::Result KeptHistory::record(const PeriodRun& run) {
     return result;
 }
 
-bool KeptSound::play(int sound) {
-    journal_.push_back("sound " + std::to_string(sound) + (device ? "" : " (no device)"));
-    return device;
+TimerSounds::Played KeptSound::play_end(const std::string& file, int built_in, int volume) {
+    const bool replaced =
+        !file.empty() && std::find(unplayable.begin(), unplayable.end(), file) != unplayable.end();
+    const std::string number = std::to_string(built_in);
+    keep("end", volume, file.empty() ? number : replaced ? number + " for " + file : file);
+    if (!device) return Played::Nothing;
+    return replaced ? Played::BuiltIn : Played::Chosen;
+}
+
+void KeptSound::keep(const std::string& what, int volume, const std::string& name) {
+    heard.push_back(
+        {what, std::chrono::duration_cast<std::chrono::seconds>(clock_.now() - HandClock::kStart),
+         volume});
+    journal_.push_back("sound " + (name.empty() ? what : name) +
+                       (volume == 100 ? "" : " at " + std::to_string(volume)) +
+                       (device ? "" : " (no device)"));
+}
+
+std::vector<long> KeptSound::instants_of(const std::string& what) const {
+    std::vector<long> instants;
+    for (const Heard& sound : heard) {
+        if (sound.what == what) instants.push_back(static_cast<long>(sound.at.count()));
+    }
+    return instants;
 }
 
 void HandLock::watch(std::function<void()> changed) {
@@ -293,6 +316,11 @@ void ToldSession::period_skipped(const PeriodRun& run) {
 void ToldSession::end_message_due(const std::string& message) {
     journal_.push_back("message " + message);
     messages.push_back(message);
+}
+
+void ToldSession::end_sound_replaced(const std::string& file) {
+    journal_.push_back("told: sound replaced " + file);
+    replaced.push_back(file);
 }
 
 void ToldSession::task_changed(const std::string& task, const std::vector<std::string>& offered) {

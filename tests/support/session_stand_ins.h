@@ -81,14 +81,32 @@ private:
     Journal& journal_;
 };
 
-class KeptSound : public EndSound {
+// The sounds as the tests play them: each kept with its instant on the hand clock, and journaled
+// as "sound 2" (built-in sound 2), "sound FILE", "sound 2 for FILE" (in place of a file that
+// cannot play), "sound warning", "sound tick", each with " at VOLUME" unless it is 100.
+class KeptSound : public TimerSounds {
 public:
-    explicit KeptSound(Journal& journal) : journal_(journal) {}
-    bool play(int sound) override;
+    KeptSound(const HandClock& clock, Journal& journal) : clock_(clock), journal_(journal) {}
+    Played play_end(const std::string& file, int built_in, int volume) override;
+    void play_warning(int volume) override { keep("warning", volume); }
+    void tick(int volume) override { keep("tick", volume); }
     void stop() override { journal_.push_back("sound stopped"); }
-    bool device = true;  // false: nothing can play
+    bool device = true;                   // false: nothing can play
+    std::vector<std::string> unplayable;  // the files that cannot play
+
+    struct Heard {
+        std::string what;         // "end", "warning" or "tick"
+        std::chrono::seconds at;  // since HandClock::kStart
+        int volume;
+    };
+    std::vector<Heard> heard;
+    // The instants (since HandClock::kStart) of what, in order.
+    std::vector<long> instants_of(const std::string& what) const;
 
 private:
+    void keep(const std::string& what, int volume, const std::string& name = {});
+
+    const HandClock& clock_;
     Journal& journal_;
 };
 
@@ -178,6 +196,7 @@ public:
     std::vector<RunStore> not_stored;
     std::vector<Preset> refused;
     std::vector<std::string> messages;  // end messages to be shown
+    std::vector<std::string> replaced;  // sound files the built-in sound played in place of
     int lock_changes = 0;
     int presence_changes = 0;
     std::vector<std::string> tasks;    // the task, change by change ("" for none)
@@ -205,6 +224,7 @@ public:
     void lock_changed() override { ++lock_changes; }
     void presence_changed() override { ++presence_changes; }
     void end_message_due(const std::string& message) override;
+    void end_sound_replaced(const std::string& file) override;
     void task_changed(const std::string& task, const std::vector<std::string>& offered) override;
     void paused_until_changed(std::optional<std::chrono::system_clock::time_point> until) override;
     void pause_for_a_while_over(const std::optional<PeriodRun>& resumed) override;
@@ -234,7 +254,7 @@ public:
     HandClock clock;
     KeptLog log{journal};
     KeptHistory history{journal};
-    KeptSound sound{journal};
+    KeptSound sound{clock, journal};
     HandLock lock;
     HandIdle idle{clock, journal};
     HandBusy busy;
