@@ -53,9 +53,11 @@ int run_app(wxApp* app, char* program) {
 
 // --export: needs neither the timer nor a display, and changes nothing.
 int print_export(ExportKind kind, const std::string& folder) {
-    const auto csv = export_history(folder, kind, std::chrono::system_clock::now());
-    if (!csv) {
-        const HistoryError& error = csv.error();
+    // Row by row as the history is read: a history of any length takes as little memory.
+    const HistoryStatus written =
+        write_history_export(folder, kind, std::chrono::system_clock::now(), std::cout);
+    if (!written.ok()) {
+        const HistoryError& error = written.error();
         if (error.kind == HistoryError::Kind::Missing) {
             std::cerr << say(N_("wbtimer: 履歴がありません / no history: ")) << error.path << " ("
                       << error.detail << ")\n";
@@ -65,7 +67,7 @@ int print_export(ExportKind kind, const std::string& folder) {
         }
         return kExitFailure;
     }
-    std::cout << *csv << std::flush;
+    std::cout << std::flush;
     if (!std::cout) {
         std::cerr << say(N_("wbtimer: 出力を書き込めません / cannot write the output\n"));
         return kExitFailure;

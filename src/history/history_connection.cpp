@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <map>
 
 #include "history_rows.h"
 #include "history_schema.h"
@@ -285,4 +286,32 @@ HistoryConnection::LogBeyond HistoryConnection::beyond(const LogRuns& wanted) {
 std::vector<FinishedRun> HistoryConnection::every_run() {
     SqliteStatement s(*db, (std::string(kSelectRun) + "ORDER BY start_utc, id").c_str());
     return read_runs(s);
+}
+
+void HistoryConnection::each_run_with(const LogRuns& log,
+                                      const std::function<bool(const FinishedRun&)>& each) {
+    // One read transaction: a timer taking the log over meanwhile must not make a run show
+    // twice or not at all.
+    db->exec("BEGIN");
+    struct EndRead {
+        SqliteDb& db;
+        ~EndRead() { db.api().exec(db.handle(), "COMMIT", nullptr, nullptr, nullptr); }
+    } end_read{*db};
+    LogBeyond found = beyond(log);
+    // The log's runs go in among the history's by their start, after those that start with
+    // them, as a stable sort of the history's followed by the log's would place them.
+    sort_by_start(found.missing);
+    std::map<std::int64_t, FinishedRun> went_on;
+    for (FinishedRun& whole : found.went_on) went_on.insert_or_assign(whole.id, std::move(whole));
+    auto missing = found.missing.cbegin();
+    bool going = true;
+    SqliteStatement s(*db, (std::string(kSelectRun) + "ORDER BY start_utc, id").c_str());
+    ::each_run(s, [&](const FinishedRun& run) {
+        while (going && missing != found.missing.cend() && missing->start.utc < run.start.utc)
+            going = each(*missing++);
+        const auto whole = went_on.find(run.id);
+        going = going && each(whole == went_on.end() ? run : whole->second);
+        return going;
+    });
+    while (going && missing != found.missing.cend()) going = each(*missing++);
 }

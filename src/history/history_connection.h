@@ -4,6 +4,7 @@
 // which does that again when the file is found damaged while in use. The store's own.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -64,6 +65,9 @@ struct HistoryConnection {
     };
     LogBeyond beyond(const LogRuns& wanted);
     std::vector<FinishedRun> every_run();
+    // Every run and the log's beyond them (as HistoryStore::each_run_with), each handed to each
+    // as it is read, in one read transaction; false from each ends it.
+    void each_run_with(const LogRuns& log, const std::function<bool(const FinishedRun&)>& each);
     std::vector<DayTotals> days_between(Date first, Date last) {
         return totals_by_day(runs_touching(first, last), first, last, zone);
     }

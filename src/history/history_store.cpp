@@ -213,24 +213,20 @@ Result<std::vector<FinishedRun>> HistoryStore::all_runs() {
 
 Result<std::vector<FinishedRun>> HistoryStore::all_runs_with(const LogRuns& log) {
     return impl_->guarded([&]() -> Result<std::vector<FinishedRun>> {
-        SqliteDb& db = *impl_->db;
-        // One read transaction: a timer taking the log over meanwhile must not make a run show
-        // twice or not at all.
-        db.exec("BEGIN");
-        struct EndRead {
-            SqliteDb& db;
-            ~EndRead() { db.api().exec(db.handle(), "COMMIT", nullptr, nullptr, nullptr); }
-        } end_read{db};
-        std::vector<FinishedRun> runs = impl_->every_run();
-        const HistoryConnection::LogBeyond beyond = impl_->beyond(log);
-        for (const FinishedRun& whole : beyond.went_on) {
-            for (FinishedRun& run : runs) {
-                if (run.id == whole.id) run = whole;
-            }
-        }
-        runs.insert(runs.end(), beyond.missing.begin(), beyond.missing.end());
-        sort_by_start(runs);
+        std::vector<FinishedRun> runs;
+        impl_->each_run_with(log, [&](const FinishedRun& run) {
+            runs.push_back(run);
+            return true;
+        });
         return runs;
+    });
+}
+
+HistoryStatus HistoryStore::each_run_with(const LogRuns& log,
+                                          const std::function<bool(const FinishedRun&)>& each) {
+    return impl_->guarded([&]() -> HistoryStatus {
+        impl_->each_run_with(log, each);
+        return {};
     });
 }
 

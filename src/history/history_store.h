@@ -12,6 +12,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -115,6 +116,11 @@ public:
     // would take them over, without writing anything), oldest first: what the history will hold
     // once the timer opens it.
     Result<std::vector<FinishedRun>> all_runs_with(const LogRuns& log);
+    // The same runs, each handed to each as it is read (false from each ends it), so that only
+    // the log's are held meanwhile. A writer's store that finds its file damaged midway begins
+    // again on the file put in its place: each may then see runs again from the first.
+    HistoryStatus each_run_with(const LogRuns& log,
+                                const std::function<bool(const FinishedRun&)>& each);
     // every_day of all runs.
     Result<std::vector<DayTotals>> all_days(Date today);
     // The work per task on the days [first, last] (totals_by_task).
