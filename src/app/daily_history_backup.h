@@ -6,10 +6,9 @@
 // the next day tries again.
 #pragma once
 
-#include <wx/timer.h>
-
 #include <functional>
 
+#include "function_timer.h"
 #include "run_history.h"
 
 class DailyHistoryBackup {
@@ -24,17 +23,8 @@ public:
     void when_due();
 
 private:
-    // A timer that calls a function: nothing here has a window to send events to.
-    class Timer : public wxTimer {
-    public:
-        std::function<void()> fired;
-
-    private:
-        void Notify() override { fired(); }
-    };
-
     void step();
 
     RunHistory& history_;
-    Timer pause_;
+    FunctionTimer pause_;
 };

@@ -4,7 +4,9 @@
 
 #include <csignal>
 
+#include "break_media.h"
 #include "control_interface.h"
+#include "desktop_idle_watch.h"
 #include "desktop_views.h"
 #include "folder_lock.h"
 #include "run_history.h"
@@ -47,12 +49,21 @@ bool TimerApp::OnInit() {
     TimerControl& control = *this;
     desktop_ = std::make_unique<DesktopViews>(timer_->session(), timer_->settings(), control,
                                               folder, interface_texts());
+    media_input_ = std::make_unique<DesktopIdleWatch>();
+    media_ = std::make_unique<BreakMedia>(
+        timer_->session(), timer_->settings(), *media_input_,
+        [this](BreakMedia::Change change, const std::vector<std::string>& players) {
+            desktop_->media_changed(change, players);
+        });
     open_main_window();
     run_first_command();
     // The bus and the panel once the window is on its way to the screen: the first connection
     // starts GDBus's thread and its handshake, which would compete for the processor with the
     // window's first drawing.
-    CallAfter([this] { desktop_->appear(); });
+    CallAfter([this] {
+        desktop_->appear();
+        media_->follow();
+    });
     return true;
 }
 
@@ -65,6 +76,9 @@ void TimerApp::run_first_command() {
 }
 
 int TimerApp::OnExit() {
+    // The players it holds are given back before the timer goes.
+    media_.reset();
+    media_input_.reset();
     desktop_.reset();
     return wxApp::OnExit();
 }

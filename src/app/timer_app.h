@@ -14,7 +14,9 @@
 #include "main_window.h"
 #include "timer_control.h"
 
+class BreakMedia;
 class DesktopViews;
+class DesktopIdleWatch;
 class FolderLock;
 class RunHistory;
 class RunningTimer;
@@ -52,5 +54,8 @@ private:
     std::unique_ptr<RunningTimer> timer_;
     // Every observer of the session that is not a window: made before the first command runs.
     std::unique_ptr<DesktopViews> desktop_;
+    // The media players paused at breaks, with a watch of the user's input of their own.
+    std::unique_ptr<DesktopIdleWatch> media_input_;
+    std::unique_ptr<BreakMedia> media_;
     wxWeakRef<MainWindow> main_window_;  // cleared as the window goes
 };

@@ -3,10 +3,9 @@
 // countdown runs, and the wake-up from another.
 #pragma once
 
-#include <wx/timer.h>
-
 #include <functional>
 
+#include "function_timer.h"
 #include "session_clock.h"
 #include "tick_schedule.h"
 
@@ -24,20 +23,11 @@ public:
     void wake_at(std::optional<WallClock::time_point> at, std::function<void()> wake) override;
 
 private:
-    // A timer that calls a function: the clock needs no window to send its events to.
-    class Timer : public wxTimer {
-    public:
-        std::function<void()> fired;
-
-    private:
-        void Notify() override { fired(); }
-    };
-
     void on_tick();
 
-    Timer ticks_;
+    FunctionTimer ticks_;
     TickSchedule schedule_;
     std::function<void()> tick_;
-    Timer wake_;
+    FunctionTimer wake_;
     std::function<void()> wake_call_;
 };

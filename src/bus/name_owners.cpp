@@ -22,19 +22,23 @@ NameOwners::NameOwners(GDBusConnection* bus, std::string name, Match match, Told
                                             : G_DBUS_SIGNAL_FLAGS_NONE);
     closed_ = std::make_unique<ClosedWatch>(bus_.get(), [this] { bus_closed(); });
     if (match_ == Match::Name) {
+        // The one name's owner is the whole listing.
+        asking_ = 0;
         ask_owner(name_);
         return;
     }
     call_method(bus_.get(), {kBus, "ListNames", nullptr, G_VARIANT_TYPE("(as)")},
                 cancellable_.get(), [this](GVariant* reply, const GError*) {
-                    if (reply == nullptr) return;
-                    GVariantIter* names = nullptr;
-                    g_variant_get(reply, "(as)", &names);
-                    const gchar* listed = nullptr;
-                    while (g_variant_iter_next(names, "&s", &listed)) {
-                        if (matches(listed) && heard_.count(listed) == 0) ask_owner(listed);
+                    if (reply != nullptr) {
+                        GVariantIter* names = nullptr;
+                        g_variant_get(reply, "(as)", &names);
+                        const gchar* listed = nullptr;
+                        while (g_variant_iter_next(names, "&s", &listed)) {
+                            if (matches(listed) && heard_.count(listed) == 0) ask_owner(listed);
+                        }
+                        g_variant_iter_free(names);
                     }
-                    g_variant_iter_free(names);
+                    answered();
                 });
 }
 
@@ -47,15 +51,23 @@ bool NameOwners::matches(const std::string& name) const {
 }
 
 void NameOwners::ask_owner(const std::string& name) {
+    ++asking_;
     call_method(bus_.get(),
                 {kBus, "GetNameOwner", g_variant_new("(s)", name.c_str()), G_VARIANT_TYPE("(s)")},
                 cancellable_.get(), [this, name](GVariant* reply, const GError*) {
                     // No owner is an error; a change heard meanwhile is newer than the answer.
-                    if (reply == nullptr || heard_.count(name) != 0) return;
-                    const gchar* owner = nullptr;
-                    g_variant_get(reply, "(&s)", &owner);
-                    change(name, owner);
+                    if (reply != nullptr && heard_.count(name) == 0) {
+                        const gchar* owner = nullptr;
+                        g_variant_get(reply, "(&s)", &owner);
+                        change(name, owner);
+                    }
+                    answered();
                 });
+}
+
+void NameOwners::answered() {
+    if (asking_ == 0 || --asking_ > 0) return;
+    if (told_.listed) told_.listed();
 }
 
 void NameOwners::owner_changed(GDBusConnection*, const gchar*, const gchar*, const gchar*,
@@ -89,4 +101,8 @@ void NameOwners::bus_closed() {
     for (const auto& [name, owner] : gone) {
         if (told_.lost) told_.lost(name);
     }
+    // No answer comes from a bus that went.
+    if (asking_ == 0) return;
+    asking_ = 0;
+    if (told_.listed) told_.listed();
 }

@@ -27,6 +27,9 @@ public:
         // owner: the unique name of the connection that owns it now.
         std::function<void(const std::string& name, const std::string& owner)> got;
         std::function<void(const std::string& name)> lost;
+        // Once, when every name that had an owner as the object was made has been told (or the
+        // bus could not say, or went): from then on, a name got is one that came later.
+        std::function<void()> listed;
     };
 
     NameOwners(GDBusConnection* bus, std::string name, Match match, Told told);
@@ -36,6 +39,8 @@ public:
 
     // Each name with an owner, and its owner, as told so far.
     const std::map<std::string, std::string>& owners() const { return owners_; }
+    // Whether listed has been told.
+    bool is_listed() const { return asking_ == 0; }
 
 private:
     static void owner_changed(GDBusConnection*, const gchar*, const gchar*, const gchar*,
@@ -44,6 +49,7 @@ private:
     void ask_owner(const std::string& name);
     void change(const std::string& name, const std::string& owner);
     void bus_closed();
+    void answered();
 
     glib::Object<GDBusConnection> bus_;
     std::string name_;
@@ -55,4 +61,6 @@ private:
     std::map<std::string, std::string> owners_;
     // Names a change was heard for: newer than any answer to the questions asked at the start.
     std::set<std::string> heard_;
+    // Questions of the start not answered yet: the listing itself, then each name's owner.
+    int asking_ = 1;
 };

@@ -223,6 +223,12 @@ void DesktopNotifications::show(const NotificationText& text, bool suppress_soun
     impl_->request({true, text, suppress_sound});
 }
 
+bool DesktopNotifications::showing() const {
+    const Impl& impl = *impl_;
+    if (impl.waiting) return impl.waiting->show;
+    return impl.busy ? impl.current.show : impl.shown_id != 0;
+}
+
 void DesktopNotifications::close() {
     // Nothing to close when nothing was ever shown: no reason to reach for the bus.
     if (impl_->link == Impl::Link::None && !impl_->waiting) return;

@@ -25,6 +25,9 @@ public:
     void show(const NotificationText& text, bool suppress_sound);
     // Closes the notification shown, if any.
     void close();
+    // Whether a notification is on the screen or on its way there: not once the user or the
+    // server closed it.
+    bool showing() const;
 
 private:
     struct Impl;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "media_notice.h"
 #include "notification_text.h"
 #include "timer_control.h"
 #include "timer_session.h"
@@ -25,20 +26,6 @@ PanelActions panel_actions(TimerControl& control) {
     actions.extend = [&control] { control.extend(0); };
     actions.set_task = [&control](const std::string& task) { control.set_task(task); };
     return actions;
-}
-
-const char* pause_reason_word(PauseReason reason) {
-    switch (reason) {
-        case PauseReason::User:
-            return "user";
-        case PauseReason::Lock:
-            return "lock";
-        case PauseReason::Idle:
-            return "idle";
-        case PauseReason::None:
-            break;
-    }
-    return "";
 }
 
 }  // namespace
@@ -96,17 +83,42 @@ void DesktopViews::presets_changed(const std::array<std::string, kPresetCount>& 
 }
 
 void DesktopViews::period_started(const PeriodRun& run) {
-    if (!run.automatic()) notifications_.close();
+    if (!run.automatic()) close_notification();
 }
 
-void DesktopViews::period_carried_on(const PeriodRun&, long) { notifications_.close(); }
+void DesktopViews::period_carried_on(const PeriodRun&, long) { close_notification(); }
 
 void DesktopViews::period_ended(const PeriodEnd& end) {
+    media_lines_.clear();
     if (cycle_settings(settings_).notify) {
-        notifications_.show(notification_text(end, settings_, texts_), end.sound_plays);
+        end_text_ = notification_text(end, settings_, texts_);
+        notifications_.show(*end_text_, end.sound_plays);
     } else {
-        notifications_.close();
+        close_notification();
     }
+}
+
+void DesktopViews::close_notification() {
+    notifications_.close();
+    end_text_.reset();
+    media_lines_.clear();
+}
+
+void DesktopViews::media_changed(BreakMedia::Change change,
+                                 const std::vector<std::string>& players) {
+    if (!cycle_settings(settings_).notify) return;
+    // One the user or the server closed stays closed: the lines come on their own.
+    if (!notifications_.showing()) {
+        end_text_.reset();
+        media_lines_.clear();
+    }
+    media_lines_[change] = media_line(change, players, texts_);
+    std::vector<std::string> lines;
+    for (const auto& [told, line] : media_lines_) lines.push_back(line);
+    const NotificationText text = with_media_lines(end_text_, lines, texts_);
+    if (!end_text_) end_text_ = with_media_lines(std::nullopt, {}, texts_);
+    // Said once already, if at all.
+    notifications_.show(text, true);
 }
 
 void DesktopViews::next_period_changed(Preset next) {
@@ -126,8 +138,9 @@ void DesktopViews::on_notification_action(const std::string& action) {
     if (const auto preset = preset_of_action(action)) {
         control_.start_preset(*preset, StartedBy::Notification);
     } else if (action == kExtendAction) {
-        // The period that ended goes on, as one run with it.
-        session_.carry_on(session_.extend_minutes());
+        // The period that ended goes on, as one run with it. Where that end is over (a start of
+        // the user's own since, or an hour's rest), the window shows what stands instead.
+        if (!session_.carry_on(session_.extend_minutes())) control_.show_main_window("");
     } else if (action == kShowWindowAction) {
         control_.show_main_window("");
     }

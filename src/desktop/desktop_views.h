@@ -5,9 +5,11 @@
 
 #include <array>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 
+#include "break_media.h"
 #include "control_service.h"
 #include "desktop_notifications.h"
 #include "panel_indicator.h"
@@ -31,6 +33,9 @@ public:
     // the screen, since the first bus connection would compete with its first drawing. Commands
     // from outside wait for the bus name meanwhile.
     void appear();
+    // What the media players did at a break: said under the end's notification while it shows,
+    // else in one of its own; nothing when the settings want no notifications.
+    void media_changed(BreakMedia::Change change, const std::vector<std::string>& players);
 
 private:
     void countdown_changed(const Countdown& countdown,
@@ -47,6 +52,7 @@ private:
     void task_changed(const std::string& task, const std::vector<std::string>& offered) override;
 
     void on_notification_action(const std::string& action);
+    void close_notification();
 
     TimerSession& session_;
     const IniFile& settings_;
@@ -55,6 +61,10 @@ private:
     const Translator& texts_;
     ControlStatus status_;  // what the bus shows
     DesktopNotifications notifications_;
+    // The end's notification as it was shown last, until it is closed; and what it says of the
+    // media players since.
+    std::optional<NotificationText> end_text_;
+    std::map<BreakMedia::Change, std::string> media_lines_;
     // Once they have appeared.
     std::unique_ptr<ControlService> bus_;
     std::unique_ptr<PanelIndicator> panel_;

@@ -20,6 +20,8 @@ enum class RunStore { Log, History };
 // Why a countdown is paused; told when it pauses. When it resumes: who ended the pause (User,
 // the toggle, whatever paused it; Lock, the session was unlocked; Idle, input came back).
 enum class PauseReason { None, User, Lock, Idle };
+// As the bus and the command line say it: user, lock, idle; "" for none.
+const char* pause_reason_word(PauseReason reason);
 
 // Why a period that ran or was paused stopped before its end.
 enum class AbandonReason {

@@ -158,6 +158,12 @@ inline constexpr Setting kTask =
     text_setting("task", "current", "", 50, N_("作業内容は50文字以内で入力してください"))
         .not_in_form();
 
+// The media players on the session bus, each off to begin with: those playing are paused as a
+// break starts, and those still paused as the timer left them resumed as it ends (or as work
+// starts), at once or at the first input after that.
+inline constexpr Setting kPauseMediaAtBreaks = flag_setting("media", "pause_at_breaks", "False");
+inline constexpr Setting kResumeMediaAtInput = flag_setting("media", "resume_at_input", "False");
+
 // Every row, in the order a fresh file lists them (and the settings window checks them).
 inline constexpr const Setting* kAll[] = {
     &kWorkMinutes,
@@ -184,6 +190,8 @@ inline constexpr const Setting* kAll[] = {
     &kLanguage,
     &kToldNoShortcuts,
     &kTask,
+    &kPauseMediaAtBreaks,
+    &kResumeMediaAtInput,
 };
 
 }  // namespace setting

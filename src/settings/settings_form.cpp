@@ -119,11 +119,12 @@ bool store_form(IniFile& ini, const SettingsForm& form) {
         if (s->type == SettingType::Language && !is_language_setting(value)) value = s->fallback;
         values.emplace_back(s, std::move(value));
     }
-    // A file from before the interface had a language, or before the presence options, lacks
-    // [ui] or [presence]: made as its values are stored.
+    // A file from before the interface had a language, the presence options or the media
+    // players' lacks [ui], [presence] or [media]: made as its values are stored.
     const auto new_section = [&ini](const Setting& s) {
         const std::string section = s.section;
-        return (section == "ui" || section == "presence") && !ini.has_section(section);
+        const bool added_later = section == "ui" || section == "presence" || section == "media";
+        return added_later && !ini.has_section(section);
     };
     const auto storable = [&](const Setting& s, const std::string& value) {
         if (!new_section(s)) return ini.storable(s.section, s.key, value);

@@ -57,6 +57,11 @@ PresenceSettings presence_settings(const IniFile& ini) {
     return read;
 }
 
+MediaSettings media_settings(const IniFile& ini) {
+    return {read_flag(ini, setting::kPauseMediaAtBreaks),
+            read_flag(ini, setting::kResumeMediaAtInput)};
+}
+
 std::string end_message_text(const std::string& stored, const Translator& texts) {
     return stored == kDefaultEndMessage ? texts.text(kDefaultEndMessage) : stored;
 }

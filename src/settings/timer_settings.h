@@ -70,6 +70,14 @@ struct PresenceSettings {
 // days, or a number of minutes too large to count, is nobody's wish.
 PresenceSettings presence_settings(const IniFile& ini);
 
+// The [media] section: the media players paused while a break runs.
+struct MediaSettings {
+    bool pause_at_breaks = false;
+    bool resume_at_input = false;  // resumed at the first input after the break, not at its end
+};
+
+MediaSettings media_settings(const IniFile& ini);
+
 // The end message as it is shown: a fresh file's default in the user's language, any other as
 // the user typed it.
 std::string end_message_text(const std::string& stored, const Translator& texts);

@@ -4,6 +4,8 @@
 #include <wx/sizer.h>
 #include <wx/window.h>
 
+#include <algorithm>
+
 namespace {
 
 // A row across spans four columns, as the window's rows always have: the labels', the fields' and
@@ -40,9 +42,14 @@ void SettingsLayout::add_beside(wxSizer* group) {
 }
 
 void SettingsLayout::finish(wxWindow* first_button, wxWindow* second_button) {
-    rows_->Add(beside_.release(), wxGBPosition(0, kColumns), wxGBSpan(row_ + 1, 1), wxALL, 5);
+    // The groups beside reach down to the last row, and the buttons stand below both: however
+    // tall the groups are, the keys come to the buttons last, going down the window.
+    rows_->Add(beside_.release(), wxGBPosition(0, kColumns), wxGBSpan(std::max(row_, 1), 1), wxALL,
+               5);
     add_at_row(first_button, 0, 5);
     add_at_row(second_button, 1, 5);
+    // Room the window has beyond the rows goes above the buttons, which stay at its bottom.
+    if (row_ > 0) rows_->AddGrowableRow(row_ - 1);
     panel_->SetSizer(rows_.release());
 }
 

@@ -30,9 +30,9 @@ public:
     // A group beside the rows, below the one added before it.
     void add_beside(wxSizer* group);
 
-    // The last row, the first button under the labels and the second under the fields, with
-    // the groups beside reaching down to it; the panel is laid out from then on. Nothing is
-    // added after it.
+    // The last row, the first button under the labels and the second under the fields, below
+    // the rows and the groups beside them, at the bottom of the panel; the panel is laid out from
+    // then on. Nothing is added after it.
     void finish(wxWindow* first_button, wxWindow* second_button);
 
 private:

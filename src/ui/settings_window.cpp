@@ -19,6 +19,7 @@
 #include "settings_language_group.h"
 #include "settings_layout.h"
 #include "settings_log_group.h"
+#include "settings_media_group.h"
 #include "settings_presence_group.h"
 #include "settings_presets_group.h"
 #include "timer_session.h"
@@ -76,6 +77,7 @@ void SettingsWindow::build_groups(SoundPlayer& sounds, const wxString& keys_note
     add<SettingsHotKeysGroup>(layout, form, keys_note);
     cycle_ = add<SettingsCycleGroup>(layout, form);
     presence_ = add<SettingsPresenceGroup>(layout, form);
+    add<SettingsMediaGroup>(layout, form);
     add<SettingsLanguageGroup>(layout, form);
 
     auto* cancel_button = new wxButton(panel, wxID_ANY, tr("キャンセル"), wxDefaultPosition,

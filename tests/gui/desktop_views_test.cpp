@@ -6,10 +6,14 @@
 #include <wx/checkbox.h>
 #include <wx/textctrl.h>
 
+#include "fake_notification_server.h"
 #include "gui_test_support.h"
 #include "main_window.h"
 #include "panel_watcher.h"
+#include "private_bus.h"
+#include "scoped_env.h"
 #include "session_control.h"
+#include "session_stand_ins.h"
 #include "settings_presets_group.h"
 #include "settings_window.h"
 #include "test_timer.h"
@@ -23,6 +27,25 @@ using namespace std::chrono_literals;
 bool enabled(const PanelItem& item, const std::string& label) {
     const auto entry = item.entry(label);
     return entry && entry->enabled;
+}
+
+// The end's button that carries the work on, pressed once that end is over (an hour's rest): the
+// window shows what stands, rather than nothing happening.
+TEST(DesktopViews, AnExtensionAskedForTooLateShowsTheWindow) {
+    PrivateBus bus;
+    const ScopedEnv address("DBUS_SESSION_BUS_ADDRESS", bus.address().c_str());
+    FakeNotificationServer server(bus, {});
+    ASSERT_TRUE(server.ok());
+    SessionRig rig({{"button/btn1_time", "0"}, {"cycle/notify", "True"}});
+    SessionControl control(rig.session);
+    DesktopViews views(rig.session, rig.settings, control, "/nowhere");
+    rig.session.start(Preset::Work, StartedBy::Button);
+    rig.clock.advance(1s);
+    ASSERT_TRUE(wait_until([&] { return !server.shown.empty() && server.shown[0].id != 0; }));
+    rig.clock.advance(3601s);
+    server.invoke(server.shown[0].id, "extend");
+    EXPECT_TRUE(wait_until([&] { return control.shows == 1; }));
+    EXPECT_EQ(rig.countdown().state(), CountdownState::Finished) << "nothing was carried on";
 }
 
 TEST(DesktopViews, ThePanelFollowsTheWindowAndItsMenuDrivesIt) {

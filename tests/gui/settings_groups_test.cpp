@@ -32,13 +32,14 @@ namespace {
 
 // The cycle's group came below the rows that were there, and the language's below it: with the
 // cycle's gone, not one of the rows above moves.
-// The groups that came later (the cycle, the user away or busy, the language) stand beside the
-// rows that were there before, one above the other, and move none of them.
+// The groups that came later (the cycle, the user away or busy, the media players, the language)
+// stand beside the rows that were there before, one above the other, and move none of them.
 TEST_F(Settings, TheLaterGroupsStandBesideEveryRowAndMoveNone) {
     open_main();
     SettingsWindow* f = open_settings();
     wxWindow* panel = save(f)->GetParent();
     const std::vector<const char*> boxes{CycleGroup::kCycleBoxName, PresenceGroup::kPresenceBoxName,
+                                         MediaGroup::kMediaBoxName,
                                          LanguageGroup::kLanguageBoxName};
     std::vector<wxWindow*> later;
     for (const char* name : {CycleGroup::kCycleBoxName,
@@ -58,6 +59,9 @@ TEST_F(Settings, TheLaterGroupsStandBesideEveryRowAndMoveNone) {
                              PresenceGroup::kIdleNoteName,
                              PresenceGroup::kQuietWhenBusyName,
                              PresenceGroup::kBusyNoteName,
+                             MediaGroup::kMediaBoxName,
+                             MediaGroup::kPauseAtBreaksName,
+                             MediaGroup::kResumeAtInputName,
                              LanguageGroup::kLanguageBoxName,
                              LanguageGroup::kLanguageName,
                              LanguageGroup::kLanguageNoteName}) {
@@ -149,6 +153,39 @@ TEST_F(Settings, CycleValuesShowValidateAndSave) {
     EXPECT_EQ(disk.get("cycle", "notify"), "True");
 }
 
+// The media players' options: off as a fresh file has them, the second greyed until the first is
+// chosen (a click, as a user makes it), and both saved.
+TEST_F(Settings, MediaOptionsShowGreyAndSave) {
+    open_main();
+    SettingsWindow* f = open_settings();
+    wxCheckBox* pause = check_box(f, MediaGroup::kPauseAtBreaksName);
+    wxCheckBox* resume = check_box(f, MediaGroup::kResumeAtInputName);
+    EXPECT_EQ(pause->GetLabel().utf8_string(), "休憩中は再生中のメディアを一時停止する");
+    EXPECT_EQ(resume->GetLabel().utf8_string(), "休憩後、最初の操作で再開する");
+    EXPECT_FALSE(pause->GetValue());
+    EXPECT_FALSE(resume->GetValue());
+    EXPECT_FALSE(resume->IsEnabled()) << "nothing to resume without the pause";
+
+    click(pause);
+    ASSERT_TRUE(wait_until([&] { return resume->IsEnabled(); }));
+    EXPECT_TRUE(pause->GetValue());
+    click(resume);
+    ASSERT_TRUE(wait_until([&] { return resume->GetValue(); }));
+    click(save(f));
+    ASSERT_TRUE(wait_until([] { return open_windows<SettingsWindow>().empty(); }));
+    IniFile disk;
+    ASSERT_TRUE(disk.load("config.ini"));
+    EXPECT_EQ(disk.get("media", "pause_at_breaks"), "True");
+    EXPECT_EQ(disk.get("media", "resume_at_input"), "True");
+
+    // Opened again, off again: the choice of the second stays, greyed.
+    f = open_settings();
+    click(check_box(f, MediaGroup::kPauseAtBreaksName));
+    ASSERT_TRUE(
+        wait_until([&] { return !check_box(f, MediaGroup::kResumeAtInputName)->IsEnabled(); }));
+    EXPECT_TRUE(check_box(f, MediaGroup::kResumeAtInputName)->GetValue());
+}
+
 // --- each group on a panel of its own ---
 
 class SettingsGroups : public ::testing::Test {
@@ -212,6 +249,7 @@ std::vector<std::pair<const char*, MakeGroup>> every_group(SoundPlayer& sounds) 
          }},
         {"cycle", from_the_form<CycleGroup>()},
         {"presence", from_the_form<PresenceGroup>()},
+        {"media", from_the_form<MediaGroup>()},
         {"language", from_the_form<LanguageGroup>()},
     };
 }

@@ -20,6 +20,7 @@
 #include "settings_hot_keys_group.h"
 #include "settings_language_group.h"
 #include "settings_log_group.h"
+#include "settings_media_group.h"
 #include "settings_presence_group.h"
 #include "settings_presets_group.h"
 #include "settings_window.h"
@@ -46,6 +47,7 @@ using EndNoticeGroup = SettingsEndNoticeGroup;
 using KeysGroup = SettingsHotKeysGroup;
 using LanguageGroup = SettingsLanguageGroup;
 using LogGroup = SettingsLogGroup;
+using MediaGroup = SettingsMediaGroup;
 using PresenceGroup = SettingsPresenceGroup;
 using PresetsGroup = SettingsPresetsGroup;
 

@@ -22,6 +22,7 @@ const char* const kComplete =
     "[presence]\nidle_pause_minutes = 5\nstart_work_on_activity = no\nquiet_when_busy = True\n\n"
     "[ui]\nlanguage = en\ntold_no_shortcuts = False\n\n"
     "[task]\ncurrent = 資料作成\n\n"
+    "[media]\npause_at_breaks = yes\nresume_at_input = False\n\n"
     "[mine]\nx = y\n\n";
 
 TEST(Repair, CompleteFileIsUntouched) {
@@ -72,13 +73,16 @@ TEST(Repair, ValueCases) {
         {"cycle", "pause_on_lock", "yes", "yes"},
         {"cycle", "notify", "?", "True"},
         {"cycle", "extend_minutes", "", "5"},
-        {"cycle", "extend_minutes", "0", "5"},  // an extension of nothing: no value at all
+        {"cycle", "extend_minutes", "0", "5"},        // an extension of nothing: no value at all
         {"cycle", "extend_minutes", "９０", "９０"},  // out of range stays, for the window
         {"presence", "idle_pause_minutes", "", "0"},
         {"presence", "idle_pause_minutes", "-1", "0"},
         {"presence", "idle_pause_minutes", "９０", "９０"},  // out of range stays, for the window
         {"presence", "start_work_on_activity", "later", "False"},
         {"presence", "quiet_when_busy", "ON", "ON"},
+        {"media", "pause_at_breaks", "always", "False"},
+        {"media", "resume_at_input", "", "False"},
+        {"media", "resume_at_input", "on", "on"},
         {"ui", "language", "ja", "ja"},
         {"ui", "language", "auto", "auto"},
         {"ui", "language", "", "auto"},
@@ -100,7 +104,7 @@ TEST(Repair, MissingKeysAndSectionsAreAddedAtTheEnd) {
     IniFile ini = parsed("[timer]\nsound = 2\n[mine]\nx = y\n");
     EXPECT_TRUE(repair_settings(ini));
     EXPECT_EQ(ini.get("timer", "sound"), "2");
-    ASSERT_EQ(ini.sections().size(), 8u);
+    ASSERT_EQ(ini.sections().size(), 9u);
     EXPECT_EQ(ini.sections()[0].name, "timer");
     EXPECT_EQ(ini.sections()[1].name, "mine");
     EXPECT_EQ(ini.sections()[2].name, "button");
@@ -108,6 +112,7 @@ TEST(Repair, MissingKeysAndSectionsAreAddedAtTheEnd) {
     EXPECT_EQ(ini.sections()[5].name, "presence");
     EXPECT_EQ(ini.sections()[6].name, "ui");
     EXPECT_EQ(ini.sections()[7].name, "task");
+    EXPECT_EQ(ini.sections()[8].name, "media");
     EXPECT_EQ(ini.sections()[0].entries[0].first, "sound");
 }
 

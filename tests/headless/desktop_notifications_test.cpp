@@ -62,7 +62,9 @@ protected:
 TEST_F(Notifications, OneAtATimeReplacedThenClosed) {
     FakeNotificationServer server(bus, {});
     ASSERT_TRUE(server.ok());
+    EXPECT_FALSE(client.showing());
     client.show(text("作業時間（25分）が終わりました", "お疲れさまでした。"), true);
+    EXPECT_TRUE(client.showing()) << "on its way";
     ASSERT_TRUE(wait_until([&] { return server.shown.size() == 1; }));
     const auto& first = server.shown[0];
     EXPECT_EQ(first.app_name, "なぎタイマー");
@@ -82,7 +84,9 @@ TEST_F(Notifications, OneAtATimeReplacedThenClosed) {
     EXPECT_FALSE(server.shown[1].suppress_sound);
     EXPECT_EQ(server.open.size(), 1u);
 
+    EXPECT_TRUE(client.showing());
     client.close();
+    EXPECT_FALSE(client.showing());
     ASSERT_TRUE(wait_until([&] { return server.closed.size() == 1; }));
     EXPECT_EQ(server.closed[0], server.shown[0].id);
     EXPECT_TRUE(server.open.empty());
@@ -137,9 +141,10 @@ TEST_F(Notifications, ButtonsOfItsOwnNotificationOnly) {
     wait_for(100ms);
     EXPECT_EQ(actions, std::vector<std::string>{"start-3"});
 
-    // Gone by itself: its buttons are history.
+    // Gone by itself: its buttons are history, and it is shown no more.
+    EXPECT_TRUE(client.showing());
     server.expire(id);
-    wait_for(100ms);
+    ASSERT_TRUE(wait_until([&] { return !client.showing(); }));
     server.invoke(id, "start-1");
     wait_for(200ms);
     EXPECT_EQ(actions, std::vector<std::string>{"start-3"});

@@ -43,9 +43,11 @@ private:
     glib::Object<GDBusConnection> connection_;
 };
 
-// What a NameOwners told, in order: "got NAME OWNER" or "lost NAME".
+// What a NameOwners told, in order: "got NAME OWNER" or "lost NAME"; and how much of that had
+// been told when it said the names of the start were all told.
 struct Followed {
     std::vector<std::string> told;
+    std::vector<std::size_t> listed_after;
     std::optional<NameOwners> owners;
 
     Followed(GDBusConnection* bus, const std::string& name, NameOwners::Match match) {
@@ -54,7 +56,8 @@ struct Followed {
             NameOwners::Told{[this](const std::string& got, const std::string& owner) {
                                  told.push_back("got " + got + " " + owner);
                              },
-                             [this](const std::string& lost) { told.push_back("lost " + lost); }});
+                             [this](const std::string& lost) { told.push_back("lost " + lost); },
+                             [this] { listed_after.push_back(told.size()); }});
     }
     bool hears(std::size_t count) {
         return wait_until([&] { return told.size() >= count; });
@@ -114,6 +117,9 @@ TEST(NameOwners, EveryNameOfANamespaceTillTheBusGoes) {
     std::sort(at_start.begin(), at_start.end());
     EXPECT_EQ(at_start, (std::vector<std::string>{"got " + space + ".mpv.instance42 " + owner,
                                                   "got " + space + ".vlc " + owner}));
+    // Said once, after both: what is got from now on came later.
+    EXPECT_EQ(followed.listed_after, std::vector<std::size_t>{2});
+    EXPECT_TRUE(followed.owners->is_listed());
 
     auto later = std::make_unique<NameHolder>(bus);
     ASSERT_TRUE(later->take(space + ".rhythmbox"));
@@ -133,6 +139,26 @@ TEST(NameOwners, EveryNameOfANamespaceTillTheBusGoes) {
     EXPECT_EQ(at_end, (std::vector<std::string>{"lost " + space + ".mpv.instance42",
                                                 "lost " + space + ".vlc"}));
     EXPECT_TRUE(followed.owners->owners().empty());
+    EXPECT_EQ(followed.listed_after, std::vector<std::size_t>{2}) << "said once only";
+}
+
+// The start's names are all told where there are none, and on a bus that went before it could
+// answer: nothing waits for a listing that cannot come.
+TEST(NameOwners, ListedWithNoneAndWhenTheBusGoes) {
+    PrivateBus bus;
+    ASSERT_TRUE(bus.ok()) << bus.problem();
+    const glib::Object<GDBusConnection> client(bus.connect());
+    for (const auto match : {NameOwners::Match::Name, NameOwners::Match::Namespace}) {
+        Followed none(client.get(), "org.example.Nobody", match);
+        ASSERT_TRUE(wait_until([&] { return !none.listed_after.empty(); }));
+        EXPECT_EQ(none.listed_after, std::vector<std::size_t>{0});
+        EXPECT_TRUE(none.told.empty());
+    }
+
+    Followed cut_off(client.get(), "org.example.MediaPlayer2", NameOwners::Match::Namespace);
+    bus.kill_daemon();
+    ASSERT_TRUE(wait_until([&] { return !cut_off.listed_after.empty(); }));
+    EXPECT_EQ(cut_off.listed_after.size(), 1u);
 }
 
 }  // namespace

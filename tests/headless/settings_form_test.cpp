@@ -180,6 +180,7 @@ TEST(SettingsForm, ReadsAndStoresEveryValue) {
     EXPECT_EQ(ini.get("presence", "idle_pause_minutes"), "07");
     EXPECT_EQ(ini.get("presence", "start_work_on_activity"), "True");
     EXPECT_EQ(ini.get("presence", "quiet_when_busy"), "True");
+    EXPECT_EQ(ini.get("media", "pause_at_breaks"), "False") << "a section made for it";
 }
 
 // Flags outside the flag rule (hand edits not yet repaired) read as their defaults.

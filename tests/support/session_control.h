@@ -13,7 +13,8 @@ public:
     void start_preset(Preset preset, StartedBy by) override { session_.start(preset, by); }
     void start_next(StartedBy by) override { session_.start_next(by); }
     void toggle_pause() override { session_.toggle(); }
-    void show_main_window(const std::string&) override {}
+    void show_main_window(const std::string&) override { ++shows; }
+    int shows = 0;
     void show_statistics() override {}
     bool extend(long minutes) override {
         return session_.extend(minutes > 0 ? minutes : session_.extend_minutes());

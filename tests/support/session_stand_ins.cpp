@@ -208,17 +208,8 @@ void ToldSession::presets_changed(const std::array<std::string, kPresetCount>& l
 namespace {
 
 const char* reason_word(PauseReason reason) {
-    switch (reason) {
-        case PauseReason::User:
-            return "user";
-        case PauseReason::Lock:
-            return "lock";
-        case PauseReason::Idle:
-            return "idle";
-        case PauseReason::None:
-            break;
-    }
-    return "none";
+    const char* word = pause_reason_word(reason);
+    return *word != '\0' ? word : "none";
 }
 
 const char* reason_word(AbandonReason reason) {
