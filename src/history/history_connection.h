@@ -33,6 +33,8 @@ struct HistoryConnection {
     // The day's copy of db while it is made: goes before db does.
     std::unique_ptr<HistoryBackup> backup;
     std::optional<Date> backup_begun;  // the day a copy was last begun, made or not
+    // Whether db's every page is still to be walked (see check_and_migrate).
+    bool whole_check_due = false;
 
     // Whether SQLite's failure is a damaged file, and the error the user hears of.
     static bool is_damage(const SqliteError& e);
@@ -52,6 +54,8 @@ struct HistoryConnection {
     HistoryStatus connect_for_reading();
     std::unique_ptr<SqliteDb> open_checked();
     void check_and_migrate(SqliteDb& d);
+    // SQLite's quick check of every page of d: damage is thrown as SQLITE_CORRUPT.
+    void check_whole(SqliteDb& d);
     std::vector<FinishedRun> runs_touching(Date first, Date last);
     // What the log holds beyond the history. A run is known by the second it started: a log
     // entry that starts with a run the history holds or removed, and ends otherwise, is that run

@@ -49,6 +49,11 @@ Result<BackupStep> HistoryStore::back_up(Date today, int pages) {
             if (c.backup_begun == today ||
                 ::lstat(backup_path(c.file.target, today).c_str(), &st) == 0)
                 return BackupStep::NotDue;
+            // A step of its own: the walk of a large history takes a step's time and more.
+            if (c.whole_check_due) {
+                c.check_whole(*c.db);
+                return BackupStep::Copying;
+            }
             c.backup_begun = today;
         }
         try {
