@@ -115,7 +115,8 @@ void PaintedLabel::draw_now() {
 wxSize PaintedLabel::DoGetBestSize() const { return GetTextExtent(text_); }
 
 void PaintedLabel::draw(cairo_t* cr, wxDC* dc) const {
-    const ShapedDigits* digits = shaped(cr);
+    // Shaped at the first change the label draws itself, not for the window's first picture.
+    const ShapedDigits* digits = dc != nullptr && !shaped_ ? nullptr : shaped(cr);
     if (digits == nullptr || !digits->covers(text_utf8_)) {
         if (dc != nullptr) draw_through(*dc);
         return;

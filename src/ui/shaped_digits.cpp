@@ -6,17 +6,20 @@
 
 namespace {
 
-// Every character alone, in order, then every ordered pair of them: one layout shows each glyph
-// where it stands alone and wherever a neighbour could have moved it.
-std::string characters_and_their_pairs(std::string_view characters) {
-    std::string text(characters);
-    for (const char a : characters) {
-        for (const char b : characters) {
-            text += a;
-            text += b;
+// Every ordered pair of the characters once, each character where it first appears (a de Bruijn
+// sequence, its last pair closed by the first character again): one layout shows each glyph
+// wherever a neighbour on either side could have moved it.
+std::string every_pair_once(std::string_view characters) {
+    std::string text;
+    // The Lyndon words of one and two characters in order.
+    for (std::size_t a = 0; a < characters.size(); ++a) {
+        text += characters[a];
+        for (std::size_t b = a + 1; b < characters.size(); ++b) {
+            text += characters[a];
+            text += characters[b];
         }
     }
-    return text;
+    return text + characters[0];
 }
 
 bool same_place(const PangoGlyphInfo& a, const PangoGlyphInfo& b) {
@@ -36,7 +39,7 @@ std::unique_ptr<ShapedDigits> ShapedDigits::shape(cairo_t* cr, const PangoFontDe
     const LayoutOwner owner{pango_cairo_create_layout(cr)};
     PangoLayout* layout = owner.layout;
     pango_layout_set_font_description(layout, font);
-    const std::string text = characters_and_their_pairs(kCharacters);
+    const std::string text = every_pair_once(kCharacters);
     pango_layout_set_text(layout, text.data(), static_cast<int>(text.size()));
     if (pango_layout_get_line_count(layout) != 1) return nullptr;
     PangoLayoutLine* line = pango_layout_get_line_readonly(layout, 0);
@@ -47,17 +50,18 @@ std::unique_ptr<ShapedDigits> ShapedDigits::shape(cairo_t* cr, const PangoFontDe
     if (glyphs->num_glyphs != static_cast<int>(text.size())) return nullptr;
 
     std::unique_ptr<ShapedDigits> shaped(new ShapedDigits);
+    std::array<bool, kCharacters.size()> seen{};
     for (int i = 0; i < glyphs->num_glyphs; ++i) {
         // One glyph for each character, in order, and a glyph the font has.
         if (glyphs->log_clusters[i] != i) return nullptr;
         const PangoGlyphInfo& glyph = glyphs->glyphs[i];
         if ((glyph.glyph & PANGO_GLYPH_UNKNOWN_FLAG) != 0 || glyph.glyph == PANGO_GLYPH_EMPTY)
             return nullptr;
-        const auto n = static_cast<std::size_t>(i);
-        if (n < kCharacters.size()) {
-            shaped->glyphs_[n] = glyph;
-        } else if (!same_place(glyph,
-                               shaped->glyphs_[static_cast<std::size_t>(index_of(text[n]))])) {
+        const auto c = static_cast<std::size_t>(index_of(text[static_cast<std::size_t>(i)]));
+        if (!seen[c]) {
+            seen[c] = true;
+            shaped->glyphs_[c] = glyph;
+        } else if (!same_place(glyph, shaped->glyphs_[c])) {
             return nullptr;
         }
     }
