@@ -77,7 +77,14 @@ bool PaintedLabel::fits_like_shown(const wxString& text) const {
 }
 
 void PaintedLabel::SetLabel(const wxString& text) {
-    if (text == text_) return;
+    if (text == text_) {
+        // At rest (paused, ended): the change held back is told now.
+        if (untold_) {
+            if (AtkObject* accessible = gtk_widget_get_accessible(GetHandle()))
+                tell_name_changed(accessible);
+        }
+        return;
+    }
     const bool same_size = fits_like_shown(text);
     text_ = text;
     text_utf8_ = text.utf8_string();
@@ -165,6 +172,23 @@ void PaintedLabel::set_description(const wxString& description) {
 }
 
 void PaintedLabel::describe() {
-    if (AtkObject* accessible = gtk_widget_get_accessible(GetHandle()))
+    AtkObject* accessible = gtk_widget_get_accessible(GetHandle());
+    if (accessible == nullptr) return;
+    if (accessible->name == nullptr) {
+        // The first name, which ATK tells no one of.
         atk_object_set_name(accessible, text_utf8_.c_str());
+        told_ = std::chrono::steady_clock::now();
+        return;
+    }
+    // What atk_object_set_name stores, without its notification each time.
+    g_free(accessible->name);
+    accessible->name = g_strdup(text_utf8_.c_str());
+    untold_ = true;
+    if (std::chrono::steady_clock::now() - told_ >= kTellEvery) tell_name_changed(accessible);
+}
+
+void PaintedLabel::tell_name_changed(AtkObject* accessible) {
+    g_object_notify(G_OBJECT(accessible), "accessible-name");
+    told_ = std::chrono::steady_clock::now();
+    untold_ = false;
 }

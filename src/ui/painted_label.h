@@ -9,9 +9,11 @@
 // tick builds neither a layout nor a drawing context.
 #pragma once
 
+#include <atk/atk.h>
 #include <cairo.h>
 #include <wx/window.h>
 
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <string>
@@ -47,8 +49,11 @@ private:
     // The font's shaped characters on cr's target, shaped at the first call after a new font;
     // nothing where the font does not allow it.
     const ShapedDigits* shaped(cairo_t* cr) const;
-    // Tells assistive technology what it shows, as a GTK label would.
+    // Keeps the accessible name what it shows: always current for whoever reads it, the change
+    // told to listeners (what a screen reader hears of) at most once every kTellEvery while the
+    // text keeps changing, and the one held back told once it rests (set again unchanged).
     void describe();
+    void tell_name_changed(AtkObject* accessible);
     // Whether text is sure to take the room the shown one takes without measuring it: digits of
     // one width in one font stand in for each other, every other character stays where it is.
     bool fits_like_shown(const wxString& text) const;
@@ -58,6 +63,11 @@ private:
     wxString text_;
     std::string text_utf8_;
     wxString description_;
+    // A screen reader takes a second and more to read a time: telling it each second's changes
+    // costs a tick more than drawing it, for words no one can hear out.
+    static constexpr std::chrono::seconds kTellEvery{5};
+    std::chrono::steady_clock::time_point told_{};
+    bool untold_ = false;                              // a change not told yet
     mutable std::optional<bool> digits_of_one_width_;  // in the font set last, once measured
     // In the font set last, once shaped; a null when the font does not allow it.
     mutable std::optional<std::unique_ptr<ShapedDigits>> shaped_;
