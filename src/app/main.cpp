@@ -1,5 +1,6 @@
 // Program entry: reads the command line, then either hands the command to the timer that runs in
 // this folder or becomes that timer.
+#include <malloc.h>
 #include <wx/app.h>
 #include <wx/msgdlg.h>
 
@@ -132,6 +133,9 @@ std::optional<int> hand_over(const ParsedCommand& parsed, const std::string& fol
 }  // namespace
 
 int main(int argc, char** argv) {
+    // One heap for every thread: the toolkit's font threads and the bus's allocate little, and
+    // each would otherwise keep an arena of its own resident for as long as the timer runs.
+    mallopt(M_ARENA_MAX, 1);
     follow_the_desktops_messages();
     // Before anything is said: the language of config.ini here, read without changing it, or else
     // the desktop's.
