@@ -9,17 +9,23 @@
 //       uses none) 2 s later
 //   launch_probe run WORKDIR PROGRAM IDLE_S [KEYS TICKS]
 //       idle_cpu_ms, idle_wakeups: every thread's CPU time and context switches over IDLE_S
-//       seconds after the window settled. With KEYS (an xdotool key name such as ctrl+alt+1),
-//       presses them, waits for the window's pixels to change (the countdown started and
-//       ticked), then follows TICKS more repaints of the window: the CPU and wake-ups per tick
-//       between the first and the last (every thread's, and the main thread's wake-ups alone),
-//       and when each repaint reached the X server: its error against a steady one-second
-//       rhythm (median, 95th percentile, largest, share within 5 ms) and the drift.
+//       seconds after the window settled. With KEYS (an xdotool key name such as ctrl+alt+1, or
+//       - for a program that counts by itself), presses them, waits for the window's pixels to
+//       change (the countdown started), then follows TICKS more repaints of the window: the CPU
+//       and wake-ups per tick between the first and the last (every thread's, and the main
+//       thread's wake-ups alone). For the timer (KEYS pressed), when each repaint reached the X
+//       server against the instant it was due, from the countdown's end instant as its bus
+//       tells it (EndsAt): the start's own repaint and the first tick apart, then the median,
+//       95th percentile and largest error of the others, the share within 5 ms, and how the
+//       error drifts (least squares, per minute).
 //
 // Exits non-zero, saying why on stderr, when the window never maps or the keys change nothing.
 #include <X11/Xlib.h>
+#include <gio/gio.h>
+#include <limits.h>
 #include <poll.h>
 #include <signal.h>
+#include <stdlib.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -35,6 +41,7 @@
 #include <thread>
 #include <vector>
 
+#include "control_interface.h"
 #include "proc_usage.h"
 #include "window_damage.h"
 
@@ -158,36 +165,92 @@ int run_start(Display* d, const char* workdir, const char* program) {
     return 0;
 }
 
-// The on-screen ticks: their error against a steady one-second rhythm, whose phase is the median
-// of theirs, and how far that rhythm drifts (least squares, per minute).
-void print_tick_timing(const std::vector<Clock::time_point>& ticks) {
-    std::vector<double> late;  // behind tick 0 plus k seconds
-    for (size_t k = 0; k < ticks.size(); ++k) {
-        late.push_back(ms_between(ticks[0], ticks[k]) - 1000.0 * static_cast<double>(k));
+// The instant the countdown of the timer running in workdir ends, as its bus says it
+// (microseconds since 1970), once it says one; nothing by the deadline.
+std::optional<std::int64_t> countdown_end(const char* workdir, Clock::time_point deadline) {
+    char folder[PATH_MAX];
+    if (realpath(workdir, folder) == nullptr) return std::nullopt;
+    GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr);
+    if (bus == nullptr) return std::nullopt;
+    const std::string name = control::bus_name_for(folder);
+    std::optional<std::int64_t> end;
+    while (!end && Clock::now() < deadline) {
+        GVariant* reply = g_dbus_connection_call_sync(
+            bus, name.c_str(), control::kObjectPath, "org.freedesktop.DBus.Properties", "Get",
+            g_variant_new("(ss)", control::kInterface, "EndsAt"), G_VARIANT_TYPE("(v)"),
+            G_DBUS_CALL_FLAGS_NONE, 1000, nullptr, nullptr);
+        if (reply != nullptr) {
+            GVariant* value = nullptr;
+            g_variant_get(reply, "(v)", &value);
+            if (g_variant_is_of_type(value, G_VARIANT_TYPE_INT64) && g_variant_get_int64(value) > 0)
+                end = g_variant_get_int64(value);
+            g_variant_unref(value);
+            g_variant_unref(reply);
+        }
+        if (!end) std::this_thread::sleep_for(20ms);
     }
-    const double phase = median(late);
+    g_object_unref(bus);
+    return end;
+}
+
+// Each repaint against the instant it was due: the whole second before the end it stands
+// nearest (a countdown shows a new text at every whole second before its end), in ms, late
+// positive. ends_us is on the wall clock; steady_to_wall_us moves a repaint's time there.
+std::vector<double> errors_against_due(const std::vector<Clock::time_point>& repaints,
+                                       std::int64_t ends_us, std::int64_t steady_to_wall_us) {
+    std::vector<double> errors;
+    for (const Clock::time_point t : repaints) {
+        const std::int64_t at_us =
+            std::chrono::duration_cast<std::chrono::microseconds>(t.time_since_epoch()).count() +
+            steady_to_wall_us;
+        const double before_end_s = static_cast<double>(ends_us - at_us) / 1e6;
+        const double due_before_end_s = std::round(before_end_s);
+        errors.push_back((due_before_end_s - before_end_s) * 1000.0);
+    }
+    return errors;
+}
+
+// The start's repaint and the first tick apart; the rest: their errors' sizes, and the drift of
+// the errors over the run (least squares against the tick's number, per minute).
+void print_tick_timing(const std::vector<double>& errors) {
+    std::printf(" screen_start_ms=%.2f screen_first_tick_ms=%.2f", errors[0], errors[1]);
+    const std::vector<double> rest(errors.begin() + 2, errors.end());
     std::vector<double> sizes;
-    for (double e : late) sizes.push_back(std::fabs(e - phase));
+    for (double e : rest) sizes.push_back(std::fabs(e));
+    std::sort(sizes.begin(), sizes.end());
     double mean_k = 0, mean_e = 0;
-    for (size_t k = 0; k < late.size(); ++k) {
+    for (size_t k = 0; k < rest.size(); ++k) {
         mean_k += static_cast<double>(k);
-        mean_e += late[k];
+        mean_e += rest[k];
     }
-    mean_k /= static_cast<double>(late.size());
-    mean_e /= static_cast<double>(late.size());
+    mean_k /= static_cast<double>(rest.size());
+    mean_e /= static_cast<double>(rest.size());
     double sxy = 0, sxx = 0;
-    for (size_t k = 0; k < late.size(); ++k) {
-        sxy += (static_cast<double>(k) - mean_k) * (late[k] - mean_e);
+    for (size_t k = 0; k < rest.size(); ++k) {
+        sxy += (static_cast<double>(k) - mean_k) * (rest[k] - mean_e);
         sxx += (static_cast<double>(k) - mean_k) * (static_cast<double>(k) - mean_k);
     }
-    std::sort(sizes.begin(), sizes.end());
     std::printf(
-        " screen_median_ms=%.2f screen_p95_ms=%.2f screen_max_ms=%.2f "
-        "screen_within_5ms=%.3f screen_drift_ms_per_min=%.2f",
-        median(sizes), sizes[(sizes.size() * 95) / 100], sizes.back(),
+        " screen_ticks=%zu screen_mean_ms=%.2f screen_median_ms=%.2f screen_p95_ms=%.2f "
+        "screen_max_ms=%.2f screen_within_5ms=%.3f screen_drift_ms_per_min=%.3f",
+        rest.size(), mean_e, median(sizes), sizes[(sizes.size() * 95) / 100], sizes.back(),
         static_cast<double>(std::upper_bound(sizes.begin(), sizes.end(), 5.0) - sizes.begin()) /
             static_cast<double>(sizes.size()),
         sxx > 0 ? 60.0 * sxy / sxx : 0.0);
+}
+
+// The repaints of the next ticks after the one at last: their arrival times and areas.
+bool follow_ticks(WindowDamage& damage, Clock::time_point last, int ticks,
+                  std::vector<Clock::time_point>& times, std::vector<double>& areas) {
+    while (static_cast<int>(times.size()) < ticks) {
+        const auto repaint = damage.next_repaint((times.empty() ? last : times.back()) + 3s);
+        if (!repaint) return false;
+        // Anything else that repaints in between is not a tick.
+        if (repaint->time - (times.empty() ? last : times.back()) < 500ms) continue;
+        times.push_back(repaint->time);
+        areas.push_back(static_cast<double>(repaint->area_px));
+    }
+    return true;
 }
 
 int run_costs(Display* d, const char* workdir, const char* program, double idle_s, const char* keys,
@@ -195,8 +258,8 @@ int run_costs(Display* d, const char* workdir, const char* program, double idle_
     Launch l;
     if (!launch(d, workdir, program, &l)) return fail("the window was never mapped");
     const pid_t pid = l.child->pid();
-    WindowDamage damage(d, l.window);
-    if (!damage.ok()) return fail("the X server has no DAMAGE extension");
+    auto damage = std::make_unique<WindowDamage>(d, l.window);
+    if (!damage->ok()) return fail("the X server has no DAMAGE extension");
     std::this_thread::sleep_for(2s);  // whatever the program does after mapping
 
     const ProcessUsage idle_start = read_usage(pid);
@@ -208,44 +271,62 @@ int run_costs(Display* d, const char* workdir, const char* program, double idle_
         return 0;
     }
 
-    damage.discard_pending();
-    const std::vector<char> before = damage.capture();
+    damage->discard_pending();
+    const std::vector<char> before = damage->capture();
     if (before.empty()) return fail("the window cannot be read");
+    const bool pressed = std::string(keys) != "-";
     const std::string press = std::string("xdotool key ") + keys;
-    if (std::system(press.c_str()) != 0) return fail("xdotool failed");
-    // The first repaint that changes the window: the countdown's first tick. Repaints that
-    // change nothing (a button redrawn as it was) come before it.
+    if (pressed && std::system(press.c_str()) != 0) return fail("xdotool failed");
+    // The first repaint that changes the window: the countdown's start. Repaints that change
+    // nothing (a button redrawn as it was) come before it.
     std::optional<Repaint> first;
     const auto give_up = Clock::now() + 5s;
     while (!first) {
-        first = damage.next_repaint(give_up);
+        first = damage->next_repaint(give_up);
         if (!first) return fail("the keys changed nothing in the window");
-        if (damage.capture() == before) first.reset();
+        if (damage->capture() == before) first.reset();
     }
-    const ProcessUsage run_start = read_usage(pid);
-    const std::vector<char> tick0 = damage.capture();
-    std::vector<Clock::time_point> times{first->time};
+    // Read while the first tick is still to come, before the ticks' cost is counted: the timer
+    // answers it.
+    std::optional<std::int64_t> ends_us;
+    if (pressed) ends_us = countdown_end(workdir, Clock::now() + 500ms);
+    // The first tick on the screen, apart from the rest: what happens once comes there.
+    std::vector<Clock::time_point> first_tick;
     std::vector<double> areas;
-    int extra = 0;
-    while (static_cast<int>(times.size()) <= ticks) {
-        const auto repaint = damage.next_repaint(times.back() + 3s);
-        if (!repaint) return fail("the countdown stopped repainting");
-        // Anything else that repaints in between is not a tick.
-        if (repaint->time - times.back() < 500ms) {
-            ++extra;
-            continue;
-        }
-        times.push_back(repaint->time);
-        areas.push_back(static_cast<double>(repaint->area_px));
-    }
+    if (!follow_ticks(*damage, first->time, 1, first_tick, areas))
+        return fail("the countdown never ticked");
+    const std::vector<char> started = damage->capture();
+    // The cost with no one following the window's damage: a server that reports it to another
+    // client wakes the drawing one once more a frame.
+    damage.reset();
+    const ProcessUsage run_start = read_usage(pid);
+    std::this_thread::sleep_until(first_tick[0] + std::chrono::seconds(ticks) + 500ms);
     const UsageDelta run = usage_between(pid, run_start, read_usage(pid));
-    if (damage.capture() == tick0) return fail("the label did not change while counting");
-    std::printf(
-        " ticks=%d tick_cpu_ms=%.3f tick_wakeups=%.2f tick_main_wakeups=%.2f repaint_px=%.0f "
-        "extra_repaints=%d",
-        ticks, run.cpu_ms / ticks, static_cast<double>(run.wakeups) / ticks,
-        static_cast<double>(run.main_wakeups) / ticks, median(areas), extra);
-    print_tick_timing(times);
+    damage = std::make_unique<WindowDamage>(d, l.window);
+    if (damage->capture() == started) return fail("the label did not change while counting");
+    std::printf(" ticks=%d tick_cpu_ms=%.3f tick_wakeups=%.2f tick_main_wakeups=%.2f", ticks,
+                run.cpu_ms / ticks, static_cast<double>(run.wakeups) / ticks,
+                static_cast<double>(run.main_wakeups) / ticks);
+    if (ends_us) {
+        // Then as many more ticks followed on the screen, against the instants they were due.
+        const auto wall = std::chrono::system_clock::now();
+        const auto steady = Clock::now();
+        const std::int64_t steady_to_wall_us =
+            std::chrono::duration_cast<std::chrono::microseconds>(wall.time_since_epoch()).count() -
+            std::chrono::duration_cast<std::chrono::microseconds>(steady.time_since_epoch())
+                .count();
+        damage->discard_pending();
+        std::vector<Clock::time_point> later;
+        if (!follow_ticks(*damage, Clock::now(), ticks, later, areas))
+            return fail("the countdown stopped repainting");
+        // The start and the first tick are the first two; the ones followed go on from there.
+        std::vector<double> errors =
+            errors_against_due({first->time, first_tick[0]}, *ends_us, steady_to_wall_us);
+        const std::vector<double> rest = errors_against_due(later, *ends_us, steady_to_wall_us);
+        errors.insert(errors.end(), rest.begin(), rest.end());
+        std::printf(" repaint_px=%.0f", median(areas));
+        print_tick_timing(errors);
+    }
     std::printf(" threads_lost=%d\n", idle.threads_lost + run.threads_lost);
     return 0;
 }

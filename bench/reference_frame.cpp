@@ -2,7 +2,9 @@
 // built with the same toolkit. Its preset buttons carry Japanese labels in the timer's button
 // font and its time label the timer's large font, so that both load the same fonts: a reference
 // showing only ASCII would never open the Japanese one and would look cheaper than it is. Built a
-// second time with WITH_PANEL_INDICATOR, it also puts up the panel item, to show what that adds.
+// second time with WITH_PANEL_INDICATOR, it also puts up the panel item, to show what that adds;
+// with WITH_TICKING_LABEL, its label counts down from 25:00 once a second from the start, as a
+// plain toolkit program would: a periodic timer and the label's own SetLabel.
 #include <wx/app.h>
 #include <wx/button.h>
 #include <wx/frame.h>
@@ -14,6 +16,9 @@
 #include <memory>
 
 #include "panel_indicator.h"
+#endif
+#ifdef WITH_TICKING_LABEL
+#include <wx/timer.h>
 #endif
 
 class ReferenceApp : public wxApp {
@@ -41,6 +46,14 @@ public:
         sizer->Fit(frame);
         frame->Centre();
         frame->Show();
+#ifdef WITH_TICKING_LABEL
+        ticks_.Bind(wxEVT_TIMER, [this, text](wxTimerEvent&) {
+            --left_;
+            text->SetLabel(wxString::Format("%02d:%02d", left_ / 60, left_ % 60));
+        });
+        text->SetLabel("25:00");
+        ticks_.Start(1000);
+#endif
 #ifdef WITH_PANEL_INDICATOR
         PanelActions actions;
         actions.quit = [frame] { frame->Close(); };
@@ -52,6 +65,11 @@ public:
         return true;
     }
 
+#ifdef WITH_TICKING_LABEL
+private:
+    wxTimer ticks_;
+    int left_ = 25 * 60;
+#endif
 #ifdef WITH_PANEL_INDICATOR
     int OnExit() override {
         indicator_.reset();

@@ -1,8 +1,9 @@
-// The statistics window's time to first paint over ten years of runs (about 40,000), as the
-// running timer opens it: its history already open, its main window already on the screen.
-//   statistics_window_bench DIR ROUNDS — DIR a fresh folder on the disk; prints the first
-//   window's time in this process and the median of the next ROUNDS, in ms: from the request
-//   to the end of the paint that first shows the chart (the summary, chart and list filled).
+// The statistics window's time to first paint over a history made by make_history, as the running
+// timer opens it, its main window already on the screen: the first in the process opens the
+// history too (SQLite loaded, the file checked), as the timer's first statistics window does.
+//   statistics_window_bench DIR ROUNDS — DIR holds the history; prints the first window's time
+//   in this process and the median of the next ROUNDS, in ms: from the request to the end of
+//   the paint that first shows the chart (the summary, chart and list filled).
 #include <wx/app.h>
 #include <wx/button.h>
 #include <wx/frame.h>
@@ -17,7 +18,6 @@
 #include "run_history.h"
 #include "scoped_env.h"
 #include "statistics_window.h"
-#include "ten_years.h"
 
 namespace {
 
@@ -30,13 +30,6 @@ public:
         folder_ = argv[1].utf8_string();
         rounds_ = std::max(1L, std::atol(argv[2].utf8_str()));
         history_ = std::make_unique<RunHistory>(folder_);
-        const Date today = history_->zone().today(std::chrono::system_clock::now());
-        const std::vector<std::string> log = ten_years_of_log(today);
-        rows_ = log.size();
-        // Taken over as a log at the first open, in one commit, as a long-kept log would be.
-        const HistoryOpening opening = history_->open(log, {25, 5, 15}, "bench");
-        if (opening.error || opening.import_error) return false;
-
         SetExitOnFrameDelete(false);
         // What stands on the screen before: the timer's own window.
         auto* main = new wxFrame(nullptr, wxID_ANY, L"なぎタイマー");
@@ -51,6 +44,11 @@ private:
     void open() {
         painted_ = false;
         start_ = Clock::now();
+        if (!history_->opened()) {
+            // With no log to take over: the history holds every run already.
+            const HistoryOpening opening = history_->open({}, {25, 5, 15}, "bench");
+            if (opening.error || opening.import_error || !history_->store()) std::exit(1);
+        }
         show_statistics_window(*history_);
         window_ = nullptr;
         for (wxWindow* w : wxTopLevelWindows) {
@@ -79,10 +77,8 @@ private:
             return;
         }
         std::sort(times_.begin(), times_.end());
-        std::printf(
-            "statistics_rows=%zu statistics_first_paint_ms=%.1f "
-            "statistics_paint_median_ms=%.1f\n",
-            rows_, first_, times_[times_.size() / 2]);
+        std::printf("statistics_first_paint_ms=%.1f statistics_paint_median_ms=%.1f\n", first_,
+                    times_[times_.size() / 2]);
         std::fflush(stdout);
         history_.reset();
         ExitMainLoop();
@@ -90,7 +86,6 @@ private:
 
     std::string folder_;
     long rounds_ = 1;
-    std::size_t rows_ = 0;
     std::unique_ptr<RunHistory> history_;
     wxTimer timer_;
     StatisticsWindow* window_ = nullptr;

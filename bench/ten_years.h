@@ -1,6 +1,7 @@
 // Ten years of runs as the log would hold them, for the history's benchmarks: a working day is
 // four rounds of 25 minutes' work and 5 minutes' break (the third break long) and three more
-// work runs in the afternoon, some days past midnight; eleven runs a day, about 40,000 in all.
+// work runs in the afternoon, some days past midnight; eleven runs a day, about 40,000 in ten
+// years.
 #pragma once
 
 #include <cstdio>
@@ -19,10 +20,10 @@ inline std::string ten_years_time_text(std::int64_t local) {
     return out;
 }
 
-// The log entries of the ten years up to today, oldest first.
-inline std::vector<std::string> ten_years_of_log(Date today) {
+// The log entries of the years up to today, oldest first.
+inline std::vector<std::string> years_of_log(Date today, int years) {
     std::vector<std::string> log;
-    for (Date day = today.plus_months(-120); day <= today; day = day.plus_days(1)) {
+    for (Date day = today.plus_months(-12 * years); day <= today; day = day.plus_days(1)) {
         std::int64_t t = day.local_midnight() + 9 * 3600 + (day.days() % 5) * 60;
         const auto run = [&](long minutes) {
             log.push_back(std::to_string(minutes) + "分," + ten_years_time_text(t) + "," +
@@ -38,3 +39,5 @@ inline std::vector<std::string> ten_years_of_log(Date today) {
     }
     return log;
 }
+
+inline std::vector<std::string> ten_years_of_log(Date today) { return years_of_log(today, 10); }

@@ -1,5 +1,6 @@
 // Program entry: reads the command line, then either hands the command to the timer that runs in
 // this folder or becomes that timer.
+#include <malloc.h>
 #include <wx/app.h>
 #include <wx/msgdlg.h>
 
@@ -53,9 +54,11 @@ int run_app(wxApp* app, char* program) {
 
 // --export: needs neither the timer nor a display, and changes nothing.
 int print_export(ExportKind kind, const std::string& folder) {
-    const auto csv = export_history(folder, kind, std::chrono::system_clock::now());
-    if (!csv) {
-        const HistoryError& error = csv.error();
+    // Row by row as the history is read: a history of any length takes as little memory.
+    const HistoryStatus written =
+        write_history_export(folder, kind, std::chrono::system_clock::now(), std::cout);
+    if (!written.ok()) {
+        const HistoryError& error = written.error();
         if (error.kind == HistoryError::Kind::Missing) {
             std::cerr << say(N_("wbtimer: 履歴がありません / no history: ")) << error.path << " ("
                       << error.detail << ")\n";
@@ -65,7 +68,7 @@ int print_export(ExportKind kind, const std::string& folder) {
         }
         return kExitFailure;
     }
-    std::cout << *csv << std::flush;
+    std::cout << std::flush;
     if (!std::cout) {
         std::cerr << say(N_("wbtimer: 出力を書き込めません / cannot write the output\n"));
         return kExitFailure;
@@ -153,6 +156,9 @@ std::optional<int> hand_over(const ParsedCommand& parsed, const std::string& fol
 }  // namespace
 
 int main(int argc, char** argv) {
+    // One heap for every thread: the toolkit's font threads and the bus's allocate little, and
+    // each would otherwise keep an arena of its own resident for as long as the timer runs.
+    mallopt(M_ARENA_MAX, 1);
     follow_the_desktops_messages();
     // Before anything is said: the language of config.ini here, read without changing it, or else
     // the desktop's.

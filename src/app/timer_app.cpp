@@ -37,6 +37,11 @@ bool TimerApp::Initialize(int& argc, wxChar** argv) {
 }
 
 bool TimerApp::OnInit() {
+    // After every event (each tick among them) the toolkit visits every window with an idle
+    // event and a user-interface update: nothing here handles either, so only a window that
+    // asks for them gets them.
+    wxIdleEvent::SetMode(wxIDLE_PROCESS_SPECIFIED);
+    wxUpdateUIEvent::SetMode(wxUPDATE_UI_PROCESS_SPECIFIED);
     wxImage::AddHandler(new wxPNGHandler);
     wxImage::AddHandler(new wxICOHandler);
     name_windows_for_the_desktop_entry();

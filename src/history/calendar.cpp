@@ -60,6 +60,22 @@ Date Date::plus_months(int n) const {
 
 std::string Date::iso_text() const {
     const Ymd ymd = civil_from_days(days_);
+    // By hand in the years a clock shows: an export writes two dates a row, and a formatted
+    // print costs more than the rest of the row.
+    if (ymd.year >= 0 && ymd.year <= 9999) {
+        const auto year = static_cast<int>(ymd.year);
+        const char text[] = {static_cast<char>('0' + year / 1000),
+                             static_cast<char>('0' + year / 100 % 10),
+                             static_cast<char>('0' + year / 10 % 10),
+                             static_cast<char>('0' + year % 10),
+                             '-',
+                             static_cast<char>('0' + ymd.month / 10),
+                             static_cast<char>('0' + ymd.month % 10),
+                             '-',
+                             static_cast<char>('0' + ymd.day / 10),
+                             static_cast<char>('0' + ymd.day % 10)};
+        return std::string(text, sizeof text);
+    }
     char text[32];
     std::snprintf(text, sizeof text, "%04lld-%02d-%02d", static_cast<long long>(ymd.year),
                   ymd.month, ymd.day);

@@ -105,18 +105,23 @@ std::vector<DayTotals> totals_by_day(const std::vector<FinishedRun>& runs, Date 
 std::vector<DayTotals> every_day(const std::vector<FinishedRun>& runs, Date today,
                                  const LocalZone& zone) {
     if (runs.empty()) return {};
-    constexpr int kDaysPast = 100 * 366;
-    constexpr int kDaysAhead = 366;
     std::int64_t earliest = runs.front().start.local();
     std::int64_t latest = earliest;
     for (const FinishedRun& run : runs) {
         earliest = std::min(earliest, run.start.local());
         latest = std::max({latest, run.start.local(), run.end.local()});
     }
+    const auto [first, last] = every_day_span(earliest, latest, today);
+    return totals_by_day(runs, first, last, zone);
+}
+
+std::pair<Date, Date> every_day_span(std::int64_t earliest, std::int64_t latest, Date today) {
+    constexpr int kDaysPast = 100 * 366;
+    constexpr int kDaysAhead = 366;
     const Date first = std::max(Date::of_local_seconds(earliest), today.plus_days(-kDaysPast));
     const Date last =
         std::clamp(Date::of_local_seconds(latest), today, today.plus_days(kDaysAhead));
-    return totals_by_day(runs, std::min(first, today), last, zone);
+    return {std::min(first, today), last};
 }
 
 void sort_by_start(std::vector<FinishedRun>& runs) {

@@ -70,6 +70,9 @@ std::vector<DayTotals> totals_by_day(const std::vector<FinishedRun>& runs, Date 
 // or a year after today (a clock far off) are left out: never millions of rows.
 std::vector<DayTotals> every_day(const std::vector<FinishedRun>& runs, Date today,
                                  const LocalZone& zone);
+// The days every_day gives for runs that start no earlier than earliest and reach no later than
+// latest (local seconds): [first, last].
+std::pair<Date, Date> every_day_span(std::int64_t earliest, std::int64_t latest, Date today);
 
 // Oldest first by start, runs that started together in the order they came.
 void sort_by_start(std::vector<FinishedRun>& runs);

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <map>
 
 #include "history_rows.h"
 #include "history_schema.h"
@@ -18,6 +19,9 @@ namespace {
 constexpr int kBusyTimeoutMs = 5000;
 // Offsets lie within a day of UTC: local and UTC seconds differ by less than this.
 constexpr std::int64_t kOffsetSlack = 2 * Date::kSecondsPerDay;
+// The largest history whose every page its opening walks: ten years of runs, a few
+// milliseconds.
+constexpr off_t kWholeCheckAtOpening = 4 << 20;
 // Keeps what SQLite holds in memory small; the queries touch a few hundred pages.
 constexpr const char* kSettings = "PRAGMA synchronous = FULL; PRAGMA cache_size = -512;";
 
@@ -150,17 +154,21 @@ void HistoryConnection::check_and_migrate(SqliteDb& d) {
     api.busy_timeout(d.handle(), kBusyTimeoutMs);
     // Looked at before anything is written: the first read is where a file that is not a
     // database shows, and a file that is not ours, or is newer, must be left as it was.
-    {
-        SqliteStatement check(d, "PRAGMA quick_check");
-        if (!check.step()) throw Damaged{"no answer to the check"};
-        if (check.text(0) != "ok") throw Damaged{check.text(0)};
-    }
     const auto refuse_or_keep = [](SchemaState state) {
         if (state == SchemaState::Newer)
             throw Refused{HistoryError::Kind::NewerVersion, "written by a newer version"};
         if (state == SchemaState::Foreign) throw Damaged{"a database, but not a history"};
     };
-    refuse_or_keep(history_schema_state(d));
+    const SchemaState state = history_schema_state(d);
+    refuse_or_keep(state);
+    // Every page is walked where that is quick, and before a migration writes to the file. A
+    // larger history's walk waits for the day's copy (HistoryStore::back_up), which must never
+    // be made of a damaged one: a window that opens it need not wait for every page of years
+    // of runs, and damage in a page it reads is found there (guarded).
+    struct stat st {};
+    const bool small = ::stat(file.target.c_str(), &st) != 0 || st.st_size <= kWholeCheckAtOpening;
+    whole_check_due = true;
+    if (small || state == SchemaState::Older) check_whole(d);
     {
         // Kept in the file: set once, on a new history.
         SqliteStatement journal(d, "PRAGMA journal_mode = WAL");
@@ -168,6 +176,13 @@ void HistoryConnection::check_and_migrate(SqliteDb& d) {
     }
     d.exec(kSettings);
     refuse_or_keep(migrate_history(d));
+}
+
+void HistoryConnection::check_whole(SqliteDb& d) {
+    SqliteStatement check(d, "PRAGMA quick_check");
+    if (!check.step()) throw SqliteError(SQLITE_CORRUPT, 0, "no answer to the check");
+    if (check.text(0) != "ok") throw SqliteError(SQLITE_CORRUPT, 0, check.text(0));
+    whole_check_due = false;
 }
 
 std::vector<FinishedRun> HistoryConnection::runs_touching(Date first, Date last) {
@@ -285,4 +300,32 @@ HistoryConnection::LogBeyond HistoryConnection::beyond(const LogRuns& wanted) {
 std::vector<FinishedRun> HistoryConnection::every_run() {
     SqliteStatement s(*db, (std::string(kSelectRun) + "ORDER BY start_utc, id").c_str());
     return read_runs(s);
+}
+
+void HistoryConnection::each_run_with(const LogRuns& log,
+                                      const std::function<bool(const FinishedRun&)>& each) {
+    // One read transaction: a timer taking the log over meanwhile must not make a run show
+    // twice or not at all.
+    db->exec("BEGIN");
+    struct EndRead {
+        SqliteDb& db;
+        ~EndRead() { db.api().exec(db.handle(), "COMMIT", nullptr, nullptr, nullptr); }
+    } end_read{*db};
+    LogBeyond found = beyond(log);
+    // The log's runs go in among the history's by their start, after those that start with
+    // them, as a stable sort of the history's followed by the log's would place them.
+    sort_by_start(found.missing);
+    std::map<std::int64_t, FinishedRun> went_on;
+    for (FinishedRun& whole : found.went_on) went_on.insert_or_assign(whole.id, std::move(whole));
+    auto missing = found.missing.cbegin();
+    bool going = true;
+    SqliteStatement s(*db, (std::string(kSelectRun) + "ORDER BY start_utc, id").c_str());
+    ::each_run(s, [&](const FinishedRun& run) {
+        while (going && missing != found.missing.cend() && missing->start.utc < run.start.utc)
+            going = each(*missing++);
+        const auto whole = went_on.find(run.id);
+        going = going && each(whole == went_on.end() ? run : whole->second);
+        return going;
+    });
+    while (going && missing != found.missing.cend()) going = each(*missing++);
 }

@@ -4,6 +4,7 @@
 // which does that again when the file is found damaged while in use. The store's own.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -32,6 +33,8 @@ struct HistoryConnection {
     // The day's copy of db while it is made: goes before db does.
     std::unique_ptr<HistoryBackup> backup;
     std::optional<Date> backup_begun;  // the day a copy was last begun, made or not
+    // Whether db's every page is still to be walked (see check_and_migrate).
+    bool whole_check_due = false;
 
     // Whether SQLite's failure is a damaged file, and the error the user hears of.
     static bool is_damage(const SqliteError& e);
@@ -51,6 +54,8 @@ struct HistoryConnection {
     HistoryStatus connect_for_reading();
     std::unique_ptr<SqliteDb> open_checked();
     void check_and_migrate(SqliteDb& d);
+    // SQLite's quick check of every page of d: damage is thrown as SQLITE_CORRUPT.
+    void check_whole(SqliteDb& d);
     std::vector<FinishedRun> runs_touching(Date first, Date last);
     // What the log holds beyond the history. A run is known by the second it started: a log
     // entry that starts with a run the history holds or removed, and ends otherwise, is that run
@@ -64,6 +69,9 @@ struct HistoryConnection {
     };
     LogBeyond beyond(const LogRuns& wanted);
     std::vector<FinishedRun> every_run();
+    // Every run and the log's beyond them (as HistoryStore::each_run_with), each handed to each
+    // as it is read, in one read transaction; false from each ends it.
+    void each_run_with(const LogRuns& log, const std::function<bool(const FinishedRun&)>& each);
     std::vector<DayTotals> days_between(Date first, Date last) {
         return totals_by_day(runs_touching(first, last), first, last, zone);
     }

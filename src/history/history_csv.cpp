@@ -1,20 +1,42 @@
 #include "history_csv.h"
 
-#include <cstdio>
+#include <algorithm>
 
 namespace {
 
 constexpr const char* kLineEnd = "\r\n";
 
+// Appends one field as csv_field writes it.
+void append_field(std::string& line, std::string_view text) {
+    const auto special = [](char c) { return c == ',' || c == '"' || c == '\r' || c == '\n'; };
+    if (std::none_of(text.begin(), text.end(), special)) {
+        line += text;
+        return;
+    }
+    line += '"';
+    for (const char c : text) {
+        if (c == '"') line += '"';
+        line += c;
+    }
+    line += '"';
+}
+
 std::string row(std::initializer_list<std::string_view> fields) {
     std::string line;
+    line.reserve(96);
     bool first = true;
     for (const std::string_view f : fields) {
         if (!first) line += ',';
-        line += csv_field(f);
+        append_field(line, f);
         first = false;
     }
     return line + kLineEnd;
+}
+
+// Two digits of a number below 100.
+void put_two(char* at, int n) {
+    at[0] = static_cast<char>('0' + n / 10);
+    at[1] = static_cast<char>('0' + n % 10);
 }
 
 std::string preset_field(std::optional<Preset> preset) {
@@ -30,27 +52,25 @@ std::string ending_word(const FinishedRun& run) {
 }  // namespace
 
 std::string csv_field(std::string_view text) {
-    if (text.find_first_of(",\"\r\n") == std::string_view::npos) return std::string(text);
-    std::string quoted = "\"";
-    for (const char c : text) {
-        if (c == '"') quoted += '"';
-        quoted += c;
-    }
-    return quoted + '"';
+    std::string field;
+    append_field(field, text);
+    return field;
 }
 
 std::string iso_local_time(const Instant& instant) {
     const std::int32_t offset = instant.offset / 60 * 60;
     const std::int64_t local = instant.utc + offset;
     const Date date = Date::of_local_seconds(local);
-    const std::int64_t seconds = local - date.local_midnight();
+    const auto seconds = static_cast<int>(local - date.local_midnight());
     const std::int32_t offset_minutes = offset < 0 ? -offset / 60 : offset / 60;
-    char text[64];
-    std::snprintf(text, sizeof text, "%sT%02d:%02d:%02d%c%02d:%02d", date.iso_text().c_str(),
-                  static_cast<int>(seconds / 3600), static_cast<int>(seconds / 60 % 60),
-                  static_cast<int>(seconds % 60), offset < 0 ? '-' : '+',
-                  static_cast<int>(offset_minutes / 60), static_cast<int>(offset_minutes % 60));
-    return text;
+    // By hand rather than through a formatted print, which cost an export most of its time.
+    char time[15] = {'T', 0, 0, ':', 0, 0, ':', 0, 0, offset < 0 ? '-' : '+', 0, 0, ':', 0, 0};
+    put_two(time + 1, seconds / 3600);
+    put_two(time + 4, seconds / 60 % 60);
+    put_two(time + 7, seconds % 60);
+    put_two(time + 10, static_cast<int>(offset_minutes / 60));
+    put_two(time + 13, static_cast<int>(offset_minutes % 60));
+    return date.iso_text().append(time, sizeof time);
 }
 
 std::string runs_csv(const std::vector<FinishedRun>& runs) {

@@ -86,3 +86,9 @@ std::vector<FinishedRun> read_runs(SqliteStatement& s) {
     while (s.step()) runs.push_back(read_run(s));
     return runs;
 }
+
+void each_run(SqliteStatement& s, const std::function<bool(const FinishedRun&)>& each) {
+    while (s.step()) {
+        if (!each(read_run(s))) return;
+    }
+}

@@ -2,6 +2,7 @@
 // written and read back.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -32,3 +33,5 @@ void insert_run(SqliteStatement& insert, const FinishedRun& run);
 // run can have (a file edited by hand) are brought into range, so that no sum or day count can
 // overflow.
 std::vector<FinishedRun> read_runs(SqliteStatement& s);
+// The same rows handed to each one at a time, as they are read, until it returns false.
+void each_run(SqliteStatement& s, const std::function<bool(const FinishedRun&)>& each);

@@ -49,6 +49,11 @@ Result<BackupStep> HistoryStore::back_up(Date today, int pages) {
             if (c.backup_begun == today ||
                 ::lstat(backup_path(c.file.target, today).c_str(), &st) == 0)
                 return BackupStep::NotDue;
+            // A step of its own: the walk of a large history takes a step's time and more.
+            if (c.whole_check_due) {
+                c.check_whole(*c.db);
+                return BackupStep::Copying;
+            }
             c.backup_begun = today;
         }
         try {
@@ -213,24 +218,20 @@ Result<std::vector<FinishedRun>> HistoryStore::all_runs() {
 
 Result<std::vector<FinishedRun>> HistoryStore::all_runs_with(const LogRuns& log) {
     return impl_->guarded([&]() -> Result<std::vector<FinishedRun>> {
-        SqliteDb& db = *impl_->db;
-        // One read transaction: a timer taking the log over meanwhile must not make a run show
-        // twice or not at all.
-        db.exec("BEGIN");
-        struct EndRead {
-            SqliteDb& db;
-            ~EndRead() { db.api().exec(db.handle(), "COMMIT", nullptr, nullptr, nullptr); }
-        } end_read{db};
-        std::vector<FinishedRun> runs = impl_->every_run();
-        const HistoryConnection::LogBeyond beyond = impl_->beyond(log);
-        for (const FinishedRun& whole : beyond.went_on) {
-            for (FinishedRun& run : runs) {
-                if (run.id == whole.id) run = whole;
-            }
-        }
-        runs.insert(runs.end(), beyond.missing.begin(), beyond.missing.end());
-        sort_by_start(runs);
+        std::vector<FinishedRun> runs;
+        impl_->each_run_with(log, [&](const FinishedRun& run) {
+            runs.push_back(run);
+            return true;
+        });
         return runs;
+    });
+}
+
+HistoryStatus HistoryStore::each_run_with(const LogRuns& log,
+                                          const std::function<bool(const FinishedRun&)>& each) {
+    return impl_->guarded([&]() -> HistoryStatus {
+        impl_->each_run_with(log, each);
+        return {};
     });
 }
 

@@ -12,6 +12,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -50,7 +51,9 @@ public:
     // side files) and the newest good daily copy put in its place (see take_restored), else a
     // new history started (see take_set_aside_path); a directory, FIFO, device or link loop
     // there, a read-only file or folder, or a file of a newer version is left alone and gives an
-    // error. The local time zone is read now.
+    // error. The local time zone is read now. Every page is walked for damage here when the file
+    // is small (ten years of runs) or is to be migrated; a larger one is walked before its day's
+    // copy is made (back_up), and damage in a page a query reads is found there.
     static Result<HistoryStore> open(const std::string& folder, const std::string& stamp);
     // Opens folder/history.db to read it while a timer may be writing it, for an export: never
     // creates, changes, migrates or sets aside anything (no file there is a Missing error, as is
@@ -73,7 +76,9 @@ public:
     // more is done until the next day. The copy has the history's mode; once it is whole, the
     // copies beyond the newest kKeptBackups are removed. An error when it could not be made (the
     // folder may not be written, the disk is full): nothing of it is left, and it is tried again
-    // the next day. A reader makes none (a ReadOnly error).
+    // the next day. A reader makes none (a ReadOnly error). A history its opening did not walk is
+    // walked in the first step, on its own: one found damaged is dealt with as in any query (set
+    // aside, the newest good copy put back), and no copy is made of it.
     Result<BackupStep> back_up(Date today, int pages = kBackupPagesPerStep);
 
     // Adds a finished run (its id is ignored) and commits it durably; the new id.
@@ -117,6 +122,11 @@ public:
     // would take them over, without writing anything), oldest first: what the history will hold
     // once the timer opens it.
     Result<std::vector<FinishedRun>> all_runs_with(const LogRuns& log);
+    // The same runs, each handed to each as it is read (false from each ends it), so that only
+    // the log's are held meanwhile. A writer's store that finds its file damaged midway begins
+    // again on the file put in its place: each may then see runs again from the first.
+    HistoryStatus each_run_with(const LogRuns& log,
+                                const std::function<bool(const FinishedRun&)>& each);
     // every_day of all runs.
     Result<std::vector<DayTotals>> all_days(Date today);
     // The work per task on the days [first, last] (totals_by_task).

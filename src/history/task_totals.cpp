@@ -52,12 +52,16 @@ std::vector<TaskTotals> totals_by_task(const std::vector<FinishedRun>& runs, Dat
 }
 
 std::vector<TaskTotals> every_task(const std::vector<FinishedRun>& runs) {
-    std::map<std::string, TaskTotals> by_task;
-    for (const FinishedRun& run : runs) {
-        if (!is_work(run)) continue;
-        TaskTotals& row = row_of(by_task, run.task);
-        row.work_minutes += run.minutes;
-        ++row.work_runs;
-    }
-    return in_order(by_task);
+    EveryTask every;
+    for (const FinishedRun& run : runs) every.add(run);
+    return every.totals();
 }
+
+void EveryTask::add(const FinishedRun& run) {
+    if (!is_work(run)) return;
+    TaskTotals& row = row_of(by_task_, run.task);
+    row.work_minutes += run.minutes;
+    ++row.work_runs;
+}
+
+std::vector<TaskTotals> EveryTask::totals() const { return in_order(by_task_); }

@@ -2,6 +2,7 @@
 // is preset 1 alone, as in the day totals; breaks and runs of unknown preset count for no task.
 #pragma once
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -28,3 +29,13 @@ std::vector<TaskTotals> totals_by_task(const std::vector<FinishedRun>& runs, Dat
 
 // Every work run, whole, in the same order.
 std::vector<TaskTotals> every_task(const std::vector<FinishedRun>& runs);
+
+// every_task of runs handed in one at a time, as they are read: only the tasks are held.
+class EveryTask {
+public:
+    void add(const FinishedRun& run);
+    std::vector<TaskTotals> totals() const;
+
+private:
+    std::map<std::string, TaskTotals> by_task_;
+};

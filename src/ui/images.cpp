@@ -32,9 +32,10 @@ wxBitmap load_png(const char* path) {
     return image.IsOk() ? wxBitmap(image) : wxBitmap();
 }
 
-wxBitmapBundle load_picture(const char* path) {
+wxBitmapBundle load_picture(const char* path, double scale) {
     const wxBitmap picture = load_png(path);
     if (!picture.IsOk()) return wxBitmapBundle();
+    if (scale <= 1) return wxBitmapBundle::FromBitmap(picture);
     std::string larger = path;
     const std::size_t extension = larger.rfind(".png");
     if (extension == std::string::npos) return wxBitmapBundle::FromBitmap(picture);

@@ -8,9 +8,10 @@
 #include <wx/iconbndl.h>
 
 wxBitmap load_png(const char* path);
-// The picture at path and, where there is one, its twice as large drawing beside it (NAME@2x.png),
-// which a screen that draws two pixels for one shows instead: sharp rather than scaled up. Empty
-// when the picture itself cannot be loaded.
-wxBitmapBundle load_picture(const char* path);
+// The picture at path and, where there is one and the screen draws more than one pixel for one
+// (scale, the window's content scale factor), its twice as large drawing beside it
+// (NAME@2x.png), shown there instead: sharp rather than scaled up. A screen of one pixel for one
+// never shows it, and it is not read for one. Empty when the picture itself cannot be loaded.
+wxBitmapBundle load_picture(const char* path, double scale);
 // Every size the icon file holds, so that each place the desktop shows it gets a fitting one.
 wxIconBundle load_icons(const char* path);

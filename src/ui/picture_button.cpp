@@ -40,11 +40,19 @@ PictureButton::PictureButton(wxWindow* parent, const Picture& picture, const wxS
     // Its words are drawn on white whatever the theme: a dark theme's light text would vanish.
     SetForegroundColour(readable_on(*wxWHITE, GetForegroundColour()));
     show(picture);
+    Bind(wxEVT_DPI_CHANGED, &PictureButton::on_dpi_changed, this);
+}
+
+void PictureButton::on_dpi_changed(wxDPIChangedEvent& event) {
+    event.Skip();
+    if (GetContentScaleFactor() != loaded_for_scale_) show(picture_);
 }
 
 bool PictureButton::show(const Picture& picture) {
     path_ = picture.path;
-    const wxBitmapBundle bitmap = load_picture(picture.path);
+    picture_ = picture;
+    loaded_for_scale_ = GetContentScaleFactor();
+    const wxBitmapBundle bitmap = load_picture(picture.path, loaded_for_scale_);
     shows_picture_ = bitmap.IsOk();
     if (shows_picture_) {
         SetLabel(wxString());

@@ -23,8 +23,12 @@ public:
 
 private:
     wxBitmap word_bitmap(const wxString& word) const;
+    // Moved to a screen of another scale: the picture read again for it.
+    void on_dpi_changed(wxDPIChangedEvent& event);
 
     wxFont word_font_;
+    Picture picture_{};
+    double loaded_for_scale_ = 1;
     const char* path_ = nullptr;
     bool shows_picture_ = false;
 };

@@ -10,6 +10,7 @@
 #include <wx/stattext.h>
 
 #include <iterator>
+#include <string>
 #include <vector>
 
 #include "gui_test_support.h"
@@ -83,6 +84,40 @@ TEST(PaintedLabel, LooksLikeAGtkLabelThroughEveryChange) {
         painted->Update();
         EXPECT_TRUE(wait_until(same, 3s));
     }
+    close_all_windows();
+}
+
+// A screen reader hears of the time's changes at most once every few seconds while it counts, and
+// of the last once it rests; whoever reads the name reads the time shown, at once.
+TEST(PaintedLabel, TellsItsNameChangesNoFasterThanTheyCanBeHeard) {
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "labels", wxDefaultPosition, wxSize(300, 200));
+    auto* panel = new wxPanel(frame);
+    const wxFont font(30, wxFONTFAMILY_DEFAULT, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL);
+    auto* painted = new PaintedLabel(panel, "25:00", font, "painted");
+    frame->Show();
+    ASSERT_TRUE(wait_until([frame] { return frame->IsShownOnScreen(); }));
+    AtkObject* accessible = gtk_widget_get_accessible(painted->GetHandle());
+    std::vector<std::string> heard;
+    const auto hear = +[](GObject* object, GParamSpec*, gpointer into) {
+        static_cast<std::vector<std::string>*>(into)->push_back(
+            atk_object_get_name(ATK_OBJECT(object)));
+    };
+    g_signal_connect(accessible, "notify::accessible-name", G_CALLBACK(hear), &heard);
+
+    for (const char* text : {"24:59", "24:58", "24:57", "24:56", "24:55"}) {
+        painted->SetLabel(text);
+        EXPECT_STREQ(atk_object_get_name(accessible), text);
+    }
+    // A second tells one change at most, however fast they come.
+    EXPECT_LE(heard.size(), 1u);
+    // At rest, the last is told.
+    painted->SetLabel("24:55");
+    ASSERT_FALSE(heard.empty());
+    EXPECT_EQ(heard.back(), "24:55");
+    EXPECT_LE(heard.size(), 2u);
+    painted->SetLabel("24:55");
+    EXPECT_LE(heard.size(), 2u) << "a change told twice";
+    g_signal_handlers_disconnect_by_data(accessible, &heard);
     close_all_windows();
 }
 

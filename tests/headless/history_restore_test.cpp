@@ -184,6 +184,43 @@ TEST(DamagedHistoryWithCopies, FoundWhileInUseIsRestoredToo) {
     EXPECT_EQ(store->import_ring(log_runs(19995, 20010), kCopyPresets)->added, 11);
 }
 
+// A history of many years is opened without a walk of every page, so that a window opening on
+// it does not wait for one; the day's copy walks it first, and a damage found there is dealt
+// with as one found in use: never copied, set aside, the newest good copy put back.
+TEST(DamagedHistoryWithCopies, ALargeOneIsWalkedBeforeItsCopyNotAtItsOpening) {
+    TestDir dir;
+    const FixedZone zone(kTokyo);
+    constexpr int kRuns = 50000;
+    {
+        auto first = HistoryStore::open(".", "first");
+        ASSERT_TRUE(first.ok());
+        ASSERT_EQ(first->import_ring(log_runs(0, kRuns - 1), kCopyPresets)->added, kRuns);
+        ASSERT_EQ(copy_to_the_end(*first, kOlder, 1000), BackupStep::Made);
+    }
+    ASSERT_GT(fs::file_size("history.db"), 4u << 20);
+    // A page in the middle, which no read of the opening meets.
+    const int fd = ::open("history.db", O_WRONLY);
+    const std::string garbage(4096, '\x5a');
+    const auto middle = static_cast<off_t>(fs::file_size("history.db") / 2 / 4096 * 4096);
+    ASSERT_EQ(::pwrite(fd, garbage.data(), garbage.size(), middle), 4096);
+    ::close(fd);
+
+    auto store = HistoryStore::open(".", "s");
+    ASSERT_TRUE(store.ok()) << store.error().detail;
+    EXPECT_EQ(store->take_set_aside_path(), std::nullopt);
+    // The walk is a step of its own; the copy begins at the next.
+    const auto walked = store->back_up(kNewer, 1000);
+    ASSERT_TRUE(walked.ok()) << walked.error().detail;
+    EXPECT_EQ(*walked, BackupStep::Copying);
+    EXPECT_EQ(store->take_set_aside_path(), "./history.db.broken-s");
+    ASSERT_EQ(store->take_restored()->path, std::string("./") + kOlderCopy);
+    EXPECT_FALSE(fs::exists("history.db.backup-2026-12-14.partial"));
+    EXPECT_EQ(store->all_runs()->size(), static_cast<std::size_t>(kRuns));
+    // The copy put back is walked in its turn, and the day's copy is made of it.
+    EXPECT_EQ(copy_to_the_end(*store, kNewer, 1000), BackupStep::Made);
+    EXPECT_EQ(runs_in(kNewerCopy), kRuns);
+}
+
 // No room to write a copy out: nothing is moved or made, and the next start, with room, restores.
 TEST(DamagedHistoryWithCopies, OnAFullDiskEverythingStaysForTheNextStart) {
     TestDir dir;
