@@ -10,7 +10,8 @@
 
 RunningTimer::RunningTimer(RunHistory& history)
     // The sound server shows the program by the name its windows have.
-    : sounds_(SoundPlayerSetup{interface_texts().text(N_("なぎタイマー"))}), history_(history),
+    : sounds_(SoundPlayerSetup{interface_texts().text(N_("なぎタイマー"))}),
+      history_(history),
       hooks_(control::current_folder(), settings_) {
     repair_settings(settings_);
     session_ = std::make_unique<TimerSession>(

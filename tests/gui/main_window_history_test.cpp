@@ -71,8 +71,8 @@ TEST_F(MainWindowHistory, ARunIsRecordedAfterItsLogEntryWithItsTimesAndHowItStar
     const auto runs = *history.store()->all_runs();
     ASSERT_EQ(runs.size(), 3u);
     const auto started_by = [&runs](StartedBy how) {
-        const auto found = std::find_if(runs.begin(), runs.end(),
-                                        [how](const FinishedRun& r) { return r.started_by == how; });
+        const auto found = std::find_if(
+            runs.begin(), runs.end(), [how](const FinishedRun& r) { return r.started_by == how; });
         return found != runs.end() ? *found : FinishedRun{};
     };
     EXPECT_EQ(started_by(StartedBy::Unknown).minutes, 25) << "the log's";
