@@ -109,13 +109,15 @@ MainWindow::~MainWindow() {
 void MainWindow::build_controls() {
     panel_ = new wxPanel(this, wxID_ANY, wxPoint(0, 0), wxSize(190, 150));
     const wxFont preset_font(10, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL);
+    // Every button is white by design, so its text is dark whatever the theme. Asked of the theme
+    // once: the toolkit makes a widget to tell a control's default colour each time it is asked.
+    const wxColour button_text = readable_on(*wxWHITE, wxButton::GetClassDefaultAttributes().colFg);
     for (const Preset preset : kPresets) {
         auto* button =
             new wxButton(panel_, wxID_ANY, wxString(), wxDefaultPosition, kPresetSize,
                          wxBORDER_NONE, wxDefaultValidator, kPresetNames[preset_index(preset)]);
         button->SetBackgroundColour(*wxWHITE);
-        // White by design, so its text is dark whatever the theme.
-        button->SetForegroundColour(readable_on(*wxWHITE, button->GetForegroundColour()));
+        button->SetForegroundColour(button_text);
         button->SetFont(preset_font);
         button->SetToolTip(tr(facts_of(preset).button_tip));
         preset_buttons_[preset_index(preset)] = button;
@@ -123,8 +125,8 @@ void MainWindow::build_controls() {
 
     pause_button_ = new PictureButton(
         panel_, kPausePicture,
-        tr("タイマーを停止・再開します。設定したショートカットキー ＋ 9でもできます。"),
-        kPauseName);
+        tr("タイマーを停止・再開します。設定したショートカットキー ＋ 9でもできます。"), kPauseName,
+        button_text);
     remaining_label_ = new PaintedLabel(panel_, "00:00",
                                         wxFont(30, wxFONTFAMILY_DEFAULT, wxFONTSTYLE_NORMAL,
                                                wxFONTWEIGHT_NORMAL, false, wxString()),
@@ -133,10 +135,12 @@ void MainWindow::build_controls() {
     time_colour_ = readable_on(*wxWHITE, remaining_label_->GetForegroundColour());
     remaining_label_->SetForegroundColour(time_colour_);
     // Created in the order they stand in, which is also the order Tab goes through them.
-    minimise_button_ = new PictureButton(panel_, kMinimisePicture, tr("最小化"), kMinimiseName);
-    log_button_ = new PictureButton(panel_, kLogPicture, tr("ログを表示"), kLogName);
-    settings_button_ = new PictureButton(panel_, kSettingsPicture, tr("設定"), kSettingsName);
-    help_button_ = new PictureButton(panel_, kHelpPicture, tr("ヘルプ"), kHelpName);
+    minimise_button_ =
+        new PictureButton(panel_, kMinimisePicture, tr("最小化"), kMinimiseName, button_text);
+    log_button_ = new PictureButton(panel_, kLogPicture, tr("ログを表示"), kLogName, button_text);
+    settings_button_ =
+        new PictureButton(panel_, kSettingsPicture, tr("設定"), kSettingsName, button_text);
+    help_button_ = new PictureButton(panel_, kHelpPicture, tr("ヘルプ"), kHelpName, button_text);
     for (wxWindow* button : std::initializer_list<wxWindow*>{
              preset_buttons_[0], preset_buttons_[1], preset_buttons_[2], pause_button_,
              minimise_button_, log_button_, settings_button_, help_button_})

@@ -7,7 +7,6 @@
 #include "accessible_names.h"
 #include "images.h"
 #include "ui_text.h"
-#include "window_colours.h"
 
 namespace {
 
@@ -18,7 +17,9 @@ const wxSize kButtonSize(25, 25);
 
 wxBitmap PictureButton::word_bitmap(const wxString& word) const {
     wxMemoryDC dc;
-    dc.SetFont(word_font_);
+    // Small enough for a word of three characters to fit the button. Asked only here: the
+    // toolkit makes a widget of the theme to tell a control's default font.
+    dc.SetFont(GetFont().Smaller().Smaller());
     const wxSize extent = dc.GetTextExtent(word);
     wxBitmap bitmap(std::max(extent.x, 1), std::max(extent.y, 1));
     dc.SelectObject(bitmap);
@@ -31,14 +32,11 @@ wxBitmap PictureButton::word_bitmap(const wxString& word) const {
 }
 
 PictureButton::PictureButton(wxWindow* parent, const Picture& picture, const wxString& tip,
-                             const char* name)
+                             const char* name, const wxColour& text)
     : wxBitmapButton(parent, wxID_ANY, wxBitmap(), wxDefaultPosition, kButtonSize, wxBORDER_NONE,
-                     wxDefaultValidator, name),
-      // Small enough for a word of three characters to fit the button.
-      word_font_(GetFont().Smaller().Smaller()) {
+                     wxDefaultValidator, name) {
     SetToolTip(tip);
-    // Its words are drawn on white whatever the theme: a dark theme's light text would vanish.
-    SetForegroundColour(readable_on(*wxWHITE, GetForegroundColour()));
+    SetForegroundColour(text);
     show(picture);
     Bind(wxEVT_DPI_CHANGED, &PictureButton::on_dpi_changed, this);
 }

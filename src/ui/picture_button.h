@@ -12,7 +12,9 @@ public:
         const char* name;  // the source text a screen reader says for it
     };
 
-    PictureButton(wxWindow* parent, const Picture& picture, const wxString& tip, const char* name);
+    // text: the colour of its words, which are drawn on white.
+    PictureButton(wxWindow* parent, const Picture& picture, const wxString& tip, const char* name,
+                  const wxColour& text);
 
     // Shows another picture, as the pause button does while paused. Whether it was loaded.
     bool show(const Picture& picture);
@@ -26,7 +28,6 @@ private:
     // Moved to a screen of another scale: the picture read again for it.
     void on_dpi_changed(wxDPIChangedEvent& event);
 
-    wxFont word_font_;
     Picture picture_{};
     double loaded_for_scale_ = 1;
     const char* path_ = nullptr;
