@@ -126,6 +126,17 @@ TEST(WeekHours, MinutesCountInTheLocalHourTheyWereSpent) {
          {{7, 0, 30}, {7, 1, 90}}},
         // Berlin's clocks go back at 3:00 on 2027-10-31.
         {"the hour repeated, at three", kBerlin, 2027, 10, 31, 2, 0, 2 * 3600, 120, {{7, 2, 120}}},
+        // Clocks moved at half past: the hour ends at the change, and the next begins there.
+        {"clocks changed within an hour",
+         "EST5EDT,M3.2.0/2:30,M11.1.0",
+         2027,
+         3,
+         14,
+         2,
+         0,
+         3600,
+         60,
+         {{7, 2, 30}, {7, 3, 30}}},
         {"an end not after its start", kTokyo, 2027, 1, 4, 9, 50, 0, 25, {{1, 9, 25}}},
         {"a clock changed while it ran", kTokyo, 2027, 1, 4, 9, 50, 8 * 86400, 25, {{1, 9, 25}}},
     };
