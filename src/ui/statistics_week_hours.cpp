@@ -29,21 +29,20 @@ GridContent week_hours_content(const WeekHours& hours) {
     std::vector<long> figures;
     for (const auto& day : hours.minutes) figures.insert(figures.end(), day.begin(), day.end());
     const HeatLevels levels = heat_levels(std::move(figures));
-    long most = -1;
     for (int hour = 0; hour < kHours; ++hour) {
         for (int weekday = 1; weekday <= kDaysAWeek; ++weekday) {
             const long minutes = hours.at(weekday, hour);
-            const int index = hour * kDaysAWeek + weekday - 1;
             content.cells.push_back({true, levels.level_of(minutes), false,
                                      from_utf8(week_hour_text(weekday, hour, minutes))});
-            // The first of the fullest in the week's order: Monday's earliest.
-            const int earlier = content.focused;
-            if (minutes > most || (minutes == most && earlier >= 0 &&
-                                   index % kDaysAWeek * kHours + index / kDaysAWeek <
-                                       earlier % kDaysAWeek * kHours + earlier / kDaysAWeek)) {
-                most = minutes;
-                content.focused = index;
-            }
+        }
+    }
+    // The first of the fullest in the week's order: Monday's earliest.
+    long most = -1;
+    for (int weekday = 1; weekday <= kDaysAWeek; ++weekday) {
+        for (int hour = 0; hour < kHours; ++hour) {
+            if (hours.at(weekday, hour) <= most) continue;
+            most = hours.at(weekday, hour);
+            content.focused = hour * kDaysAWeek + weekday - 1;
         }
     }
     for (int hour = 0; hour < kHours; hour += kLabelEvery)

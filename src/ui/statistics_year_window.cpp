@@ -67,17 +67,16 @@ Date StatisticsYearWindow::today() const {
 void StatisticsYearWindow::refresh() {
     const Date now = today();
     shown_today_ = now;
-    if (HistoryStore* store = history_.store()) {
-        if (const auto year = store->year_between(year_map_first_day(now), now)) {
-            problem_->Hide();
-            map_->set_content(year_map_content(year->days, now));
-            hours_->set_content(week_hours_content(year->hours));
-            return;
-        } else {
-            show_problem(year.error());
-        }
-    } else {
+    HistoryStore* store = history_.store();
+    if (store == nullptr) {
         show_problem(history_.error());
+    } else if (const auto year = store->year_between(year_map_first_day(now), now); !year) {
+        show_problem(year.error());
+    } else {
+        problem_->Hide();
+        map_->set_content(year_map_content(year->days, now));
+        hours_->set_content(week_hours_content(year->hours));
+        return;
     }
     map_->set_content(year_map_content({}, now));
     hours_->set_content(week_hours_content({}));
