@@ -94,5 +94,9 @@ int main(int argc, char** argv) {
         median_ms(rounds, [&] {
             return store->tasks_between(today.month_start().plus_months(-11), today).ok();
         }));
+    // The year at a glance: 53 weeks of days and the hours of the week, from one query.
+    std::printf("year_between_ms=%.2f\n", median_ms(rounds, [&] {
+                    return store->year_between(today.week_start().plus_days(-7 * 52), today).ok();
+                }));
     return 0;
 }

@@ -1,9 +1,11 @@
 // The statistics window's time to first paint over a history made by make_history, as the running
 // timer opens it, its main window already on the screen: the first in the process opens the
 // history too (SQLite loaded, the file checked), as the timer's first statistics window does.
-//   statistics_window_bench DIR ROUNDS — DIR holds the history; prints the first window's time
-//   in this process and the median of the next ROUNDS, in ms: from the request to the end of
-//   the paint that first shows the chart (the summary, chart and list filled).
+//   statistics_window_bench DIR ROUNDS [year] — DIR holds the history; prints the first window's
+//   time in this process and the median of the next ROUNDS, in ms: from the request to the end
+//   of the paint that first shows the chart (the summary, chart and list filled). With year, also
+//   the year at a glance's, opened from each statistics window once it has painted: from the
+//   request to the end of the paint that first shows its map (the days and the hours read).
 #include <wx/app.h>
 #include <wx/button.h>
 #include <wx/frame.h>
@@ -18,6 +20,7 @@
 #include "run_history.h"
 #include "scoped_env.h"
 #include "statistics_window.h"
+#include "statistics_year_window.h"
 
 namespace {
 
@@ -26,7 +29,8 @@ using Clock = std::chrono::steady_clock;
 class StatisticsBench : public wxApp {
 public:
     bool OnInit() override {
-        if (argc != 3) return false;
+        if (argc != 3 && !(argc == 4 && argv[3] == "year")) return false;
+        year_ = argc == 4;
         folder_ = argv[1].utf8_string();
         rounds_ = std::max(1L, std::atol(argv[2].utf8_str()));
         history_ = std::make_unique<RunHistory>(folder_);
@@ -71,6 +75,37 @@ private:
         } else {
             times_.push_back(ms);
         }
+        if (year_) {
+            open_year();
+            return;
+        }
+        next_round();
+    }
+
+    void open_year() {
+        year_painted_ = false;
+        year_start_ = Clock::now();
+        show_year_window(*history_);
+        for (wxWindow* w : wxTopLevelWindows) {
+            auto* y = dynamic_cast<StatisticsYearWindow*>(w);
+            if (y != nullptr && !y->IsBeingDeleted()) year_window_ = y;
+        }
+        wxWindow* map = wxWindow::FindWindowByName(StatisticsYearWindow::kMapName, year_window_);
+        map->Bind(wxEVT_PAINT, [this](wxPaintEvent& event) {
+            event.Skip();
+            if (year_painted_) return;
+            year_painted_ = true;
+            CallAfter([this] {
+                const double ms =
+                    std::chrono::duration<double, std::milli>(Clock::now() - year_start_).count();
+                (year_first_ < 0 ? year_first_ : year_times_.emplace_back()) = ms;
+                year_window_->Destroy();
+                next_round();
+            });
+        });
+    }
+
+    void next_round() {
         window_->Destroy();
         if (static_cast<long>(times_.size()) < rounds_) {
             timer_.StartOnce(200);
@@ -79,6 +114,11 @@ private:
         std::sort(times_.begin(), times_.end());
         std::printf("statistics_first_paint_ms=%.1f statistics_paint_median_ms=%.1f\n", first_,
                     times_[times_.size() / 2]);
+        if (year_) {
+            std::sort(year_times_.begin(), year_times_.end());
+            std::printf("year_first_paint_ms=%.1f year_paint_median_ms=%.1f\n", year_first_,
+                        year_times_[year_times_.size() / 2]);
+        }
         std::fflush(stdout);
         history_.reset();
         ExitMainLoop();
@@ -93,6 +133,12 @@ private:
     Clock::time_point start_;
     double first_ = -1;
     std::vector<double> times_;
+    bool year_ = false;
+    StatisticsYearWindow* year_window_ = nullptr;
+    bool year_painted_ = false;
+    Clock::time_point year_start_;
+    double year_first_ = -1;
+    std::vector<double> year_times_;
 };
 
 }  // namespace

@@ -25,6 +25,7 @@
 #include "history_file.h"
 #include "ring_entry.h"
 #include "task_totals.h"
+#include "week_hours.h"
 
 struct HistoryConnection;
 
@@ -37,6 +38,12 @@ enum class BackupStep {
 
 // Pages of history.db (4 kB each) one step of the day's copy takes: a few milliseconds.
 inline constexpr int kBackupPagesPerStep = 256;
+
+// The days of a span and when in the week their work happened, read together.
+struct YearTotals {
+    std::vector<DayTotals> days;  // every day of the span, oldest first
+    WeekHours hours;
+};
 
 struct ImportReport {
     int added = 0;       // entries the history lacked
@@ -133,6 +140,9 @@ public:
     Result<std::vector<TaskTotals>> tasks_between(Date first, Date last);
     // every_task of all runs.
     Result<std::vector<TaskTotals>> all_tasks();
+    // Every day of [first, last] and the work of each hour of the week on them, from one read
+    // of the runs (history_store_year.cpp).
+    Result<YearTotals> year_between(Date first, Date last);
     // The last count distinct tasks of the runs, the one used last first.
     Result<std::vector<std::string>> recent_tasks(int count);
 

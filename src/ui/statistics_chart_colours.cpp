@@ -39,6 +39,10 @@ ChartColours chart_colours(const wxColour& background, const wxColour& theme_tex
     colours.breaks = wxColour(0xF0, 0x9A, 0x2E);
     // Light enough to tell the chosen bar, faint enough to read its label on it.
     colours.chosen = mix(colours.work, background, is_dark(background) ? 0.25 : 0.13);
+    colours.shades[0] = mix(colours.text, background, 0.1);
+    const double strengths[] = {0.4, 0.6, 0.8, 1.0};
+    for (int level = 1; level < 5; ++level)
+        colours.shades[level] = mix(colours.work, background, strengths[level - 1]);
     return colours;
 }
 

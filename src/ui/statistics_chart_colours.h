@@ -4,6 +4,8 @@
 
 #include <wx/colour.h>
 
+#include <array>
+
 struct ChartColours {
     wxColour background;
     wxColour text;    // the chosen bar's and today's labels, the legend
@@ -12,6 +14,9 @@ struct ChartColours {
     wxColour chosen;  // behind the chosen bar
     wxColour work;
     wxColour breaks;
+    // The shaded grids' levels, none to the most: the work's colour ever stronger on the
+    // background, so that they differ in lightness, not in hue alone.
+    std::array<wxColour, 5> shades;
 };
 
 // Mixed from the theme's colours for lists, as it stands now.

@@ -44,6 +44,7 @@ public:
     static constexpr const char* kExportDaysName = "stats_export_days";
     static constexpr const char* kExportTasksName = "stats_export_tasks";
     static constexpr const char* kProblemName = "stats_problem";
+    static constexpr const char* kYearName = "stats_year";
 
     // The chart's spans, in the order the choice offers them.
     enum class Span { Days7 = 0, Days30 = 1, Months12 = 2 };
@@ -121,6 +122,7 @@ private:
     wxButton* export_runs_ = nullptr;
     wxButton* export_days_ = nullptr;
     wxButton* export_tasks_ = nullptr;
+    wxButton* year_ = nullptr;  // opens the year at a glance
     wxStaticText* problem_ = nullptr;
 };
 

@@ -13,6 +13,7 @@
 #include "statistics_runs_list.h"
 #include "statistics_task_totals.h"
 #include "statistics_window.h"
+#include "statistics_year_window.h"
 #include "ui_text.h"
 #include "window_keys.h"
 
@@ -142,6 +143,11 @@ void StatisticsWindow::build_exports(wxWindow* panel, wxSizer* column) {
     export_row->Add(export_runs_, 0, wxALIGN_CENTER_VERTICAL | wxLEFT, kGap);
     export_row->Add(export_days_, 0, wxALIGN_CENTER_VERTICAL | wxLEFT, kGap);
     export_row->Add(export_tasks_, 0, wxALIGN_CENTER_VERTICAL | wxLEFT, kGap);
+    // The year at a glance is a window of its own, read only once it is asked for.
+    export_row->AddStretchSpacer();
+    year_ = new wxButton(panel, wxID_ANY, tr("1年の作業…"), wxDefaultPosition, wxDefaultSize, 0,
+                         wxDefaultValidator, kYearName);
+    export_row->Add(year_, 0, wxALIGN_CENTER_VERTICAL | wxLEFT, kGap);
     column->Add(export_row, 0, wxEXPAND | wxALL, kGap);
 }
 
@@ -164,6 +170,7 @@ void StatisticsWindow::bind_events() {
     export_runs_->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { export_csv(ExportKind::Runs); });
     export_days_->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { export_csv(ExportKind::Days); });
     export_tasks_->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { export_csv(ExportKind::Tasks); });
+    year_->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { show_year_window(history_); });
     // The toolkit knows a label's size in a font of its own (the figures' larger one) only once
     // the window is on the screen: the window fits its content again then.
     Bind(wxEVT_SHOW, [this](wxShowEvent& event) {

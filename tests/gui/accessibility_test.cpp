@@ -18,7 +18,11 @@
 #include "log_window.h"
 #include "main_window.h"
 #include "settings_window.h"
+#include "statistics_shaded_grid.h"
+#include "statistics_text.h"
 #include "statistics_window.h"
+#include "statistics_year_map.h"
+#include "statistics_year_window.h"
 #include "test_timer.h"
 #include "ui_text.h"
 #include "window_pictures.h"
@@ -231,6 +235,51 @@ TEST(Accessibility, TheBreakScreensButtonsAreNamedAndReachedWithTab) {
     wait_for(300ms);  // drawn before the picture
     screenshot("break_screen_offer");
     close_all_windows();
+}
+
+// The year at a glance: the map is a calendar a reader names by its focused day's figures, and
+// hears again as the keys move the focus; the hours' grid by its focused hour's; in both
+// languages.
+TEST(Accessibility, TheYearMapTellsTheFocusedDay) {
+    const struct {
+        Language language;
+        const char *map, *hours;
+    } cases[] = {
+        {Language::Japanese, "この1年の作業時間、", "曜日と時間帯ごとの作業時間（この1年）、"},
+        {Language::English, "Work over the past year, ", "Work by weekday and hour (past year), "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(language_code(c.language));
+        const Speaking speaking(c.language);
+        WorkDir dir(config_with({}));
+        HistoryFixture history(dir.path());
+        history.fill_year();
+        keep_pointer_away();
+        show_year_window(history.history());
+        StatisticsYearWindow* year = shown_window(open_windows<StatisticsYearWindow>().front());
+        const Date today = history.today();
+        const auto day_said = [&](Date day) {
+            const auto days = history.history().store()->daily(today, 2);
+            const Totals& totals = days->at(day == today ? 1 : 0).totals;
+            return c.map + year_map_day_text(day, totals, today);
+        };
+        std::vector<Accessible> tree = read_by_screen_reader();
+        const Accessible* map = find(tree, "calendar", day_said(today));
+        ASSERT_NE(map, nullptr) << shown(tree);
+        EXPECT_TRUE(map->focusable);
+        const auto hours = std::find_if(tree.begin(), tree.end(), [&](const Accessible& a) {
+            return a.role == "chart" && a.name.rfind(c.hours, 0) == 0 && a.focusable;
+        });
+        ASSERT_NE(hours, tree.end()) << shown(tree);
+        EXPECT_GT(hours->name.size(), std::string(c.hours).size()) << "no hour's figures";
+
+        auto* grid = named<ShadedGrid>(year, StatisticsYearWindow::kMapName);
+        grid->SetFocus();
+        grid->focus_cell(grid->focused() - 1);
+        tree = read_by_screen_reader();
+        EXPECT_NE(find(tree, "calendar", day_said(today.plus_days(-1))), nullptr) << shown(tree);
+        close_all_windows();
+    }
 }
 
 }  // namespace

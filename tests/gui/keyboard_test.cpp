@@ -21,6 +21,7 @@
 #include "settings_window.h"
 #include "statistics_chart.h"
 #include "statistics_window.h"
+#include "statistics_year_window.h"
 #include "test_timer.h"
 #include "window_colours.h"
 #include "window_pictures.h"
@@ -140,9 +141,17 @@ TEST_F(Keyboard, TabGoesThroughTheOtherWindowsAsTheyStand) {
     ASSERT_TRUE(wait_until([] { return open_windows<StatisticsWindow>().size() == 1; }));
     StatisticsWindow* statistics = open_windows<StatisticsWindow>().front();
     ASSERT_TRUE(wait_until([statistics] { return statistics->IsActive(); }));
-    // The span, the chart, the work per task beside it, the day's buttons, the runs and the
-    // exports (the rest are greyed while no run is chosen; today's later button too).
-    EXPECT_EQ(expect_tab_follows_the_screen(statistics, StatisticsWindow::kRangeName), 8);
+    // The span, the chart, the work per task beside it, the day's buttons, the runs, the
+    // exports and the year's button (the rest are greyed while no run is chosen; today's later
+    // button too).
+    EXPECT_EQ(expect_tab_follows_the_screen(statistics, StatisticsWindow::kRangeName), 9);
+    // The year at a glance: its map, then the hours.
+    click(find_named(statistics, StatisticsWindow::kYearName));
+    ASSERT_TRUE(wait_until([] { return open_windows<StatisticsYearWindow>().size() == 1; }));
+    StatisticsYearWindow* year = open_windows<StatisticsYearWindow>().front();
+    ASSERT_TRUE(wait_until([year] { return year->IsActive(); }));
+    EXPECT_EQ(expect_tab_follows_the_screen(year, StatisticsYearWindow::kMapName), 2);
+    year->Close();
     statistics->Close();
 
     timer_->session().start(Preset::Work, StartedBy::Button);

@@ -22,6 +22,7 @@
 #include "main_window.h"
 #include "settings_window.h"
 #include "statistics_window.h"
+#include "statistics_year_window.h"
 #include "task_dialog.h"
 #include "test_timer.h"
 #include "ui_text.h"
@@ -165,6 +166,10 @@ void take_all(const std::string& folder, Language language) {
         range->GetEventHandler()->ProcessEvent(chosen);
         pictures.take(statistics, name);
     }
+    // The year at a glance, from the statistics window's button.
+    click(find_named(statistics, StatisticsWindow::kYearName));
+    wait_until([] { return !open_windows<StatisticsYearWindow>().empty(); });
+    pictures.take(shown(open_windows<StatisticsYearWindow>().front()), "statistics_year");
 
     timer.session().start(Preset::ShortBreak, StartedBy::Button);
     wait_until([] { return !open_windows<EndPopup>().empty(); });

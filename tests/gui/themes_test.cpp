@@ -6,6 +6,7 @@
 #include <wx/choice.h>
 #include <wx/image.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -14,7 +15,10 @@
 #include "history_fixture.h"
 #include "main_window.h"
 #include "statistics_chart.h"
+#include "statistics_chart_colours.h"
+#include "statistics_shaded_grid.h"
 #include "statistics_window.h"
+#include "statistics_year_window.h"
 #include "test_timer.h"
 #include "window_colours.h"
 #include "window_pictures.h"
@@ -72,6 +76,44 @@ TEST(Themes, TheChartsTextsReadOnItsBackground) {
             ASSERT_TRUE(wxRect(picture.GetSize()).Contains(at)) << shown;
             EXPECT_GE(text_contrast(picture, at), 4.5)
                 << "span " << shown << ": the text at " << text.x << "," << text.y;
+        }
+    }
+    close_all_windows();
+}
+
+// The year at a glance: the grids' labels and legend read, and the legend shows the five shades
+// as the theme makes them.
+TEST(Themes, TheYearsGridsReadOnTheirBackground) {
+    WorkDir dir(config_with({}));
+    HistoryFixture history(dir.path());
+    history.fill_year();
+    keep_pointer_away();
+    show_year_window(history.history());
+    auto* window = open_windows<StatisticsYearWindow>().front();
+    ASSERT_TRUE(wait_until([window] { return window->IsShownOnScreen(); }));
+    const char* theme = std::getenv("GTK_THEME");
+    const wxImage picture(
+        window_picture(window, std::string("theme_year") + (theme != nullptr ? "_dark" : "")),
+        wxBITMAP_TYPE_PNG);
+    ASSERT_TRUE(picture.IsOk());
+    const ChartColours colours = chart_colours();
+    for (const char* name : {StatisticsYearWindow::kMapName, StatisticsYearWindow::kHoursName}) {
+        auto* grid = named<ShadedGrid>(window, name);
+        const wxPoint origin = window->ScreenToClient(grid->GetScreenPosition());
+        const std::vector<wxRect> texts = grid->text_rects();
+        ASSERT_GT(texts.size(), 5u) << name;
+        for (const wxRect& text : texts) {
+            const wxRect at(origin + text.GetPosition(), text.GetSize());
+            ASSERT_TRUE(wxRect(picture.GetSize()).Contains(at)) << name;
+            EXPECT_GE(text_contrast(picture, at), 4.5) << name << ": the text at " << text.x;
+        }
+        for (int level = 0; level < 5; ++level) {
+            const wxRect box = grid->legend_rect(level);
+            const wxPoint at = origin + box.GetPosition() + wxPoint(box.width / 2, box.height / 2);
+            EXPECT_EQ(wxColour(picture.GetRed(at.x, at.y), picture.GetGreen(at.x, at.y),
+                               picture.GetBlue(at.x, at.y)),
+                      colours.shades[level])
+                << name << " level " << level;
         }
     }
     close_all_windows();
