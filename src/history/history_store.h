@@ -84,6 +84,13 @@ public:
     // Adds a finished run (its id is ignored) and commits it durably; the new id.
     Result<std::int64_t> record(const FinishedRun& run);
 
+    // Adds a run cut short (its cut_short set, its minutes those it really ran), apart from the
+    // finished runs; the new id.
+    Result<std::int64_t> record_cut_short(const FinishedRun& run);
+    // The runs cut short that started from first up to (not on) after, in the order they
+    // started.
+    Result<std::vector<FinishedRun>> cut_short_from(Date first, Date after);
+
     // Adds the log entries ("25分,2026/12/15 09:00:00,2026/12/15 09:25:01") whose start and end
     // the history does not hold yet, all in one commit; removed runs stay removed. A run is known
     // by the second it started: an entry that starts with a run held and ends later is that run
