@@ -21,6 +21,7 @@
 #include "calendar.h"
 #include "day_totals.h"
 #include "finished_run.h"
+#include "goal_settings.h"
 #include "history_error.h"
 #include "history_file.h"
 #include "ring_entry.h"
@@ -115,6 +116,8 @@ public:
 
     // Today, this week (from Monday) and this month, and the streak.
     Result<Summary> summary(Date today);
+    // Days in a row up to today that met the daily goal (daily_goal.h).
+    Result<Streak> goal_streak(Date today, const GoalSettings& goal);
     // The last days days up to today, oldest first, days without runs included.
     Result<std::vector<DayTotals>> daily(Date today, int days);
     // The last months calendar months up to today's, oldest first; today's month up to today.

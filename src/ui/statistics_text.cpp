@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "goal_text.h"
 #include "ui_text.h"
 
 namespace {
@@ -10,12 +11,7 @@ std::string text(const char* source) { return tr(source).utf8_string(); }
 
 }  // namespace
 
-std::string duration_text(long minutes) {
-    const std::string hours = std::to_string(minutes / 60);
-    if (minutes < 60) return fill(text(N_("%s分")), {std::to_string(minutes)});
-    if (minutes % 60 == 0) return fill(text(N_("%s時間")), {hours});
-    return fill(text(N_("%s時間%s分")), {hours, std::to_string(minutes % 60)});
-}
+std::string duration_text(long minutes) { return minutes_in_words(minutes, interface_texts()); }
 
 std::string work_text(const Totals& totals) {
     const std::string runs = std::to_string(totals.work_runs);
