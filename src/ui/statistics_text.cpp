@@ -19,6 +19,32 @@ std::string work_text(const Totals& totals) {
                 {duration_text(totals.work_minutes), runs});
 }
 
+std::string finished_share_text(const std::string& span, const Totals& totals) {
+    const long finished = totals.work_runs;
+    const long all = finished + totals.cut_short_work_runs;
+    if (all == 0) return fill(text(N_("%sの作業：記録はありません")), {span});
+    // Rounded down: 100% only when every run was finished.
+    const std::string share = std::to_string(finished * 100 / all) + "%";
+    if (totals.cut_short_work_runs == 0)
+        return fill(text(N_("%sの作業：完了 %s（%s回／%s回）")),
+                    {span, share, std::to_string(finished), std::to_string(all)});
+    return fill(
+        text(N_("%sの作業：完了 %s（%s回／%s回）・途中で終了 %s回（%s）")),
+        {span, share, std::to_string(finished), std::to_string(all),
+         std::to_string(totals.cut_short_work_runs), duration_text(totals.cut_short_work_minutes)});
+}
+
+std::string breaks_taken_text(const std::string& span, const Totals& totals) {
+    const long whole = totals.breaks_taken;
+    if (whole + totals.breaks_ended_early + totals.breaks_not_taken + totals.postpones == 0)
+        return fill(text(N_("%sの休憩：記録はありません")), {span});
+    return fill(text(N_("%sの休憩：最後まで %s回・途中で終了 %s回・スキップ %s回・延期 "
+                        "%s回（休憩した時間 %s）")),
+                {span, std::to_string(whole), std::to_string(totals.breaks_ended_early),
+                 std::to_string(totals.breaks_not_taken), std::to_string(totals.postpones),
+                 duration_text(totals.break_minutes_ran())});
+}
+
 std::string exact_minutes(long minutes) {
     const std::string exact = fill(text(N_("%s分")), {std::to_string(minutes)});
     return minutes < 60 ? exact : fill(text(N_("%s（%s）")), {duration_text(minutes), exact});
