@@ -6,6 +6,7 @@
 #include <sstream>
 #include <vector>
 
+#include "goal_settings.h"
 #include "history_csv.h"
 #include "history_store.h"
 #include "ini_file.h"
@@ -42,8 +43,9 @@ HistoryStatus each_recorded_run(const std::string& folder, const LocalZone& zone
 template <typename Row>
 class RowWriter {
 public:
-    RowWriter(std::ostream& out, std::string (*table)(const std::vector<Row>&))
-        : out_(out), table_(table), header_(table({})) {
+    using Table = std::function<std::string(const std::vector<Row>&)>;
+    RowWriter(std::ostream& out, Table table)
+        : out_(out), table_(std::move(table)), header_(table_({})) {
         out_ << header_;
     }
     bool write(const Row& row) {
@@ -55,7 +57,7 @@ public:
 
 private:
     std::ostream& out_;
-    std::string (*table_)(const std::vector<Row>&);
+    Table table_;
     const std::string header_;
 };
 
@@ -63,11 +65,24 @@ private:
 // whole list of runs (totals_by_day).
 constexpr std::size_t kRunsAtATime = 4096;
 
+// The finished runs, then the runs cut short (which only the history keeps).
+HistoryStatus each_counted_run(const std::string& folder, const LocalZone& zone,
+                               const EachRun& each) {
+    bool going = true;
+    const HistoryStatus read =
+        each_recorded_run(folder, zone, [&](const FinishedRun& run) { return going = each(run); });
+    if (!read.ok() || !going) return read;
+    auto store = HistoryStore::open_for_reading(folder);
+    if (!store) return {};
+    return store->each_cut_short(each);
+}
+
 HistoryStatus write_days(const std::string& folder, const LocalZone& zone, Date today,
                          std::ostream& out) {
+    const GoalSettings goal = goal_settings_on_disk(folder + "/" + kConfigFileName);
     // The days to count are known once every run has been seen: the history is read twice.
     std::optional<std::pair<std::int64_t, std::int64_t>> reach;
-    HistoryStatus read = each_recorded_run(folder, zone, [&](const FinishedRun& run) {
+    HistoryStatus read = each_counted_run(folder, zone, [&](const FinishedRun& run) {
         const std::int64_t start = run.start.local();
         const std::int64_t end = std::max(start, run.end.local());
         reach = reach ? std::pair(std::min(reach->first, start), std::max(reach->second, end))
@@ -75,7 +90,8 @@ HistoryStatus write_days(const std::string& folder, const LocalZone& zone, Date 
         return true;
     });
     if (!read.ok()) return read;
-    RowWriter<DayTotals> rows(out, days_csv);
+    RowWriter<DayTotals> rows(
+        out, [&goal](const std::vector<DayTotals>& days) { return days_csv(days, goal); });
     if (!reach) return {};
     const auto [first, last] = every_day_span(reach->first, reach->second, today);
     std::vector<DayTotals> days = totals_by_day({}, first, last, zone);
@@ -85,7 +101,7 @@ HistoryStatus write_days(const std::string& folder, const LocalZone& zone, Date 
         for (std::size_t i = 0; i < days.size(); ++i) days[i].totals += counted[i].totals;
         some.clear();
     };
-    read = each_recorded_run(folder, zone, [&](const FinishedRun& run) {
+    read = each_counted_run(folder, zone, [&](const FinishedRun& run) {
         some.push_back(run);
         if (some.size() == kRunsAtATime) count();
         return true;

@@ -91,6 +91,8 @@ public:
     // The runs cut short that started from first up to (not on) after, in the order they
     // started.
     Result<std::vector<FinishedRun>> cut_short_from(Date first, Date after);
+    // Every run cut short, oldest first, each handed to each as it is read (false ends it).
+    HistoryStatus each_cut_short(const std::function<bool(const FinishedRun&)>& each);
 
     // Adds the log entries ("25分,2026/12/15 09:00:00,2026/12/15 09:25:01") whose start and end
     // the history does not hold yet, all in one commit; removed runs stay removed. A run is known
@@ -137,7 +139,7 @@ public:
     // again on the file put in its place: each may then see runs again from the first.
     HistoryStatus each_run_with(const LogRuns& log,
                                 const std::function<bool(const FinishedRun&)>& each);
-    // every_day of all runs.
+    // every_day of all runs, the runs cut short among them.
     Result<std::vector<DayTotals>> all_days(Date today);
     // The work per task on the days [first, last] (totals_by_task).
     Result<std::vector<TaskTotals>> tasks_between(Date first, Date last);

@@ -32,6 +32,18 @@ Result<std::vector<FinishedRun>> HistoryStore::cut_short_from(Date first, Date a
     });
 }
 
+HistoryStatus HistoryStore::each_cut_short(const std::function<bool(const FinishedRun&)>& each) {
+    return impl_->guarded([&]() -> HistoryStatus {
+        SqliteStatement s(*impl_->db,
+                          (std::string(kSelectCutShort) + "ORDER BY start_utc, id").c_str());
+        // Few beside the finished runs: read at once, handed on one at a time.
+        for (const FinishedRun& run : read_cut_short_runs(s)) {
+            if (!each(run)) break;
+        }
+        return {};
+    });
+}
+
 std::vector<FinishedRun> HistoryConnection::cut_short_touching(Date first, Date last) {
     // As runs_touching, through the same kind of index.
     SqliteStatement s(*db, (std::string(kSelectCutShort) +

@@ -19,3 +19,9 @@ GoalSettings goal_settings(const IniFile& ini) {
         goal.weekdays[day] = in_range(ini, *setting::kWeekGoals[day]);
     return goal;
 }
+
+GoalSettings goal_settings_on_disk(const std::string& path) {
+    IniFile ini;
+    ini.load(path);
+    return goal_settings(ini);
+}

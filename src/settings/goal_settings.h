@@ -3,6 +3,7 @@
 
 #include <array>
 #include <optional>
+#include <string>
 
 #include "ini_file.h"
 
@@ -28,3 +29,6 @@ struct GoalSettings {
 // A number outside its row's range (a hand-edited file) reads as the row's default: no goal for
 // every day, the goal of every day for a weekday.
 GoalSettings goal_settings(const IniFile& ini);
+// The same of the file at path as it is on disk (config.ini read by a window or an export that
+// holds no settings of its own); no goal where it cannot be read.
+GoalSettings goal_settings_on_disk(const std::string& path);

@@ -21,14 +21,6 @@ constexpr int kBarDays7 = 7;
 constexpr int kBarDays30 = 30;
 constexpr int kBarMonths = 12;
 
-// Read as it is on disk when the window shows it: a goal saved in the settings window since is
-// the one shown at the next refresh, as the log window reads its log.
-GoalSettings goal_as_saved() {
-    IniFile ini;
-    ini.load(kConfigPath);
-    return goal_settings(ini);
-}
-
 }  // namespace
 
 void StatisticsWindow::build_summary_lines(wxWindow* panel, wxSizer* column) {
@@ -44,7 +36,9 @@ void StatisticsWindow::build_summary_lines(wxWindow* panel, wxSizer* column) {
 }
 
 void StatisticsWindow::show_goal(HistoryStore& store, const Totals& today_totals) {
-    const GoalSettings goal = goal_as_saved();
+    // As it is on disk when the window shows it: a goal saved in the settings window since is
+    // the one shown at the next refresh, as the log window reads its log.
+    const GoalSettings goal = goal_settings_on_disk(kConfigPath);
     const bool shown = goal.any();
     if (shown) {
         const Date now = today();

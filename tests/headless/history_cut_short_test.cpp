@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <tuple>
 
 #include "day_totals.h"
 #include "fixed_zone.h"
+#include "history_export.h"
 #include "history_schema.h"
 #include "history_store.h"
 #include "sqlite_api.h"
@@ -247,6 +249,46 @@ TEST_F(HistoryCutShort, AnOlderHistoryComesUpToDate) {
                                                   CutShort::AnotherStart))
                     .ok());
     EXPECT_EQ(store.summary(ymd(2026, 12, 15))->today.cut_short_work_minutes, 5);
+}
+
+// The days' export: the runs cut short and whether the day met the goal in columns after those
+// it had, which say what they said without them; streamed as before, from the history the timer
+// wrote and the goal as config.ini sets it (Sunday the 13th a day off, 40 minutes every other).
+TEST_F(HistoryCutShort, TheDaysExportGainsColumnsAfterThoseItHad) {
+    write_file("config.ini",
+               "[timer_log]\nmax = 200\ncurrent = 1\n[goal]\nwork_minutes = 40\nsun = 0\n");
+    {
+        HistoryStore store = open_store();
+        for (const auto& [day, hour, minutes] :
+             std::vector<std::tuple<int, int, long>>{{13, 9, 50}, {14, 9, 45}, {15, 9, 25}})
+            ASSERT_TRUE(
+                store
+                    .record(run_between(zone, local(2026, 12, day, hour, 0),
+                                        local(2026, 12, day, hour, 0) + minutes * 60 + 1, minutes))
+                    .ok());
+        ASSERT_TRUE(store
+                        .record_cut_short(run_between(zone, local(2026, 12, 15, 10, 0),
+                                                      local(2026, 12, 15, 10, 20), 20, Preset::Work,
+                                                      CutShort::AnotherStart))
+                        .ok());
+        // Cut short across midnight: 10 minutes on the 15th, 5 on the 16th.
+        ASSERT_TRUE(store
+                        .record_cut_short(run_between(zone, local(2026, 12, 15, 23, 50),
+                                                      local(2026, 12, 16, 0, 5), 15, Preset::Work,
+                                                      CutShort::WindowClosed))
+                        .ok());
+    }
+    const auto now = std::chrono::system_clock::from_time_t(
+        static_cast<std::time_t>(zone.instant_of(local(2026, 12, 16, 12, 0))));
+    const auto days = export_history(".", ExportKind::Days, now);
+    ASSERT_TRUE(days) << days.error().detail;
+    EXPECT_EQ(*days,
+              "date,work_minutes,break_minutes,work_runs,breaks_taken,breaks_skipped,postpones,"
+              "cut_short_runs,cut_short_minutes,goal_met\r\n"
+              "2026-12-13,50,0,1,0,0,0,0,0,\r\n"
+              "2026-12-14,45,0,1,0,0,0,0,0,1\r\n"
+              "2026-12-15,25,0,1,0,0,0,2,30,0\r\n"
+              "2026-12-16,0,0,0,0,0,0,0,5,0\r\n");
 }
 
 }  // namespace
