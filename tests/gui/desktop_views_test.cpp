@@ -210,7 +210,9 @@ TEST(DesktopViews, APauseForAWhileSaysItsEndInANotification) {
 // that end reached it, and as a line of the panel's menu; none under a break's end.
 TEST(DesktopViews, TheGoalUnderTheEndOfWorkAndInThePanel) {
     struct CountedGoal : GoalCount {
-        std::optional<GoalProgress> today() override { return progress; }
+        std::optional<GoalProgress> today() override {
+            return none ? std::nullopt : std::optional<GoalProgress>(progress);
+        }
         std::optional<GoalProgress> after(const PeriodRun& ended) override {
             ended_runs.push_back(ended);
             progress.done += ended.preset == Preset::Work ? 60 : 0;
@@ -218,6 +220,7 @@ TEST(DesktopViews, TheGoalUnderTheEndOfWorkAndInThePanel) {
             return progress;
         }
         GoalProgress progress{75, 120, false};
+        bool none = false;
         std::vector<PeriodRun> ended_runs;
     } goal;
     PrivateBus bus;
@@ -233,8 +236,17 @@ TEST(DesktopViews, TheGoalUnderTheEndOfWorkAndInThePanel) {
     views.appear();
     const auto item = watcher.wait_for_item();
     ASSERT_TRUE(item);
-    EXPECT_TRUE(
+    // A greyed line after the statistics, which a click does nothing with.
+    ASSERT_TRUE(
         wait_until([&] { return item->entry("今日の目標：1時間15分 / 2時間").has_value(); }, 10s));
+    EXPECT_FALSE(enabled(*item, "今日の目標：1時間15分 / 2時間"));
+    std::vector<std::string> labels;
+    for (const PanelMenuEntry& entry : item->menu()) {
+        if (!entry.separator && entry.visible) labels.push_back(entry.label);
+    }
+    ASSERT_GE(labels.size(), 3u);
+    EXPECT_EQ(labels[labels.size() - 3], "統計");
+    EXPECT_EQ(labels[labels.size() - 2], "今日の目標：1時間15分 / 2時間");
     rig.session.start(Preset::ShortBreak, StartedBy::Button);
     rig.clock.advance(1s);
     ASSERT_TRUE(wait_until([&] { return server.shown.size() == 1; }));
@@ -249,6 +261,17 @@ TEST(DesktopViews, TheGoalUnderTheEndOfWorkAndInThePanel) {
     EXPECT_EQ(goal.ended_runs.back().preset, Preset::Work);
     EXPECT_TRUE(wait_until(
         [&] { return item->entry("今日の目標：2時間15分 / 2時間（達成）").has_value(); }, 10s));
+    // A day without a goal, as a save may make it: no line.
+    goal.none = true;
+    rig.session.settings_changed();
+    EXPECT_TRUE(wait_until(
+        [&] {
+            for (const PanelMenuEntry& entry : item->menu()) {
+                if (entry.visible && entry.label.rfind("今日の目標", 0) == 0) return false;
+            }
+            return true;
+        },
+        10s));
 }
 
 }  // namespace

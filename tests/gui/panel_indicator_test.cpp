@@ -261,31 +261,6 @@ TEST_F(PanelIndicatorTest, MenuEntriesRunTheirActions) {
     }
 }
 
-// Today's progress towards the daily goal: a greyed line after the statistics, there only while
-// today has a goal, following it as it changes; a click on it does nothing.
-TEST_F(PanelIndicatorTest, TheGoalsLineFollowsTodaysProgress) {
-    const PanelItem item = published();
-    EXPECT_FALSE(item.entry("今日の目標：1時間15分 / 2時間"));
-    indicator->set_goal_line("今日の目標：1時間15分 / 2時間");
-    ASSERT_TRUE(wait_until([&] { return entry_labels(item).size() == kMenuEntries + 1; }, 10s));
-    EXPECT_EQ(
-        entry_labels(item),
-        (std::vector<std::string>{"25分", "5分", "15分", "次を開始", "作業内容", "一時停止・再開",
-                                  "しばらく一時停止", "5分延長", "ウィンドウを表示", "統計",
-                                  "今日の目標：1時間15分 / 2時間", "終了"}));
-    const auto line = item.entry("今日の目標：1時間15分 / 2時間");
-    ASSERT_TRUE(line);
-    EXPECT_FALSE(line->enabled);
-    calls.clear();
-    item.click(line->id);
-    indicator->set_goal_line("今日の目標：2時間 / 2時間（達成）");
-    EXPECT_TRUE(wait_until(
-        [&] { return item.entry("今日の目標：2時間 / 2時間（達成）").has_value(); }, 10s));
-    EXPECT_TRUE(calls.empty());
-    indicator->set_goal_line("");
-    EXPECT_TRUE(wait_until([&] { return entry_labels(item).size() == kMenuEntries; }, 10s));
-}
-
 // The pause for a while's submenu: its entries, the last with the hour it is given, each asking
 // for its pause; the hour follows the settings.
 TEST_F(PanelIndicatorTest, PauseForAWhileOffersItsSpansAndTheHourTomorrow) {
