@@ -130,6 +130,15 @@ std::vector<DayTotals> totals_by_day(const std::vector<FinishedRun>& runs, Date 
     if (last < first) return days;
     days.reserve(static_cast<std::size_t>(last.days() - first.days() + 1));
     for (Date day = first; day <= last; day = day.plus_days(1)) days.push_back({day, {}});
+    add_to_days(days, runs, zone);
+    return days;
+}
+
+void add_to_days(std::vector<DayTotals>& days, const std::vector<FinishedRun>& runs,
+                 const LocalZone& zone) {
+    if (days.empty()) return;
+    const Date first = days.front().day;
+    const Date last = days.back().day;
     const auto in_range = [&](Date day) { return first <= day && day <= last; };
     const auto slot = [&](Date day) -> Totals& {
         return days[static_cast<std::size_t>(day.days() - first.days())].totals;
@@ -151,7 +160,6 @@ std::vector<DayTotals> totals_by_day(const std::vector<FinishedRun>& runs, Date 
             }
         }
     }
-    return days;
 }
 
 std::vector<DayTotals> every_day(const std::vector<FinishedRun>& runs, Date today,

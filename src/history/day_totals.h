@@ -82,6 +82,10 @@ std::vector<std::pair<Date, long>> minutes_by_day(const FinishedRun& run, const 
 // One entry per day of [first, last], oldest first; days without runs hold zeros.
 std::vector<DayTotals> totals_by_day(const std::vector<FinishedRun>& runs, Date first, Date last,
                                      const LocalZone& zone);
+// Adds the runs to days, which hold consecutive days oldest first (as totals_by_day gives them):
+// a long span counted a few runs at a time without a second list of its days.
+void add_to_days(std::vector<DayTotals>& days, const std::vector<FinishedRun>& runs,
+                 const LocalZone& zone);
 
 // Every day from the first the runs reach to today (or to the last day holding minutes, when a
 // clock set ahead recorded runs after today); none without runs. Days more than 100 years before

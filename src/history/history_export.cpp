@@ -19,14 +19,21 @@ using EachRun = std::function<bool(const FinishedRun&)>;
 
 // Every run the folder's timer has recorded, handed to each as it is read (false ends it): the
 // history's, and the log's that the history has not taken over yet (it does so only when the
-// timer first needs it).
+// timer first needs it); with cut_short, then the runs cut short, which only the history keeps,
+// through the same connection.
 HistoryStatus each_recorded_run(const std::string& folder, const LocalZone& zone,
-                                const EachRun& each) {
+                                const EachRun& each, bool cut_short = false) {
     IniFile settings;
     settings.load(folder + "/" + kConfigFileName);
     const ReadLog log = read_log(settings.log_entries(), preset_minutes_of(settings), zone);
     auto store = HistoryStore::open_for_reading(folder);
-    if (store) return store->each_run_with(log.runs, each);
+    if (store) {
+        bool going = true;
+        const HistoryStatus read = store->each_run_with(
+            log.runs, [&](const FinishedRun& run) { return going = each(run); });
+        if (!read.ok() || !going || !cut_short) return read;
+        return store->each_cut_short(each);
+    }
     if (store.error().kind != HistoryError::Kind::Missing || log.runs.empty()) return store.error();
     std::vector<FinishedRun> runs;
     for (const auto& [times, same] : log.runs) runs.insert(runs.end(), same.begin(), same.end());
@@ -65,30 +72,21 @@ private:
 // whole list of runs (totals_by_day).
 constexpr std::size_t kRunsAtATime = 4096;
 
-// The finished runs, then the runs cut short (which only the history keeps).
-HistoryStatus each_counted_run(const std::string& folder, const LocalZone& zone,
-                               const EachRun& each) {
-    bool going = true;
-    const HistoryStatus read =
-        each_recorded_run(folder, zone, [&](const FinishedRun& run) { return going = each(run); });
-    if (!read.ok() || !going) return read;
-    auto store = HistoryStore::open_for_reading(folder);
-    if (!store) return {};
-    return store->each_cut_short(each);
-}
-
 HistoryStatus write_days(const std::string& folder, const LocalZone& zone, Date today,
                          std::ostream& out) {
     const GoalSettings goal = goal_settings_on_disk(folder + "/" + kConfigFileName);
     // The days to count are known once every run has been seen: the history is read twice.
     std::optional<std::pair<std::int64_t, std::int64_t>> reach;
-    HistoryStatus read = each_counted_run(folder, zone, [&](const FinishedRun& run) {
-        const std::int64_t start = run.start.local();
-        const std::int64_t end = std::max(start, run.end.local());
-        reach = reach ? std::pair(std::min(reach->first, start), std::max(reach->second, end))
-                      : std::pair(start, end);
-        return true;
-    });
+    HistoryStatus read = each_recorded_run(
+        folder, zone,
+        [&](const FinishedRun& run) {
+            const std::int64_t start = run.start.local();
+            const std::int64_t end = std::max(start, run.end.local());
+            reach = reach ? std::pair(std::min(reach->first, start), std::max(reach->second, end))
+                          : std::pair(start, end);
+            return true;
+        },
+        true);
     if (!read.ok()) return read;
     RowWriter<DayTotals> rows(
         out, [&goal](const std::vector<DayTotals>& days) { return days_csv(days, goal); });
@@ -97,15 +95,17 @@ HistoryStatus write_days(const std::string& folder, const LocalZone& zone, Date 
     std::vector<DayTotals> days = totals_by_day({}, first, last, zone);
     std::vector<FinishedRun> some;
     const auto count = [&] {
-        const std::vector<DayTotals> counted = totals_by_day(some, first, last, zone);
-        for (std::size_t i = 0; i < days.size(); ++i) days[i].totals += counted[i].totals;
+        add_to_days(days, some, zone);
         some.clear();
     };
-    read = each_counted_run(folder, zone, [&](const FinishedRun& run) {
-        some.push_back(run);
-        if (some.size() == kRunsAtATime) count();
-        return true;
-    });
+    read = each_recorded_run(
+        folder, zone,
+        [&](const FinishedRun& run) {
+            some.push_back(run);
+            if (some.size() == kRunsAtATime) count();
+            return true;
+        },
+        true);
     if (!read.ok()) return read;
     count();
     for (const DayTotals& day : days) {
