@@ -17,6 +17,10 @@ struct GoalSettings {
         if (iso_weekday < 1 || iso_weekday > 7) return 0;
         return weekdays[static_cast<std::size_t>(iso_weekday - 1)].value_or(work_minutes);
     }
+    bool operator==(const GoalSettings& o) const {
+        return work_minutes == o.work_minutes && weekdays == o.weekdays;
+    }
+    bool operator!=(const GoalSettings& o) const { return !(*this == o); }
     // Whether any day has a goal.
     bool any() const {
         for (int day = 1; day <= 7; ++day) {

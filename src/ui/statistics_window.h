@@ -13,6 +13,7 @@
 #include "calendar.h"
 #include "command_line.h"
 #include "finished_run.h"
+#include "goal_settings.h"
 #include "run_history.h"
 
 class StatisticsChart;
@@ -85,6 +86,8 @@ private:
     // The goal's row and the span's lines under the summary (statistics_window_summary.cpp).
     void build_summary_lines(wxWindow* panel, wxSizer* column);
     void show_goal(HistoryStore& store, const Totals& today);
+    // Whether config.ini on disk sets another goal than the one shown (saved since).
+    bool goal_saved_since() const;
     void show_span_lines(HistoryStore& store);
     void show_chart(HistoryStore& store);
     void show_tasks(HistoryStore& store);
@@ -118,6 +121,7 @@ private:
     std::vector<wxWindow*> goal_row_;  // its captions and figures, shown while there is a goal
     wxStaticText* goal_ = nullptr;
     wxStaticText* goal_streak_ = nullptr;
+    GoalSettings shown_goal_;
     wxStaticText* finished_ = nullptr;
     wxStaticText* breaks_taken_ = nullptr;
     wxChoice* span_ = nullptr;

@@ -185,9 +185,9 @@ void StatisticsWindow::bind_events() {
         event.Skip();
     });
     close_on_escape(this, [this] { Close(); });
-    // The date may have turned since the window was last looked at.
+    // The date may have turned since the window was last looked at, or the goal been saved.
     Bind(wxEVT_ACTIVATE, [this](wxActivateEvent& event) {
-        if (event.GetActive() && today() != shown_today_) refresh();
+        if (event.GetActive() && (today() != shown_today_ || goal_saved_since())) refresh();
         event.Skip();
     });
 }

@@ -39,6 +39,7 @@ void StatisticsWindow::show_goal(HistoryStore& store, const Totals& today_totals
     // As it is on disk when the window shows it: a goal saved in the settings window since is
     // the one shown at the next refresh, as the log window reads its log.
     const GoalSettings goal = goal_settings_on_disk(kConfigPath);
+    shown_goal_ = goal;
     const bool shown = goal.any();
     if (shown) {
         const Date now = today();
@@ -54,6 +55,10 @@ void StatisticsWindow::show_goal(HistoryStore& store, const Totals& today_totals
     if (goal_row_.front()->IsShown() == shown) return;
     for (wxWindow* cell : goal_row_) cell->Show(shown);
     fit_content();
+}
+
+bool StatisticsWindow::goal_saved_since() const {
+    return goal_settings_on_disk(kConfigPath) != shown_goal_;
 }
 
 void StatisticsWindow::show_span_lines(HistoryStore& store) {

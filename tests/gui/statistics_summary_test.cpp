@@ -81,6 +81,19 @@ TEST_F(StatisticsGoal, TodaysProgressAndTheStreak) {
     window_picture(window, "statistics_goal");
 }
 
+// A goal saved while the window is open is shown once the window is looked at again.
+TEST_F(StatisticsGoal, AGoalSavedSinceIsShownWhenTheWindowComesBack) {
+    fixture.record(fixture.today(), 9, 0, 50, Preset::Work);
+    W* window = open_window();
+    EXPECT_FALSE(named<wxStaticText>(window, W::kGoalName)->IsShown());
+    set_goal("");
+    wxActivateEvent activated(wxEVT_ACTIVATE, true, window->GetId());
+    activated.SetEventObject(window);
+    window->ProcessWindowEvent(activated);
+    EXPECT_TRUE(named<wxStaticText>(window, W::kGoalName)->IsShown());
+    EXPECT_EQ(label(window, W::kGoalName), "50分 / 2時間");
+}
+
 TEST_F(StatisticsGoal, ADayOffIsSaidSo) {
     set_goal("0");
     fixture.record(fixture.today(), 9, 0, 50, Preset::Work);
