@@ -63,3 +63,12 @@ RunRecorder::Result HistoryRecorder::replace_last(const PeriodRun& completed) {
     return history_.replace_last(history_run(completed, history_.zone())).ok() ? Result::Recorded
                                                                                : Result::Failed;
 }
+
+RunRecorder::Result HistoryRecorder::record_cut_short(const PeriodRun& run, CutShort how) {
+    // No log entry comes first: the history may open now, in the call that cut the run short.
+    open();
+    if (history_.store() == nullptr) return Result::Unavailable;
+    FinishedRun cut = history_run(run, history_.zone());
+    cut.cut_short = how;
+    return history_.record_cut_short(cut).ok() ? Result::Recorded : Result::Failed;
+}

@@ -22,6 +22,7 @@ public:
     void open() override;
     Result record(const PeriodRun& run) override;
     Result replace_last(const PeriodRun& run) override;
+    Result record_cut_short(const PeriodRun& run, CutShort how) override;
 
 private:
     RunHistory& history_;

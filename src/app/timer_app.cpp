@@ -7,6 +7,7 @@
 #include "break_media.h"
 #include "break_screen.h"
 #include "control_interface.h"
+#include "desktop_goal.h"
 #include "desktop_idle_watch.h"
 #include "desktop_views.h"
 #include "folder_lock.h"
@@ -55,6 +56,8 @@ bool TimerApp::OnInit() {
     TimerControl& control = *this;
     desktop_ = std::make_unique<DesktopViews>(timer_->session(), timer_->settings(), control,
                                               folder, interface_texts());
+    goal_ = std::make_unique<DesktopGoal>(timer_->settings(), history_->zone());
+    desktop_->follow_goal(*goal_);
     media_input_ = std::make_unique<DesktopIdleWatch>();
     media_ = std::make_unique<BreakMedia>(
         timer_->session(), timer_->settings(), *media_input_,

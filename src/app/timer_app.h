@@ -16,6 +16,7 @@
 
 class BreakMedia;
 class BreakScreen;
+class DesktopGoal;
 class DesktopViews;
 class DesktopIdleWatch;
 class FolderLock;
@@ -57,6 +58,8 @@ private:
     // toolkit ends; a main window shows the timer until it is destroyed.
     std::unique_ptr<RunHistory> history_;
     std::unique_ptr<RunningTimer> timer_;
+    // Today's progress towards the daily goal, which the desktop's views say.
+    std::unique_ptr<DesktopGoal> goal_;
     // Every observer of the session that is not a window: made before the first command runs.
     std::unique_ptr<DesktopViews> desktop_;
     // The media players paused at breaks, with a watch of the user's input of their own.

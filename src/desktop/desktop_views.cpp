@@ -89,18 +89,26 @@ void DesktopViews::presets_changed(const std::array<std::string, kPresetCount>& 
         fill(texts_.text(N_("%s分延長")), {std::to_string(session_.extend_minutes())}));
     panel_->set_pause_until_label(
         fill(texts_.text(N_("明日の%sまで")), {time_of_day_text(pause_until_tomorrow(settings_))}));
+    // A save may have changed the goal too.
+    show_goal();
 }
 
 void DesktopViews::period_started(const PeriodRun& run) {
     if (!run.automatic()) close_notification();
+    // The day may have turned since the last end.
+    show_goal();
 }
 
 void DesktopViews::period_carried_on(const PeriodRun&, long) { close_notification(); }
 
 void DesktopViews::period_ended(const PeriodEnd& end) {
     media_lines_.clear();
+    // Counted whether or not a notification says it: the panel shows it too.
+    const auto goal = goal_ != nullptr ? goal_->after(end.run) : std::nullopt;
+    show_goal();
     if (cycle_settings(settings_).notify) {
         end_text_ = notification_text(end, settings_, texts_);
+        if (goal && end.run.preset == Preset::Work) add_goal_line(*end_text_, *goal, texts_);
         notifications_.show(*end_text_, end.sound_plays);
     } else {
         close_notification();

@@ -12,6 +12,7 @@
 #include "break_media.h"
 #include "control_service.h"
 #include "desktop_notifications.h"
+#include "goal_count.h"
 #include "panel_indicator.h"
 #include "session_observer.h"
 
@@ -33,6 +34,9 @@ public:
     // the screen, since the first bus connection would compete with its first drawing. Commands
     // from outside wait for the bus name meanwhile.
     void appear();
+    // Today's progress towards the daily goal, said in the panel's menu and under the end of
+    // work's notification from now on; goal must outlive this object.
+    void follow_goal(GoalCount& goal);
     // What the media players did at a break: said under the end's notification while it shows,
     // else in one of its own; nothing when the settings want no notifications.
     void media_changed(BreakMedia::Change change, const std::vector<std::string>& players);
@@ -56,6 +60,8 @@ private:
     // The bus says whether the screen shows; the panel offers its postpone and skip meanwhile.
     void break_screen_changed(const BreakScreenView& view) override;
 
+    // The panel's line of the goal, as it stands (desktop_views_goal.cpp).
+    void show_goal();
     void on_notification_action(const std::string& action);
     void close_notification();
 
@@ -73,4 +79,5 @@ private:
     // Once they have appeared.
     std::unique_ptr<ControlService> bus_;
     std::unique_ptr<PanelIndicator> panel_;
+    GoalCount* goal_ = nullptr;
 };

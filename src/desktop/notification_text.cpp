@@ -67,6 +67,12 @@ NotificationText notification_text(const PeriodEnd& end, const IniFile& settings
     return text;
 }
 
+void add_goal_line(NotificationText& text, const GoalProgress& progress, const Translator& texts) {
+    const std::string line = progress.reached_now ? goal_reached_line(progress, texts)
+                                                  : goal_progress_line(progress, texts);
+    text.body += (text.body.empty() ? "" : "\n") + line;
+}
+
 NotificationText pause_over_text(const std::optional<PeriodRun>& resumed, const Translator& texts) {
     NotificationText text;
     text.app_name = texts.text(kProgramName);

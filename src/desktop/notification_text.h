@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "goal_text.h"
 #include "ini_file.h"
 #include "preset.h"
 #include "session_observer.h"
@@ -38,6 +39,11 @@ inline constexpr const char* kExtendAction = "extend";
 // for the settings' extend_minutes; in the language texts translates to.
 NotificationText notification_text(const PeriodEnd& end, const IniFile& settings,
                                    const Translator& texts = source_texts());
+
+// The day's progress towards its goal under the end of work's body: "今日の目標（2時間）を達成
+// しました。" for the end that reached it, else "今日の目標：1時間15分 / 2時間".
+void add_goal_line(NotificationText& text, const GoalProgress& progress,
+                   const Translator& texts = source_texts());
 
 // "一時停止の時間が終わりました" and, when the pause for a while had paused a period, that it goes
 // on

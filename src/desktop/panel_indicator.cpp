@@ -10,6 +10,7 @@
 #include "glib_ptr.h"
 #include "loaded_library.h"
 #include "notification_text.h"
+#include "panel_goal_entry.h"
 #include "panel_pause_menu.h"
 
 namespace {
@@ -117,6 +118,7 @@ public:
         }
         if (look.pause_until_label != shown_.pause_until_label)
             pause_menu_.set_tomorrow_label(look.pause_until_label);
+        if (look.goal_line != shown_.goal_line) goal_entry_.show(look.goal_line);
         shown_ = look;
     }
 
@@ -182,6 +184,7 @@ private:
             // What work is for, beside what starts it; a pause for a while beside the pause.
             if (i == kToggleEntry - 1) append(task_item());
             if (i == kToggleEntry) append(pause_menu_.item());
+            if (i == kEntryCount - 2) goal_entry_.attach(menu_.get());
         }
         pause_menu_.set_tomorrow_label(shown_.pause_until_label);
         gtk_widget_set_sensitive(entry_widgets_[kToggleEntry], shown_.can_toggle);
@@ -288,6 +291,7 @@ private:
     PanelPauseMenu pause_menu_;  // its entry is the menu's
     glib::Object<AppIndicator> indicator_;
     Look shown_;
+    PanelGoalEntry goal_entry_{shown_.goal_line};  // its entry is the menu's
 };
 
 PanelIndicator::PanelIndicator(std::string icon, PanelActions actions, const Translator& texts)

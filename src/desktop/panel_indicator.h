@@ -63,6 +63,12 @@ public:
     void set_tasks(const std::string& task, const std::vector<std::string>& offered);
     // The break screen's postpone and skip, each shown only while it may be used.
     void set_break_entries(bool postpone, bool skip);
+    // Today's progress towards the daily goal, a line of the menu that does nothing; "" hides it
+    // (panel_goal_entry.h).
+    void set_goal_line(const std::string& line) {
+        look_.goal_line = line;
+        update();
+    }
 
     // Whether the item exists on the session bus: a panel host has been seen.
     bool is_published() const { return item_ != nullptr; }
@@ -80,6 +86,7 @@ private:
         std::vector<std::string> offered_tasks;
         bool postpone = false;
         bool skip = false;
+        std::string goal_line;  // empty: none
     };
     class Item;
     // A menu entry's command: start a preset, set a task, or one of the others.

@@ -14,20 +14,51 @@ std::int64_t day_boundary(const FinishedRun& run, Date day, std::int64_t after, 
     return std::clamp(day.local_midnight() - run.start.offset, after, run.end.utc);
 }
 
-long* category(Totals& totals, std::optional<Preset> preset) {
-    if (!preset) return &totals.unknown_minutes;
-    return facts_of(*preset).work ? &totals.work_minutes : &totals.break_minutes;
+// A break that ran less than this was not taken at all.
+constexpr std::int64_t kTakenAfterSeconds = 60;
+
+bool is_work(const FinishedRun& run) { return run.preset && facts_of(*run.preset).work; }
+
+long* category(Totals& totals, const FinishedRun& run) {
+    if (!run.preset) return &totals.unknown_minutes;
+    if (run.cut_short != CutShort::None)
+        return is_work(run) ? &totals.cut_short_work_minutes : &totals.cut_short_break_minutes;
+    return is_work(run) ? &totals.work_minutes : &totals.break_minutes;
 }
 
-void count_run(Totals& totals, const FinishedRun& run) {
-    if (facts_of(*run.preset).work) {
-        ++totals.work_runs;
-        totals.postpones += run.postponed;
+// A break ended through the break screen keeps the minutes it was started for; it really ran
+// from its start to its end.
+FinishedRun as_it_ran(const FinishedRun& run) {
+    FinishedRun ran = run;
+    const std::int64_t span = std::max<std::int64_t>(0, run.end.utc - run.start.utc);
+    ran.minutes = std::min(run.minutes, static_cast<long>((span + 30) / 60));
+    return ran;
+}
+
+void count_break(Totals& totals, const FinishedRun& run) {
+    if (run.cut_short != CutShort::None) {
+        ++totals.breaks_ended_early;
     } else if (run.ending == BreakEnding::Whole) {
         ++totals.breaks_taken;
     } else {
         ++totals.breaks_skipped;
         if (run.ending == BreakEnding::EmergencyExit) ++totals.emergency_exits;
+        if (run.end.utc - run.start.utc < kTakenAfterSeconds) {
+            ++totals.breaks_not_taken;
+        } else {
+            ++totals.breaks_ended_early;
+        }
+    }
+}
+
+void count_run(Totals& totals, const FinishedRun& run) {
+    if (run.cut_short != CutShort::None && is_work(run)) {
+        ++totals.cut_short_work_runs;
+    } else if (is_work(run)) {
+        ++totals.work_runs;
+        totals.postpones += run.postponed;
+    } else {
+        count_break(totals, run);
     }
 }
 
@@ -42,6 +73,12 @@ Totals& Totals::operator+=(const Totals& o) {
     breaks_skipped += o.breaks_skipped;
     emergency_exits += o.emergency_exits;
     postpones += o.postpones;
+    cut_short_work_runs += o.cut_short_work_runs;
+    cut_short_work_minutes += o.cut_short_work_minutes;
+    breaks_ended_early += o.breaks_ended_early;
+    breaks_not_taken += o.breaks_not_taken;
+    cut_short_break_minutes += o.cut_short_break_minutes;
+    break_minutes_unused += o.break_minutes_unused;
     return *this;
 }
 
@@ -49,7 +86,12 @@ bool Totals::operator==(const Totals& o) const {
     return work_minutes == o.work_minutes && break_minutes == o.break_minutes &&
            unknown_minutes == o.unknown_minutes && work_runs == o.work_runs &&
            breaks_taken == o.breaks_taken && breaks_skipped == o.breaks_skipped &&
-           emergency_exits == o.emergency_exits && postpones == o.postpones;
+           emergency_exits == o.emergency_exits && postpones == o.postpones &&
+           cut_short_work_runs == o.cut_short_work_runs &&
+           cut_short_work_minutes == o.cut_short_work_minutes &&
+           breaks_ended_early == o.breaks_ended_early && breaks_not_taken == o.breaks_not_taken &&
+           cut_short_break_minutes == o.cut_short_break_minutes &&
+           break_minutes_unused == o.break_minutes_unused;
 }
 
 std::vector<std::pair<Date, long>> minutes_by_day(const FinishedRun& run, const LocalZone& zone) {
@@ -88,6 +130,15 @@ std::vector<DayTotals> totals_by_day(const std::vector<FinishedRun>& runs, Date 
     if (last < first) return days;
     days.reserve(static_cast<std::size_t>(last.days() - first.days() + 1));
     for (Date day = first; day <= last; day = day.plus_days(1)) days.push_back({day, {}});
+    add_to_days(days, runs, zone);
+    return days;
+}
+
+void add_to_days(std::vector<DayTotals>& days, const std::vector<FinishedRun>& runs,
+                 const LocalZone& zone) {
+    if (days.empty()) return;
+    const Date first = days.front().day;
+    const Date last = days.back().day;
     const auto in_range = [&](Date day) { return first <= day && day <= last; };
     const auto slot = [&](Date day) -> Totals& {
         return days[static_cast<std::size_t>(day.days() - first.days())].totals;
@@ -96,10 +147,19 @@ std::vector<DayTotals> totals_by_day(const std::vector<FinishedRun>& runs, Date 
         const Date started = run.start.date();
         if (run.preset && in_range(started)) count_run(slot(started), run);
         for (const auto& [day, minutes] : minutes_by_day(run, zone)) {
-            if (in_range(day)) *category(slot(day), run.preset) += minutes;
+            if (in_range(day)) *category(slot(day), run) += minutes;
+        }
+        // A break ended through the screen: what it did not run of its minutes, day by day.
+        if (run.preset && !is_work(run) && run.cut_short == CutShort::None &&
+            run.ending != BreakEnding::Whole) {
+            for (const auto& [day, minutes] : minutes_by_day(run, zone)) {
+                if (in_range(day)) slot(day).break_minutes_unused += minutes;
+            }
+            for (const auto& [day, minutes] : minutes_by_day(as_it_ran(run), zone)) {
+                if (in_range(day)) slot(day).break_minutes_unused -= minutes;
+            }
         }
     }
-    return days;
 }
 
 std::vector<DayTotals> every_day(const std::vector<FinishedRun>& runs, Date today,

@@ -2,6 +2,7 @@
 // a run across midnight shares its minutes between the days in proportion to the time it ran on
 // each side. The run itself (run counts, streaks) counts on the day it started. Work is preset 1,
 // breaks are presets 2 and 3; runs of unknown preset are added up apart and never count as work.
+// Runs cut short (FinishedRun::cut_short) follow the same day rules and are added up apart too.
 #pragma once
 
 #include <functional>
@@ -24,6 +25,23 @@ struct Totals {
     long breaks_skipped = 0;  // emergency exits included
     long emergency_exits = 0;
     long postpones = 0;
+    // Work stopped before its end (another start, the window closing), apart from the finished
+    // runs above: their count on the day they started, their minutes as they really ran.
+    long cut_short_work_runs = 0;
+    long cut_short_work_minutes = 0;
+    // The breaks again, as they were really taken: those that ran at least a minute and ended
+    // early (skipped, the emergency exit, another start), those not taken at all (skipped or
+    // left within their first minute); the minutes of the breaks cut short by another start, and
+    // those that breaks ended through the break screen did not run of what they were started for.
+    long breaks_ended_early = 0;
+    long breaks_not_taken = 0;
+    long cut_short_break_minutes = 0;
+    long break_minutes_unused = 0;
+
+    // The minutes every break really ran.
+    long break_minutes_ran() const {
+        return break_minutes - break_minutes_unused + cut_short_break_minutes;
+    }
 
     Totals& operator+=(const Totals& o);
     bool operator==(const Totals& o) const;
@@ -64,6 +82,10 @@ std::vector<std::pair<Date, long>> minutes_by_day(const FinishedRun& run, const 
 // One entry per day of [first, last], oldest first; days without runs hold zeros.
 std::vector<DayTotals> totals_by_day(const std::vector<FinishedRun>& runs, Date first, Date last,
                                      const LocalZone& zone);
+// Adds the runs to days, which hold consecutive days oldest first (as totals_by_day gives them):
+// a long span counted a few runs at a time without a second list of its days.
+void add_to_days(std::vector<DayTotals>& days, const std::vector<FinishedRun>& runs,
+                 const LocalZone& zone);
 
 // Every day from the first the runs reach to today (or to the last day holding minutes, when a
 // clock set ahead recorded runs after today); none without runs. Days more than 100 years before

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "break_ending.h"
+#include "cut_short.h"
 #include "local_zone.h"
 #include "preset.h"
 #include "started_by.h"
@@ -27,11 +28,14 @@ struct FinishedRun {
     BreakEnding ending = BreakEnding::Whole;
     // Work: how many times its break was postponed while it went on as this one run.
     int postponed = 0;
+    // A run stopped before its end (the history's cut_short_runs): its minutes are those it
+    // really counted, and it is never counted as a finished run.
+    CutShort cut_short = CutShort::None;
 
     bool operator==(const FinishedRun& o) const {
         return id == o.id && start == o.start && end == o.end && minutes == o.minutes &&
                preset == o.preset && started_by == o.started_by && task == o.task &&
-               ending == o.ending && postponed == o.postponed;
+               ending == o.ending && postponed == o.postponed && cut_short == o.cut_short;
     }
 };
 

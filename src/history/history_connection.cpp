@@ -17,8 +17,6 @@ namespace {
 // or a writer starting a new log makes it wait at all); the writer waits as long for a reader
 // migrating a new file.
 constexpr int kBusyTimeoutMs = 5000;
-// Offsets lie within a day of UTC: local and UTC seconds differ by less than this.
-constexpr std::int64_t kOffsetSlack = 2 * Date::kSecondsPerDay;
 // The largest history whose every page its opening walks: ten years of runs, a few
 // milliseconds.
 constexpr off_t kWholeCheckAtOpening = 4 << 20;

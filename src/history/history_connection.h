@@ -72,9 +72,12 @@ struct HistoryConnection {
     // Every run and the log's beyond them (as HistoryStore::each_run_with), each handed to each
     // as it is read, in one read transaction; false from each ends it.
     void each_run_with(const LogRuns& log, const std::function<bool(const FinishedRun&)>& each);
-    std::vector<DayTotals> days_between(Date first, Date last) {
-        return totals_by_day(runs_touching(first, last), first, last, zone);
-    }
+    // The runs cut short whose time overlaps the days (history_store_cut_short.cpp).
+    std::vector<FinishedRun> cut_short_touching(Date first, Date last);
+    // The days' totals of the finished runs and the runs cut short.
+    std::vector<DayTotals> days_between(Date first, Date last);
+    // Offsets lie within a day of UTC: local and UTC seconds differ by less than this.
+    static constexpr std::int64_t kOffsetSlack = 2 * Date::kSecondsPerDay;
 
     // Runs op; a file found damaged meanwhile is set aside, a new one started, and op run again
     // on it. SQLite's failures come back as error values.

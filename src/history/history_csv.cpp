@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "daily_goal.h"
+
 namespace {
 
 constexpr const char* kLineEnd = "\r\n";
@@ -84,15 +86,20 @@ std::string runs_csv(const std::vector<FinishedRun>& runs) {
     return text;
 }
 
-std::string days_csv(const std::vector<DayTotals>& days) {
-    std::string text = row({"date", "work_minutes", "break_minutes", "work_runs", "breaks_taken",
-                            "breaks_skipped", "postpones"});
+std::string days_csv(const std::vector<DayTotals>& days, const GoalSettings& goal) {
+    // The columns added later go last: scripts that read the first ones by position read them
+    // as before.
+    std::string text =
+        row({"date", "work_minutes", "break_minutes", "work_runs", "breaks_taken", "breaks_skipped",
+             "postpones", "cut_short_runs", "cut_short_minutes", "goal_met"});
     for (const DayTotals& d : days) {
         const Totals& t = d.totals;
-        text +=
-            row({d.day.iso_text(), std::to_string(t.work_minutes), std::to_string(t.break_minutes),
-                 std::to_string(t.work_runs), std::to_string(t.breaks_taken),
-                 std::to_string(t.breaks_skipped), std::to_string(t.postpones)});
+        const auto met = goal_met(goal, d.day, t.work_minutes);
+        text += row({d.day.iso_text(), std::to_string(t.work_minutes),
+                     std::to_string(t.break_minutes), std::to_string(t.work_runs),
+                     std::to_string(t.breaks_taken), std::to_string(t.breaks_skipped),
+                     std::to_string(t.postpones), std::to_string(t.cut_short_work_runs),
+                     std::to_string(t.cut_short_work_minutes), met ? (*met ? "1" : "0") : ""});
     }
     return text;
 }

@@ -8,6 +8,7 @@
 
 #include "day_totals.h"
 #include "finished_run.h"
+#include "goal_settings.h"
 #include "task_totals.h"
 
 // One field: as it is, or in double quotes (inner quotes doubled) when it holds a comma, a
@@ -21,10 +22,13 @@ std::string csv_field(std::string_view text);
 // a break's ending (taken, skipped, emergency-exit; empty for work) and the work's postpones.
 std::string runs_csv(const std::vector<FinishedRun>& runs);
 
-// "date,work_minutes,break_minutes,work_runs,breaks_taken,breaks_skipped,postpones", then one
-// row per day given (2026-12-15,125,30,5,4,1,2). Minutes of unknown preset are in neither
-// column; the emergency exits are among the skipped breaks.
-std::string days_csv(const std::vector<DayTotals>& days);
+// "date,work_minutes,break_minutes,work_runs,breaks_taken,breaks_skipped,postpones,
+// cut_short_runs,cut_short_minutes,goal_met", then one row per day given
+// (2026-12-15,125,30,5,4,1,2,1,12,1). Minutes of unknown preset are in neither column; the
+// emergency exits are among the skipped breaks. The work runs cut short, and the minutes they
+// ran, are in none of the columns before theirs; goal_met is 1 or 0 for a day the goal (as it
+// is set now) asks work of, empty for one without a goal.
+std::string days_csv(const std::vector<DayTotals>& days, const GoalSettings& goal = {});
 
 // "task,work_minutes,work_runs", then one row per task given (資料作成,125,5); the runs without a
 // task with an empty task field.

@@ -6,6 +6,7 @@
 #include <sstream>
 #include <vector>
 
+#include "goal_settings.h"
 #include "history_csv.h"
 #include "history_store.h"
 #include "ini_file.h"
@@ -18,14 +19,21 @@ using EachRun = std::function<bool(const FinishedRun&)>;
 
 // Every run the folder's timer has recorded, handed to each as it is read (false ends it): the
 // history's, and the log's that the history has not taken over yet (it does so only when the
-// timer first needs it).
+// timer first needs it); with cut_short, then the runs cut short, which only the history keeps,
+// through the same connection.
 HistoryStatus each_recorded_run(const std::string& folder, const LocalZone& zone,
-                                const EachRun& each) {
+                                const EachRun& each, bool cut_short = false) {
     IniFile settings;
     settings.load(folder + "/" + kConfigFileName);
     const ReadLog log = read_log(settings.log_entries(), preset_minutes_of(settings), zone);
     auto store = HistoryStore::open_for_reading(folder);
-    if (store) return store->each_run_with(log.runs, each);
+    if (store) {
+        bool going = true;
+        const HistoryStatus read = store->each_run_with(
+            log.runs, [&](const FinishedRun& run) { return going = each(run); });
+        if (!read.ok() || !going || !cut_short) return read;
+        return store->each_cut_short(each);
+    }
     if (store.error().kind != HistoryError::Kind::Missing || log.runs.empty()) return store.error();
     std::vector<FinishedRun> runs;
     for (const auto& [times, same] : log.runs) runs.insert(runs.end(), same.begin(), same.end());
@@ -42,8 +50,9 @@ HistoryStatus each_recorded_run(const std::string& folder, const LocalZone& zone
 template <typename Row>
 class RowWriter {
 public:
-    RowWriter(std::ostream& out, std::string (*table)(const std::vector<Row>&))
-        : out_(out), table_(table), header_(table({})) {
+    using Table = std::function<std::string(const std::vector<Row>&)>;
+    RowWriter(std::ostream& out, Table table)
+        : out_(out), table_(std::move(table)), header_(table_({})) {
         out_ << header_;
     }
     bool write(const Row& row) {
@@ -55,7 +64,7 @@ public:
 
 private:
     std::ostream& out_;
-    std::string (*table_)(const std::vector<Row>&);
+    Table table_;
     const std::string header_;
 };
 
@@ -65,31 +74,38 @@ constexpr std::size_t kRunsAtATime = 4096;
 
 HistoryStatus write_days(const std::string& folder, const LocalZone& zone, Date today,
                          std::ostream& out) {
+    const GoalSettings goal = goal_settings_on_disk(folder + "/" + kConfigFileName);
     // The days to count are known once every run has been seen: the history is read twice.
     std::optional<std::pair<std::int64_t, std::int64_t>> reach;
-    HistoryStatus read = each_recorded_run(folder, zone, [&](const FinishedRun& run) {
-        const std::int64_t start = run.start.local();
-        const std::int64_t end = std::max(start, run.end.local());
-        reach = reach ? std::pair(std::min(reach->first, start), std::max(reach->second, end))
-                      : std::pair(start, end);
-        return true;
-    });
+    HistoryStatus read = each_recorded_run(
+        folder, zone,
+        [&](const FinishedRun& run) {
+            const std::int64_t start = run.start.local();
+            const std::int64_t end = std::max(start, run.end.local());
+            reach = reach ? std::pair(std::min(reach->first, start), std::max(reach->second, end))
+                          : std::pair(start, end);
+            return true;
+        },
+        true);
     if (!read.ok()) return read;
-    RowWriter<DayTotals> rows(out, days_csv);
+    RowWriter<DayTotals> rows(
+        out, [&goal](const std::vector<DayTotals>& days) { return days_csv(days, goal); });
     if (!reach) return {};
     const auto [first, last] = every_day_span(reach->first, reach->second, today);
     std::vector<DayTotals> days = totals_by_day({}, first, last, zone);
     std::vector<FinishedRun> some;
     const auto count = [&] {
-        const std::vector<DayTotals> counted = totals_by_day(some, first, last, zone);
-        for (std::size_t i = 0; i < days.size(); ++i) days[i].totals += counted[i].totals;
+        add_to_days(days, some, zone);
         some.clear();
     };
-    read = each_recorded_run(folder, zone, [&](const FinishedRun& run) {
-        some.push_back(run);
-        if (some.size() == kRunsAtATime) count();
-        return true;
-    });
+    read = each_recorded_run(
+        folder, zone,
+        [&](const FinishedRun& run) {
+            some.push_back(run);
+            if (some.size() == kRunsAtATime) count();
+            return true;
+        },
+        true);
     if (!read.ok()) return read;
     count();
     for (const DayTotals& day : days) {

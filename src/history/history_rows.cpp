@@ -49,7 +49,9 @@ bool storable(const FinishedRun& run) {
            by <= static_cast<int>(kLastStartedBy) && task_fits(run.task) &&
            normalize_task(run.task) == run.task && run.postponed >= 0 &&
            run.postponed <= kMaxPostpones && static_cast<int>(run.ending) >= 0 &&
-           static_cast<int>(run.ending) <= static_cast<int>(kLastBreakEnding);
+           static_cast<int>(run.ending) <= static_cast<int>(kLastBreakEnding) &&
+           static_cast<int>(run.cut_short) >= 0 &&
+           static_cast<int>(run.cut_short) <= static_cast<int>(kLastCutShort);
 }
 
 void bind_preset(SqliteStatement& s, int index, std::optional<Preset> preset) {
@@ -84,6 +86,20 @@ void insert_run(SqliteStatement& insert, const FinishedRun& run) {
 std::vector<FinishedRun> read_runs(SqliteStatement& s) {
     std::vector<FinishedRun> runs;
     while (s.step()) runs.push_back(read_run(s));
+    return runs;
+}
+
+std::vector<FinishedRun> read_cut_short_runs(SqliteStatement& s) {
+    std::vector<FinishedRun> runs;
+    while (s.step()) {
+        FinishedRun run = read_run(s);
+        // Read in ending's column: the run ended no break through the screen.
+        const std::int64_t by = s.integer(9);
+        run.ending = BreakEnding::Whole;
+        run.cut_short = by >= 1 && by <= static_cast<int>(kLastCutShort) ? static_cast<CutShort>(by)
+                                                                         : CutShort::AnotherStart;
+        runs.push_back(std::move(run));
+    }
     return runs;
 }
 

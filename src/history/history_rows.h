@@ -18,6 +18,14 @@ inline constexpr const char* kInsertRun =
     "INSERT INTO runs (start_utc, start_offset, end_utc, end_offset, minutes, preset, started_by,"
     " task, ending, postponed) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10)";
 
+// The runs cut short, in the same columns (cut_by in ending's place, postponed always 0).
+inline constexpr const char* kSelectCutShort =
+    "SELECT id, start_utc, start_offset, end_utc, end_offset, minutes, preset, started_by, task, "
+    "cut_by, 0 FROM cut_short_runs ";
+inline constexpr const char* kInsertCutShort =
+    "INSERT INTO cut_short_runs (start_utc, start_offset, end_utc, end_offset, minutes, preset,"
+    " started_by, task, cut_by) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9)";
+
 // A preset this program knows, or none (a run of unknown preset).
 bool known_preset(std::optional<Preset> preset);
 // Whether every value of the run is one a run can have.
@@ -33,5 +41,8 @@ void insert_run(SqliteStatement& insert, const FinishedRun& run);
 // run can have (a file edited by hand) are brought into range, so that no sum or day count can
 // overflow.
 std::vector<FinishedRun> read_runs(SqliteStatement& s);
+// The rows of a kSelectCutShort, read as read_runs reads; one cut short in a way a later version
+// wrote reads as cut short by another start.
+std::vector<FinishedRun> read_cut_short_runs(SqliteStatement& s);
 // The same rows handed to each one at a time, as they are read, until it returns false.
 void each_run(SqliteStatement& s, const std::function<bool(const FinishedRun&)>& each);

@@ -51,6 +51,25 @@ constexpr const char* kSteps[] = {
     ALTER TABLE runs ADD COLUMN ending INTEGER NOT NULL DEFAULT 0;
     ALTER TABLE runs ADD COLUMN postponed INTEGER NOT NULL DEFAULT 0;
     )sql",
+    // 3 -> 4. Runs stopped before their end (another start over them, the window closing), apart
+    // from the finished runs, so that no total, streak or task query of runs ever takes one for
+    // finished and the log's take-over never matches one: their minutes are those they really
+    // counted, cut_by how they stopped (1 another start, 2 the window closed).
+    R"sql(
+    CREATE TABLE cut_short_runs (
+        id INTEGER PRIMARY KEY,
+        start_utc INTEGER NOT NULL,
+        start_offset INTEGER NOT NULL,
+        end_utc INTEGER NOT NULL,
+        end_offset INTEGER NOT NULL,
+        minutes INTEGER NOT NULL,
+        preset INTEGER,
+        started_by INTEGER NOT NULL,
+        task TEXT,
+        cut_by INTEGER NOT NULL
+    );
+    CREATE INDEX cut_short_by_last_time ON cut_short_runs (max(start_utc, end_utc));
+    )sql",
 };
 static_assert(sizeof kSteps / sizeof kSteps[0] == kHistorySchemaVersion);
 
@@ -61,8 +80,15 @@ constexpr const char* kViewsForReading[] = {
     nullptr,  // version 0 holds no runs
     "CREATE TEMP VIEW runs AS SELECT *, NULL AS task, 0 AS ending, 0 AS postponed FROM main.runs;",
     "CREATE TEMP VIEW runs AS SELECT *, 0 AS ending, 0 AS postponed FROM main.runs;",
+    nullptr,  // version 3's runs are as they are now
 };
 static_assert(sizeof kViewsForReading / sizeof kViewsForReading[0] == kHistorySchemaVersion);
+
+// A file before version 4 kept no run cut short: an empty table in its place.
+constexpr const char* kNoRunsCutShort =
+    "CREATE TEMP VIEW cut_short_runs AS SELECT 0 AS id, 0 AS start_utc, 0 AS start_offset, 0 AS"
+    " end_utc, 0 AS end_offset, 0 AS minutes, NULL AS preset, 0 AS started_by, NULL AS task, 0 AS"
+    " cut_by WHERE 0;";
 
 // The version a file holds; nothing for a database that is not a history.
 std::optional<std::int64_t> version_of(SqliteDb& db) {
@@ -115,6 +141,7 @@ SchemaState migrate_history(SqliteDb& db) {
 bool read_older_as_current(SqliteDb& db) {
     const auto version = version_of(db);
     if (state_of(version) != SchemaState::Older || *version < 1) return false;
-    db.exec(kViewsForReading[*version]);
+    if (kViewsForReading[*version] != nullptr) db.exec(kViewsForReading[*version]);
+    if (*version < 4) db.exec(kNoRunsCutShort);
     return true;
 }

@@ -5,7 +5,7 @@
 
 #include "sqlite_api.h"
 
-inline constexpr int kHistorySchemaVersion = 3;
+inline constexpr int kHistorySchemaVersion = 4;
 
 enum class SchemaState {
     Current,  // at kHistorySchemaVersion (after migrating, when migrating)

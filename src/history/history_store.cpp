@@ -237,6 +237,10 @@ HistoryStatus HistoryStore::each_run_with(const LogRuns& log,
 
 Result<std::vector<DayTotals>> HistoryStore::all_days(Date today) {
     return impl_->guarded([&]() -> Result<std::vector<DayTotals>> {
-        return every_day(impl_->every_run(), today, impl_->zone);
+        std::vector<FinishedRun> runs = impl_->every_run();
+        SqliteStatement cut(*impl_->db, kSelectCutShort);
+        const std::vector<FinishedRun> cut_short = read_cut_short_runs(cut);
+        runs.insert(runs.end(), cut_short.begin(), cut_short.end());
+        return every_day(runs, today, impl_->zone);
     });
 }

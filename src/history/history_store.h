@@ -21,6 +21,7 @@
 #include "calendar.h"
 #include "day_totals.h"
 #include "finished_run.h"
+#include "goal_settings.h"
 #include "history_error.h"
 #include "history_file.h"
 #include "ring_entry.h"
@@ -91,6 +92,15 @@ public:
     // Adds a finished run (its id is ignored) and commits it durably; the new id.
     Result<std::int64_t> record(const FinishedRun& run);
 
+    // Adds a run cut short (its cut_short set, its minutes those it really ran), apart from the
+    // finished runs; the new id.
+    Result<std::int64_t> record_cut_short(const FinishedRun& run);
+    // The runs cut short that started from first up to (not on) after, in the order they
+    // started.
+    Result<std::vector<FinishedRun>> cut_short_from(Date first, Date after);
+    // Every run cut short, oldest first, each handed to each as it is read (false ends it).
+    HistoryStatus each_cut_short(const std::function<bool(const FinishedRun&)>& each);
+
     // Adds the log entries ("25分,2026/12/15 09:00:00,2026/12/15 09:25:01") whose start and end
     // the history does not hold yet, all in one commit; removed runs stay removed. A run is known
     // by the second it started: an entry that starts with a run held and ends later is that run
@@ -115,6 +125,8 @@ public:
 
     // Today, this week (from Monday) and this month, and the streak.
     Result<Summary> summary(Date today);
+    // Days in a row up to today that met the daily goal (daily_goal.h).
+    Result<Streak> goal_streak(Date today, const GoalSettings& goal);
     // The last days days up to today, oldest first, days without runs included.
     Result<std::vector<DayTotals>> daily(Date today, int days);
     // The last months calendar months up to today's, oldest first; today's month up to today.
@@ -134,7 +146,7 @@ public:
     // again on the file put in its place: each may then see runs again from the first.
     HistoryStatus each_run_with(const LogRuns& log,
                                 const std::function<bool(const FinishedRun&)>& each);
-    // every_day of all runs.
+    // every_day of all runs, the runs cut short among them.
     Result<std::vector<DayTotals>> all_days(Date today);
     // The work per task on the days [first, last] (totals_by_task).
     Result<std::vector<TaskTotals>> tasks_between(Date first, Date last);

@@ -38,6 +38,13 @@ HistoryStatus RunHistory::record(const FinishedRun& run) {
     return changed(recorded ? HistoryStatus() : recorded.error());
 }
 
+HistoryStatus RunHistory::record_cut_short(const FinishedRun& run) {
+    if (!opened_) return {};
+    if (!store_) return unavailable();
+    const auto recorded = store_->record_cut_short(run);
+    return changed(recorded ? HistoryStatus() : recorded.error());
+}
+
 HistoryStatus RunHistory::replace_last(const FinishedRun& run) {
     if (!last_recorded_) return record(run);
     if (!store_) return unavailable();

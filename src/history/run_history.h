@@ -60,6 +60,9 @@ public:
     // The run recorded last went on after its end: its end and minutes become run's. Records
     // run when none was recorded here. A run removed meanwhile stays removed.
     HistoryStatus replace_last(const FinishedRun& run);
+    // Records a run cut short (HistoryStore::record_cut_short); the run recorded last stays the
+    // one replace_last replaces. Before open, nothing is done: no log holds it.
+    HistoryStatus record_cut_short(const FinishedRun& run);
     HistoryStatus remove(std::int64_t id);
     HistoryStatus set_preset(std::int64_t id, std::optional<Preset> preset);
     HistoryStatus set_task(std::int64_t id, const std::string& task);

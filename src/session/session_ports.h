@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "cut_short.h"
 #include "period_run.h"
 
 // The rolling log in config.ini. Each is given a completed run (its ends_at set), whose entry is
@@ -42,6 +43,10 @@ public:
     // Puts run in the place of the one recorded last (a run that went on after its end is one
     // run); records it when none was.
     virtual Result replace_last(const PeriodRun& run) = 0;
+    // A run stopped before its end (how), kept apart from the finished runs: its ends_at the
+    // instant it stopped, its minutes those it really counted. Opens the history unless it is
+    // open: no log entry comes before it.
+    virtual Result record_cut_short(const PeriodRun& run, CutShort how) = 0;
 };
 
 // The timer's own sounds: the end of a period's, the warning before an end and the tick of a

@@ -118,6 +118,7 @@ std::optional<PeriodRun> TimerSession::run() const {
 void TimerSession::abandon(AbandonReason why) {
     if (!counting()) return;
     const PeriodRun run = *this->run();
+    keep_cut_short(run, why);
     tell([&](SessionObserver& o) { o.period_abandoned(run, why); });
 }
 

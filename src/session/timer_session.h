@@ -184,6 +184,9 @@ private:
     // why: who pauses it or ends its pause; told to the observers with it.
     ToggleResult pause_or_resume(PauseReason why);
     void abandon(AbandonReason why);
+    // A run cut short (timer_session_cut_short.cpp): kept in the history apart from the
+    // finished runs, with the minutes it really counted.
+    void keep_cut_short(const PeriodRun& run, AbandonReason why);
     bool extends_the_work_that_ended() const;
     void count_from(WallClock::time_point now);
     void follow_the_wall_clock(bool completed);

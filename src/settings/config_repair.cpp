@@ -15,6 +15,7 @@ bool usable(const std::string& value, const Setting& setting) {
     switch (setting.type) {
         case SettingType::Number:
         case SettingType::Choice:
+            if (setting.may_be_empty && value.empty()) return true;
             // Out of its range it stays, for the settings window to show and ask about.
             return number(value).has_value() && (!setting.positive || *number(value) > 0);
         case SettingType::Flag:

@@ -43,8 +43,12 @@ struct Setting {
     // A Text's longest length in code points, and what the window says beyond it; 0 for none.
     int max_length = 0;
     const char* too_long = nullptr;
-    // What the settings window's messages call one of several rows alike (a weekday's hours).
+    // What the settings window's messages call one of several rows alike (a weekday's hours), put
+    // in a Number's messages where they have a %s.
     const char* name = nullptr;
+    // A Number that may be left empty: it then stands for another row (a weekday's goal, for
+    // the goal of every day).
+    bool may_be_empty = false;
     // A Word's words, the first the default: any other value reads and is repaired as it.
     const char* const* words = nullptr;
     int word_count = 0;
@@ -97,6 +101,16 @@ constexpr Setting text_setting(const char* section, const char* key, const char*
 constexpr Setting hours_setting(const char* key, const char* day_name) {
     Setting s{"hours", key, SettingType::Hours, ""};
     s.name = day_name;
+    s.optional = true;
+    return s;
+}
+// A weekday's goal: empty for the goal of every day, 0 for a day off.
+constexpr Setting goal_day_setting(const char* key, const char* day_name) {
+    Setting s =
+        number_setting("goal", key, "", 0, 1440, N_("%sの目標は数字を入力するか、空にしてください"),
+                       N_("%sの目標は0～1440の数字を入力するか、空にしてください"));
+    s.name = day_name;
+    s.may_be_empty = true;
     s.optional = true;
     return s;
 }
@@ -237,6 +251,26 @@ inline constexpr Setting kTickVolume = number_setting(
     "sound", "tick_volume", "30", 0, 100, N_("時計の音の音量は数字を入力してください"),
     N_("時計の音の音量は0～100の数字を入力してください"));
 
+// A daily goal of work, none to begin with (0), and where a weekday differs: its own minutes, 0
+// for a day off (no goal, and the goal's streak neither breaks nor counts on it), empty for the
+// goal of every day.
+inline constexpr Setting kGoalMinutes =
+    number_setting("goal", "work_minutes", "0", 0, 1440, N_("1日の目標は数字を入力してください"),
+                   N_("1日の目標は0～1440の数字を入力してください"))
+        .may_be_absent();
+inline constexpr Setting kGoalMonday = goal_day_setting("mon", N_("月曜日"));
+inline constexpr Setting kGoalTuesday = goal_day_setting("tue", N_("火曜日"));
+inline constexpr Setting kGoalWednesday = goal_day_setting("wed", N_("水曜日"));
+inline constexpr Setting kGoalThursday = goal_day_setting("thu", N_("木曜日"));
+inline constexpr Setting kGoalFriday = goal_day_setting("fri", N_("金曜日"));
+inline constexpr Setting kGoalSaturday = goal_day_setting("sat", N_("土曜日"));
+inline constexpr Setting kGoalSunday = goal_day_setting("sun", N_("日曜日"));
+// Monday first.
+inline constexpr const Setting* kWeekGoals[] = {
+    &kGoalMonday, &kGoalTuesday,  &kGoalWednesday, &kGoalThursday,
+    &kGoalFriday, &kGoalSaturday, &kGoalSunday,
+};
+
 // Applied at the next start.
 inline constexpr Setting kLanguage{"ui", "language", SettingType::Language, "auto"};
 // The desktop was found to offer no way to register shortcut keys, and the user was told in a
@@ -302,6 +336,14 @@ inline constexpr const Setting* kAll[] = {
     &kWarningSeconds,
     &kTick,
     &kTickVolume,
+    &kGoalMinutes,
+    &kGoalMonday,
+    &kGoalTuesday,
+    &kGoalWednesday,
+    &kGoalThursday,
+    &kGoalFriday,
+    &kGoalSaturday,
+    &kGoalSunday,
 };
 
 }  // namespace setting

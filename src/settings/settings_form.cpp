@@ -128,13 +128,19 @@ std::string validate_form(const SettingsForm& form, const Translator& texts) {
     for (const Setting* s : setting::kAll) {
         if (!s->in_form || s->type != SettingType::Number) continue;
         const std::string text = form.text(*s);
+        if (s->may_be_empty && text.empty()) continue;
         // A run of digits too long for a number is out of range, not "not a number".
         const auto value = number(text);
+        // Rows alike are told apart by their names.
+        const auto message = [&](const char* source) {
+            return s->name != nullptr ? fill(texts.text(source), {texts.text(s->name)})
+                                      : texts.text(source);
+        };
         if (!text::is_decimal_digits(text)) {
-            lines += texts.text(s->not_a_number);
+            lines += message(s->not_a_number);
             lines += '\n';
         } else if (!value || *value > s->max || *value < s->min) {
-            lines += texts.text(s->out_of_range);
+            lines += message(s->out_of_range);
             lines += '\n';
         }
     }

@@ -18,6 +18,7 @@
 #include "settings_cycle_group.h"
 #include "settings_end_notice_group.h"
 #include "settings_form.h"
+#include "settings_goal_group.h"
 #include "settings_hooks_group.h"
 #include "settings_hot_keys_group.h"
 #include "settings_hours_group.h"
@@ -102,6 +103,7 @@ void SettingsWindow::build_groups(const SettingsWindowUses& uses, const wxString
     more_row->Add(more_button_);
     layout.add_beside(more_row);
     add<SettingsHoursGroup>(layout, form);
+    add<SettingsGoalGroup>(layout, form);
     add<SettingsHooksGroup>(layout, form, uses.hooks, [this](HookEvent event) {
         return sample_call(event, settings_, session_.task(), std::chrono::system_clock::now());
     });
@@ -130,7 +132,9 @@ bool SettingsWindow::wrong_further_on(const SettingsForm& values) {
     // wrong then is elsewhere.
     SettingsForm elsewhere = values;
     for (const Setting* row : setting::kWeekHours) elsewhere.set_text(*row, row->fallback);
-    for (const Setting* row : {&setting::kPauseUntilTomorrow, &setting::kHookTimeout})
+    for (const Setting* row : setting::kWeekGoals) elsewhere.set_text(*row, row->fallback);
+    for (const Setting* row :
+         {&setting::kPauseUntilTomorrow, &setting::kHookTimeout, &setting::kGoalMinutes})
         elsewhere.set_text(*row, row->fallback);
     return validate_form(elsewhere) != validate_form(values);
 }

@@ -5,6 +5,7 @@
 #include <wx/stdpaths.h>
 
 #include "atomic_write.h"
+#include "goal_settings.h"
 #include "history_csv.h"
 #include "history_store.h"
 #include "ui_text.h"
@@ -22,7 +23,8 @@ Result<std::string> csv_of(HistoryStore& store, ExportKind kind, Date today) {
         case ExportKind::Days: {
             const auto all = store.all_days(today);
             if (!all) return all.error();
-            return days_csv(*all);
+            // Whether each day met the goal as it is set now.
+            return days_csv(*all, goal_settings_on_disk(kConfigPath));
         }
         case ExportKind::Tasks: {
             const auto all = store.all_tasks();

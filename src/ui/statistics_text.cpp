@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "goal_text.h"
 #include "ui_text.h"
 
 namespace {
@@ -10,17 +11,38 @@ std::string text(const char* source) { return tr(source).utf8_string(); }
 
 }  // namespace
 
-std::string duration_text(long minutes) {
-    const std::string hours = std::to_string(minutes / 60);
-    if (minutes < 60) return fill(text(N_("%s分")), {std::to_string(minutes)});
-    if (minutes % 60 == 0) return fill(text(N_("%s時間")), {hours});
-    return fill(text(N_("%s時間%s分")), {hours, std::to_string(minutes % 60)});
-}
+std::string duration_text(long minutes) { return minutes_in_words(minutes, interface_texts()); }
 
 std::string work_text(const Totals& totals) {
     const std::string runs = std::to_string(totals.work_runs);
     return fill(tr_plural("%s・%s回", "%s・%s回", totals.work_runs).utf8_string(),
                 {duration_text(totals.work_minutes), runs});
+}
+
+std::string finished_share_text(const std::string& span, const Totals& totals) {
+    const long finished = totals.work_runs;
+    const long all = finished + totals.cut_short_work_runs;
+    if (all == 0) return fill(text(N_("%sの作業：記録はありません")), {span});
+    // Rounded down: 100% only when every run was finished.
+    const std::string share = std::to_string(finished * 100 / all) + "%";
+    if (totals.cut_short_work_runs == 0)
+        return fill(text(N_("%sの作業：完了 %s（%s回／%s回）")),
+                    {span, share, std::to_string(finished), std::to_string(all)});
+    return fill(
+        text(N_("%sの作業：完了 %s（%s回／%s回）・途中で終了 %s回（%s）")),
+        {span, share, std::to_string(finished), std::to_string(all),
+         std::to_string(totals.cut_short_work_runs), duration_text(totals.cut_short_work_minutes)});
+}
+
+std::string breaks_taken_text(const std::string& span, const Totals& totals) {
+    const long whole = totals.breaks_taken;
+    if (whole + totals.breaks_ended_early + totals.breaks_not_taken + totals.postpones == 0)
+        return fill(text(N_("%sの休憩：記録はありません")), {span});
+    return fill(text(N_("%sの休憩：最後まで %s回・途中で終了 %s回・スキップ %s回・延期 "
+                        "%s回（休憩した時間 %s）")),
+                {span, std::to_string(whole), std::to_string(totals.breaks_ended_early),
+                 std::to_string(totals.breaks_not_taken), std::to_string(totals.postpones),
+                 duration_text(totals.break_minutes_ran())});
 }
 
 std::string exact_minutes(long minutes) {

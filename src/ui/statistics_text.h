@@ -16,6 +16,14 @@ std::string duration_text(long minutes);
 // The work of a span: 2時間5分・5回.
 std::string work_text(const Totals& totals);
 
+// A span's work runs: 7日間の作業：完了 83%（10回／12回）・途中で終了 2回（35分）; the part after
+// the share only when runs were cut short; 7日間の作業：記録はありません without any.
+std::string finished_share_text(const std::string& span, const Totals& totals);
+
+// A span's breaks as they were taken: 7日間の休憩：最後まで 8回・途中で終了 2回・スキップ 1回・
+// 延期 3回（休憩した時間 52分）; 7日間の休憩：記録はありません without any break or postpone.
+std::string breaks_taken_text(const std::string& span, const Totals& totals);
+
 // Exact minutes, with hours and minutes beside them once there is an hour: 25分, 2時間5分（125分）.
 std::string exact_minutes(long minutes);
 

@@ -134,7 +134,9 @@ void StatisticsWindow::show_breaks(HistoryStore& store) {
 }
 
 void StatisticsWindow::show_problem(const wxString& problem) {
-    for (wxStaticText* figure : {today_, week_, month_, streak_}) figure->SetLabel(L"—");
+    for (wxStaticText* figure :
+         {today_, week_, month_, streak_, goal_, goal_streak_, finished_, breaks_taken_})
+        figure->SetLabel(L"—");
     chart_->set_bars({}, -1);
     tasks_->show({});
     bar_days_.clear();
@@ -160,7 +162,9 @@ void StatisticsWindow::tell_failure(const wxString& what, const HistoryError& er
 void StatisticsWindow::show_summary(HistoryStore& store) {
     const auto summary = store.summary(today());
     if (!summary) {
-        for (wxStaticText* figure : {today_, week_, month_, streak_}) figure->SetLabel(L"—");
+        for (wxStaticText* figure :
+             {today_, week_, month_, streak_, goal_, goal_streak_, finished_, breaks_taken_})
+            figure->SetLabel(L"—");
         return;
     }
     today_->SetLabel(from_utf8(work_text(summary->today)));
@@ -168,6 +172,8 @@ void StatisticsWindow::show_summary(HistoryStore& store) {
     month_->SetLabel(from_utf8(work_text(summary->month)));
     streak_->SetLabel(
         wxString::Format(tr_plural("%d日", "%d日", summary->streak.days), summary->streak.days));
+    show_goal(store, summary->today);
+    show_span_lines(store);
     // A figure wider than before must not be cut off.
     fit_content();
 }

@@ -13,6 +13,7 @@
 #include "calendar.h"
 #include "command_line.h"
 #include "finished_run.h"
+#include "goal_settings.h"
 #include "run_history.h"
 
 class StatisticsChart;
@@ -29,6 +30,10 @@ public:
     static constexpr const char* kWeekName = "stats_week";
     static constexpr const char* kMonthName = "stats_month";
     static constexpr const char* kStreakName = "stats_streak";
+    static constexpr const char* kGoalName = "stats_goal";
+    static constexpr const char* kGoalStreakName = "stats_goal_streak";
+    static constexpr const char* kFinishedName = "stats_finished";
+    static constexpr const char* kBreaksTakenName = "stats_breaks_taken";
     static constexpr const char* kRangeName = "stats_range";
     static constexpr const char* kChartName = "stats_chart";
     static constexpr const char* kTasksName = "stats_tasks";
@@ -79,6 +84,12 @@ private:
     void refresh();
     void show_problem(const wxString& text);
     void show_summary(HistoryStore& store);
+    // The goal's row and the span's lines under the summary (statistics_window_summary.cpp).
+    void build_summary_lines(wxWindow* panel, wxSizer* column);
+    void show_goal(HistoryStore& store, const Totals& today);
+    // Whether config.ini on disk sets another goal than the one shown (saved since).
+    bool goal_saved_since() const;
+    void show_span_lines(HistoryStore& store);
     void show_chart(HistoryStore& store);
     void show_tasks(HistoryStore& store);
     void show_breaks(HistoryStore& store);
@@ -108,6 +119,12 @@ private:
     wxStaticText* week_ = nullptr;
     wxStaticText* month_ = nullptr;
     wxStaticText* streak_ = nullptr;
+    std::vector<wxWindow*> goal_row_;  // its captions and figures, shown while there is a goal
+    wxStaticText* goal_ = nullptr;
+    wxStaticText* goal_streak_ = nullptr;
+    GoalSettings shown_goal_;
+    wxStaticText* finished_ = nullptr;
+    wxStaticText* breaks_taken_ = nullptr;
     wxChoice* span_ = nullptr;
     StatisticsChart* chart_ = nullptr;
     TaskTotalsList* tasks_ = nullptr;

@@ -47,7 +47,7 @@ void StatisticsWindow::build() {
 void StatisticsWindow::build_summary(wxWindow* panel, wxSizer* column) {
     // The summary: a caption and its figure side by side, two to a row, all plain labels that a
     // screen reader reads out.
-    auto* summary = new wxFlexGridSizer(2, 4, kGap, kGap);
+    auto* summary = new wxFlexGridSizer(0, 4, kGap, kGap);
     summary->AddGrowableCol(1);
     summary->AddGrowableCol(3);
     // Larger rather than bold: a bold face is another font file to load, a third of the time
@@ -66,7 +66,21 @@ void StatisticsWindow::build_summary(wxWindow* panel, wxSizer* column) {
         (*figures[i])->SetFont(figure_font);
         summary->Add(*figures[i], 0, wxALIGN_CENTER_VERTICAL);
     }
-    column->Add(summary, 0, wxEXPAND | wxALL, 2 * kGap);
+    // The daily goal: today's progress beside its streak, a third row alike.
+    const std::pair<wxString, const char*> goal_cells[] = {{tr("今日の目標"), kGoalName},
+                                                           {tr("目標の連続"), kGoalStreakName}};
+    wxStaticText** goal_figures[] = {&goal_, &goal_streak_};
+    for (int i = 0; i < 2; ++i) {
+        wxStaticText* caption = text(panel, goal_cells[i].first);
+        caption->SetForegroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_GRAYTEXT));
+        summary->Add(caption, 0, wxALIGN_CENTER_VERTICAL | (i == 1 ? wxLEFT : 0), 3 * kGap);
+        *goal_figures[i] = text(panel, wxString(), goal_cells[i].second);
+        (*goal_figures[i])->SetFont(figure_font);
+        summary->Add(*goal_figures[i], 0, wxALIGN_CENTER_VERTICAL);
+        goal_row_.insert(goal_row_.end(), {caption, *goal_figures[i]});
+    }
+    column->Add(summary, 0, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, 2 * kGap);
+    build_summary_lines(panel, column);
 }
 
 void StatisticsWindow::build_chart(wxWindow* panel, wxSizer* column) {
@@ -178,9 +192,9 @@ void StatisticsWindow::bind_events() {
         event.Skip();
     });
     close_on_escape(this, [this] { Close(); });
-    // The date may have turned since the window was last looked at.
+    // The date may have turned since the window was last looked at, or the goal been saved.
     Bind(wxEVT_ACTIVATE, [this](wxActivateEvent& event) {
-        if (event.GetActive() && today() != shown_today_) refresh();
+        if (event.GetActive() && (today() != shown_today_ || goal_saved_since())) refresh();
         event.Skip();
     });
 }

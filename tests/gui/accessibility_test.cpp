@@ -282,4 +282,47 @@ TEST(Accessibility, TheYearMapTellsTheFocusedDay) {
     }
 }
 
+// The statistics' summary of the daily goal and of the span's work and breaks is read as it
+// stands, in both languages: labels a screen reader passes by, the goal's beside its caption.
+TEST(Accessibility, TheStatisticsSummaryIsReadAsItStands) {
+    struct Expected {
+        Language language;
+        std::string goal_caption, goal, finished, breaks;
+    };
+    const Expected expected[] = {
+        {Language::Japanese, "今日の目標", "1時間15分 / 2時間",
+         "7日間の作業：完了 50%（1回／2回）・途中で終了 1回（12分）",
+         "7日間の休憩：最後まで 1回・途中で終了 0回・スキップ 0回・延期 0回（休憩した時間 5分）"},
+        {Language::English, "Today's goal", "1 h 15 min / 2 h",
+         "Work over 7 days: 50% finished (1 of 2), 1 cut short (12 min)",
+         "Breaks over 7 days: 1 whole, 0 cut short, 0 skipped, 0 postponed (5 min of break "
+         "taken)"},
+    };
+    for (const Expected& e : expected) {
+        SCOPED_TRACE(language_code(e.language));
+        const Speaking speaking(e.language);
+        WorkDir dir(config_with({{"goal/work_minutes", "120"}}));
+        HistoryFixture history(dir.path());
+        const Date today = history.today();
+        history.record(today, 9, 0, 75, Preset::Work);
+        history.record(today, 10, 20, 5, Preset::ShortBreak);
+        FinishedRun cut = history.record(today, 11, 0, 12, Preset::Work);
+        ASSERT_TRUE(history.history().remove(cut.id).ok());
+        cut.cut_short = CutShort::AnotherStart;
+        ASSERT_TRUE(history.history().record_cut_short(cut).ok());
+        keep_pointer_away();
+        show_statistics_window(history.history());
+        StatisticsWindow* window = shown_window(open_windows<StatisticsWindow>().front());
+        const std::vector<Accessible> tree = read_by_screen_reader();
+        for (const std::string& line : {e.goal_caption, e.goal, e.finished, e.breaks}) {
+            const Accessible* found = find(tree, "label", line);
+            ASSERT_NE(found, nullptr) << line << "\n" << shown(tree);
+            EXPECT_TRUE(found->showing) << line;
+            EXPECT_FALSE(found->focusable) << line;
+        }
+        window_picture(window, std::string("statistics_summary_") + language_code(e.language));
+        close_all_windows();
+    }
+}
+
 }  // namespace

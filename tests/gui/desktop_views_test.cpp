@@ -206,4 +206,72 @@ TEST(DesktopViews, APauseForAWhileSaysItsEndInANotification) {
     }
 }
 
+// Today's progress towards the goal under the end of work's notification, "reached" there when
+// that end reached it, and as a line of the panel's menu; none under a break's end.
+TEST(DesktopViews, TheGoalUnderTheEndOfWorkAndInThePanel) {
+    struct CountedGoal : GoalCount {
+        std::optional<GoalProgress> today() override {
+            return none ? std::nullopt : std::optional<GoalProgress>(progress);
+        }
+        std::optional<GoalProgress> after(const PeriodRun& ended) override {
+            ended_runs.push_back(ended);
+            progress.done += ended.preset == Preset::Work ? 60 : 0;
+            progress.reached_now = ended.preset == Preset::Work && progress.reached();
+            return progress;
+        }
+        GoalProgress progress{75, 120, false};
+        bool none = false;
+        std::vector<PeriodRun> ended_runs;
+    } goal;
+    PrivateBus bus;
+    const ScopedEnv address("DBUS_SESSION_BUS_ADDRESS", bus.address().c_str());
+    const PanelWatcher watcher;
+    FakeNotificationServer server(bus, {});
+    ASSERT_TRUE(server.ok());
+    SessionRig rig(
+        {{"button/btn1_time", "0"}, {"button/btn2_time", "0"}, {"cycle/notify", "True"}});
+    SessionControl control(rig.session);
+    DesktopViews views(rig.session, rig.settings, control, "/nowhere");
+    views.follow_goal(goal);
+    views.appear();
+    const auto item = watcher.wait_for_item();
+    ASSERT_TRUE(item);
+    // A greyed line after the statistics, which a click does nothing with.
+    ASSERT_TRUE(
+        wait_until([&] { return item->entry("今日の目標：1時間15分 / 2時間").has_value(); }, 10s));
+    EXPECT_FALSE(enabled(*item, "今日の目標：1時間15分 / 2時間"));
+    std::vector<std::string> labels;
+    for (const PanelMenuEntry& entry : item->menu()) {
+        if (!entry.separator && entry.visible) labels.push_back(entry.label);
+    }
+    ASSERT_GE(labels.size(), 3u);
+    EXPECT_EQ(labels[labels.size() - 3], "統計");
+    EXPECT_EQ(labels[labels.size() - 2], "今日の目標：1時間15分 / 2時間");
+    rig.session.start(Preset::ShortBreak, StartedBy::Button);
+    rig.clock.advance(1s);
+    ASSERT_TRUE(wait_until([&] { return server.shown.size() == 1; }));
+    EXPECT_EQ(server.shown.back().body.find("今日の目標"), std::string::npos) << "after a break";
+    rig.session.start(Preset::Work, StartedBy::Button);
+    rig.clock.advance(1s);
+    ASSERT_TRUE(wait_until([&] { return server.shown.size() == 2; }));
+    EXPECT_NE(server.shown.back().body.find("\n今日の目標（2時間）を達成しました。"),
+              std::string::npos)
+        << server.shown.back().body;
+    ASSERT_EQ(goal.ended_runs.size(), 2u);
+    EXPECT_EQ(goal.ended_runs.back().preset, Preset::Work);
+    EXPECT_TRUE(wait_until(
+        [&] { return item->entry("今日の目標：2時間15分 / 2時間（達成）").has_value(); }, 10s));
+    // A day without a goal, as a save may make it: no line.
+    goal.none = true;
+    rig.session.settings_changed();
+    EXPECT_TRUE(wait_until(
+        [&] {
+            for (const PanelMenuEntry& entry : item->menu()) {
+                if (entry.visible && entry.label.rfind("今日の目標", 0) == 0) return false;
+            }
+            return true;
+        },
+        10s));
+}
+
 }  // namespace

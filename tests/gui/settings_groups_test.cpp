@@ -23,6 +23,7 @@
 #include "scoped_env.h"
 #include "setting_table.h"
 #include "settings_form.h"
+#include "settings_goal_group.h"
 #include "settings_group.h"
 #include "settings_layout.h"
 #include "settings_window_fixture.h"
@@ -91,6 +92,13 @@ TEST_F(Settings, TheLaterGroupsStandBesideEveryRowAndMoveNone) {
     for (std::size_t day = 0; day < std::size(HoursGroup::kDayFieldNames); ++day) {
         later.push_back(named<wxWindow>(f, HoursGroup::kDayLabelNames[day]));
         later.push_back(named<wxWindow>(f, HoursGroup::kDayFieldNames[day]));
+    }
+    for (const char* name : {SettingsGoalGroup::kGoalBoxName, SettingsGoalGroup::kGoalLabelName,
+                             SettingsGoalGroup::kGoalFieldName})
+        later.push_back(named<wxWindow>(f, name));
+    for (std::size_t day = 0; day < SettingsGoalGroup::kDayFieldNames.size(); ++day) {
+        later.push_back(named<wxWindow>(f, SettingsGoalGroup::kDayLabelNames[day]));
+        later.push_back(named<wxWindow>(f, SettingsGoalGroup::kDayFieldNames[day]));
     }
     const auto is_later = [&](wxWindow* w) {
         return std::find(later.begin(), later.end(), w) != later.end();
@@ -292,6 +300,7 @@ std::vector<std::pair<const char*, MakeGroup>> every_group(SoundPlayer& sounds,
         {"media", from_the_form<MediaGroup>()},
         {"language", from_the_form<LanguageGroup>()},
         {"hours", from_the_form<HoursGroup>()},
+        {"goal", from_the_form<SettingsGoalGroup>()},
         {"hooks",
          [&runner](SettingsLayout& layout, const SettingsForm& form) {
              return std::make_unique<HooksGroup>(layout, form, runner,

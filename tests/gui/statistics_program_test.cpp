@@ -136,8 +136,10 @@ TEST(StatisticsProgram, ExportWritesCsvWithoutATimerOrADisplay) {
         {{"--export=days"},
          &with_history.path(),
          0,
-         "date,work_minutes,break_minutes,work_runs,breaks_taken,breaks_skipped,postpones\r\n" +
-             d2 + ",25,5,1,1,0,0\r\n" + d1 + ",0,0,0,0,0,0\r\n" + d0 + ",0,0,0,0,0,0\r\n",
+         "date,work_minutes,break_minutes,work_runs,breaks_taken,breaks_skipped,postpones,"
+         "cut_short_runs,cut_short_minutes,goal_met\r\n" +
+             d2 + ",25,5,1,1,0,0,0,0,\r\n" + d1 + ",0,0,0,0,0,0,0,0,\r\n" + d0 +
+             ",0,0,0,0,0,0,0,0,\r\n",
          ""},
         {{"--export", "tasks"},
          &with_history.path(),

@@ -112,13 +112,14 @@ TEST(HistoryCsv, DaysOneRowEachWithoutTheUnknownMinutes) {
         {Date::from_ymd(2027, 1, 2), {0, 15, 0, 0, 1, 0, 0, 0}},
     };
     EXPECT_EQ(days_csv(days),
-              "date,work_minutes,break_minutes,work_runs,breaks_taken,breaks_skipped,postpones\r\n"
-              "2026-12-31,125,30,5,3,2,4\r\n"
-              "2027-01-01,0,0,0,0,0,0\r\n"
-              "2027-01-02,0,15,0,1,0,0\r\n");
-    EXPECT_EQ(
-        days_csv({}),
-        "date,work_minutes,break_minutes,work_runs,breaks_taken,breaks_skipped,postpones\r\n");
+              "date,work_minutes,break_minutes,work_runs,breaks_taken,breaks_skipped,postpones,cut_"
+              "short_runs,cut_short_minutes,goal_met\r\n"
+              "2026-12-31,125,30,5,3,2,4,0,0,\r\n"
+              "2027-01-01,0,0,0,0,0,0,0,0,\r\n"
+              "2027-01-02,0,15,0,1,0,0,0,0,\r\n");
+    EXPECT_EQ(days_csv({}),
+              "date,work_minutes,break_minutes,work_runs,breaks_taken,breaks_skipped,postpones,cut_"
+              "short_runs,cut_short_minutes,goal_met\r\n");
 }
 
 }  // namespace

@@ -70,12 +70,13 @@ const std::string kRunsCsv =
     "2026-12-15T23:50:00+09:00,2026-12-16T00:10:01+09:00,20,1,\"=HYPERLINK(\"\"x\"\")\",,0\r\n";
 // Up to "today", the 17th; the run across midnight counts its minutes on both days.
 const std::string kDaysCsv =
-    "date,work_minutes,break_minutes,work_runs,breaks_taken,breaks_skipped,postpones\r\n"
-    "2026-12-13,25,5,1,1,0,0\r\n"
-    "2026-12-14,0,0,0,0,0,0\r\n"
-    "2026-12-15,10,0,1,0,0,0\r\n"
-    "2026-12-16,10,0,0,0,0,0\r\n"
-    "2026-12-17,0,0,0,0,0,0\r\n";
+    "date,work_minutes,break_minutes,work_runs,breaks_taken,breaks_skipped,postpones,cut_short_"
+    "runs,cut_short_minutes,goal_met\r\n"
+    "2026-12-13,25,5,1,1,0,0,0,0,\r\n"
+    "2026-12-14,0,0,0,0,0,0,0,0,\r\n"
+    "2026-12-15,10,0,1,0,0,0,0,0,\r\n"
+    "2026-12-16,10,0,0,0,0,0,0,0,\r\n"
+    "2026-12-17,0,0,0,0,0,0,0,0,\r\n";
 // Every work run whole, the most work first; the formula as it was typed.
 const std::string kTasksCsv =
     "task,work_minutes,work_runs\r\n"

@@ -338,9 +338,9 @@ TEST_F(HistoryStoreTest, SummaryDailyAndMonthlyAsTheStatisticsWindowShowsThem) {
 
 TEST_F(HistoryStoreTest, DaysFromTheFirstRecordedOneToTodayWithEmptyDays) {
     HistoryStore store = open_store();
-    EXPECT_EQ(
-        days_csv(*store.all_days(ymd(2026, 12, 20))),
-        "date,work_minutes,break_minutes,work_runs,breaks_taken,breaks_skipped,postpones\r\n");
+    EXPECT_EQ(days_csv(*store.all_days(ymd(2026, 12, 20))),
+              "date,work_minutes,break_minutes,work_runs,breaks_taken,breaks_skipped,postpones,cut_"
+              "short_runs,cut_short_minutes,goal_met\r\n");
     EXPECT_EQ(runs_csv(*store.all_runs()), "start,end,minutes,preset,task,ending,postponed\r\n");
 
     ASSERT_TRUE(store.record(finished(zone, local(2026, 12, 15, 23, 50), 25)).ok());
@@ -348,13 +348,14 @@ TEST_F(HistoryStoreTest, DaysFromTheFirstRecordedOneToTodayWithEmptyDays) {
         store.record(finished(zone, local(2026, 12, 18, 9, 0), 5, Preset::ShortBreak)).ok());
     ASSERT_TRUE(store.record(finished(zone, local(2026, 12, 18, 10, 0), 40, std::nullopt)).ok());
     EXPECT_EQ(days_csv(*store.all_days(ymd(2026, 12, 20))),
-              "date,work_minutes,break_minutes,work_runs,breaks_taken,breaks_skipped,postpones\r\n"
-              "2026-12-15,10,0,1,0,0,0\r\n"
-              "2026-12-16,15,0,0,0,0,0\r\n"
-              "2026-12-17,0,0,0,0,0,0\r\n"
-              "2026-12-18,0,5,0,1,0,0\r\n"
-              "2026-12-19,0,0,0,0,0,0\r\n"
-              "2026-12-20,0,0,0,0,0,0\r\n");
+              "date,work_minutes,break_minutes,work_runs,breaks_taken,breaks_skipped,postpones,cut_"
+              "short_runs,cut_short_minutes,goal_met\r\n"
+              "2026-12-15,10,0,1,0,0,0,0,0,\r\n"
+              "2026-12-16,15,0,0,0,0,0,0,0,\r\n"
+              "2026-12-17,0,0,0,0,0,0,0,0,\r\n"
+              "2026-12-18,0,5,0,1,0,0,0,0,\r\n"
+              "2026-12-19,0,0,0,0,0,0,0,0,\r\n"
+              "2026-12-20,0,0,0,0,0,0,0,0,\r\n");
     EXPECT_EQ(runs_csv(*store.all_runs()),
               "start,end,minutes,preset,task,ending,postponed\r\n"
               "2026-12-15T23:50:00+09:00,2026-12-16T00:15:00+09:00,25,1,,,0\r\n"

@@ -72,7 +72,14 @@ public:
     void open() override;
     Result record(const PeriodRun& run) override;
     Result replace_last(const PeriodRun& run) override;
+    // Kept beside the finished runs, unjournaled: the journal tells what the session does
+    // outside, and these change nothing there.
+    Result record_cut_short(const PeriodRun& run, CutShort how) override {
+        if (result == Result::Recorded) cut_short.emplace_back(run, how);
+        return result;
+    }
     std::vector<PeriodRun> runs;
+    std::vector<std::pair<PeriodRun, CutShort>> cut_short;
     int prepared = 0;
     bool opened = false;
     Result result = Result::Recorded;
