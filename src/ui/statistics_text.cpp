@@ -38,11 +38,20 @@ std::string breaks_taken_text(const std::string& span, const Totals& totals) {
     const long whole = totals.breaks_taken;
     if (whole + totals.breaks_ended_early + totals.breaks_not_taken + totals.postpones == 0)
         return fill(text(N_("%sの休憩：記録はありません")), {span});
+    const std::string whole_runs = std::to_string(whole);
+    const std::string early = std::to_string(totals.breaks_ended_early);
+    const std::string not_taken = std::to_string(totals.breaks_not_taken);
+    const std::string postpones = std::to_string(totals.postpones);
+    const std::string ran = duration_text(totals.break_minutes_ran());
+    if (totals.emergency_exits == 0)
+        return fill(text(N_("%sの休憩：最後まで %s回・途中で終了 %s回・スキップ %s回・延期 "
+                            "%s回（休憩した時間 %s）")),
+                    {span, whole_runs, early, not_taken, postpones, ran});
+    // A strict break ended through its way out: among those cut short or skipped, said apart.
     return fill(text(N_("%sの休憩：最後まで %s回・途中で終了 %s回・スキップ %s回・延期 "
-                        "%s回（休憩した時間 %s）")),
-                {span, std::to_string(whole), std::to_string(totals.breaks_ended_early),
-                 std::to_string(totals.breaks_not_taken), std::to_string(totals.postpones),
-                 duration_text(totals.break_minutes_ran())});
+                        "%s回（休憩した時間 %s）・緊急の終了 %s回")),
+                {span, whole_runs, early, not_taken, postpones, ran,
+                 std::to_string(totals.emergency_exits)});
 }
 
 std::string exact_minutes(long minutes) {

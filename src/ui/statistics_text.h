@@ -21,7 +21,8 @@ std::string work_text(const Totals& totals);
 std::string finished_share_text(const std::string& span, const Totals& totals);
 
 // A span's breaks as they were taken: 7日間の休憩：最後まで 8回・途中で終了 2回・スキップ 1回・
-// 延期 3回（休憩した時間 52分）; 7日間の休憩：記録はありません without any break or postpone.
+// 延期 3回（休憩した時間 52分）, and ・緊急の終了 1回 after it when the emergency exit ended any;
+// 7日間の休憩：記録はありません without any break or postpone.
 std::string breaks_taken_text(const std::string& span, const Totals& totals);
 
 // Exact minutes, with hours and minutes beside them once there is an hour: 25分, 2時間5分（125分）.

@@ -105,32 +105,7 @@ void StatisticsWindow::refresh() {
     show_summary(*store);
     show_chart(*store);
     show_tasks(*store);
-    show_breaks(*store);
     show_runs(*store);
-}
-
-void StatisticsWindow::show_breaks(HistoryStore& store) {
-    const Date now = today();
-    const auto span = static_cast<Span>(span_->GetSelection());
-    Totals sum;
-    if (span == Span::Months12) {
-        if (const auto months = store.monthly(now, kBarMonths)) {
-            for (const MonthTotals& month : *months) sum += month.totals;
-        }
-    } else if (const auto days = store.daily(now, span == Span::Days7 ? kBarDays7 : kBarDays30)) {
-        for (const DayTotals& day : *days) sum += day.totals;
-    }
-    // Until a break was skipped or postponed, every break was taken: the line would say nothing.
-    const bool shown = sum.breaks_skipped + sum.postpones > 0;
-    if (shown) {
-        breaks_->SetLabel(from_utf8(
-            fill(words(N_("休憩：取った %s回・スキップ %s回（うち緊急の終了 %s回）・延長 %s回")),
-                 {std::to_string(sum.breaks_taken), std::to_string(sum.breaks_skipped),
-                  std::to_string(sum.emergency_exits), std::to_string(sum.postpones)})));
-    }
-    if (breaks_->IsShown() == shown) return;
-    breaks_->Show(shown);
-    fit_content();
 }
 
 void StatisticsWindow::show_problem(const wxString& problem) {

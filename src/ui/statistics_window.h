@@ -37,7 +37,6 @@ public:
     static constexpr const char* kRangeName = "stats_range";
     static constexpr const char* kChartName = "stats_chart";
     static constexpr const char* kTasksName = "stats_tasks";
-    static constexpr const char* kBreaksName = "stats_breaks";
     static constexpr const char* kEarlierName = "stats_earlier";
     static constexpr const char* kDayName = "stats_day";
     static constexpr const char* kLaterName = "stats_later";
@@ -92,7 +91,6 @@ private:
     void show_span_lines(HistoryStore& store);
     void show_chart(HistoryStore& store);
     void show_tasks(HistoryStore& store);
-    void show_breaks(HistoryStore& store);
     void show_runs(HistoryStore& store);
     void show_selection();
     void step_listing(int by);
@@ -128,7 +126,6 @@ private:
     wxChoice* span_ = nullptr;
     StatisticsChart* chart_ = nullptr;
     TaskTotalsList* tasks_ = nullptr;
-    wxStaticText* breaks_ = nullptr;
     wxButton* earlier_ = nullptr;
     wxStaticText* day_label_ = nullptr;
     wxButton* later_ = nullptr;

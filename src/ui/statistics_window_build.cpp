@@ -103,10 +103,6 @@ void StatisticsWindow::build_chart(wxWindow* panel, wxSizer* column) {
     tasks_ = new TaskTotalsList(panel, kTasksName);
     chart_row->Add(tasks_, 0, wxEXPAND | wxLEFT, kGap);
     column->Add(chart_row, 1, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, kGap);
-    // How the span's breaks ended, once the break screen has had a say in one.
-    breaks_ = text(panel, wxString(), kBreaksName);
-    breaks_->Hide();
-    column->Add(breaks_, 0, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, 2 * kGap);
 }
 
 void StatisticsWindow::build_runs(wxWindow* panel, wxSizer* column) {

@@ -1,5 +1,6 @@
-// The statistics window's line of how the span's breaks ended: taken, skipped (the emergency
-// exits among them) and the postpones, for the chosen span; none while every break was taken.
+// The statistics window's line of how the span's breaks were taken: whole, cut short, skipped,
+// the postpones and the minutes they ran, for the chosen span, and the emergency exits apart once
+// there is one.
 #include "statistics_window_fixture.h"
 
 namespace {
@@ -29,19 +30,24 @@ TEST_F(StatisticsBreaks, TakenSkippedAndPostponedForTheChosenSpan) {
     record(today, 11, 1, Preset::ShortBreak, BreakEnding::Skipped);
     record(today.plus_days(-10), 10, 2, Preset::LongBreak, BreakEnding::EmergencyExit);
     W* window = open_window();
-    auto* line = named<wxStaticText>(window, W::kBreaksName);
+    auto* line = named<wxStaticText>(window, W::kBreaksTakenName);
     EXPECT_TRUE(line->IsShown());
-    EXPECT_EQ(line->GetLabel().utf8_string(),
-              "休憩：取った 1回・スキップ 1回（うち緊急の終了 0回）・延長 2回");
+    EXPECT_EQ(
+        line->GetLabel().utf8_string(),
+        "7日間の休憩：最後まで 1回・途中で終了 1回・スキップ 0回・延期 2回（休憩した時間 6分）");
     choose_span(window, W::Span::Days30);
     EXPECT_EQ(line->GetLabel().utf8_string(),
-              "休憩：取った 1回・スキップ 2回（うち緊急の終了 1回）・延長 2回");
+              "30日間の休憩：最後まで 1回・途中で終了 2回・スキップ 0回・延期 2回（休憩した時間 "
+              "8分）・緊急の終了 1回");
 }
 
-TEST_F(StatisticsBreaks, NoLineWhileEveryBreakWasTaken) {
+TEST_F(StatisticsBreaks, EveryBreakTakenIsSaidSo) {
     fill_days();
     W* window = open_window();
-    EXPECT_FALSE(named<wxStaticText>(window, W::kBreaksName)->IsShown());
+    const std::string line =
+        named<wxStaticText>(window, W::kBreaksTakenName)->GetLabel().utf8_string();
+    EXPECT_NE(line.find("途中で終了 0回・スキップ 0回・延期 0回"), std::string::npos) << line;
+    EXPECT_EQ(line.find("緊急"), std::string::npos) << line;
 }
 
 }  // namespace
