@@ -130,61 +130,6 @@ void TimerSession::count_from(WallClock::time_point now) {
     ends_at_ = now + std::chrono::seconds(countdown_.counter() + 1);
 }
 
-void TimerSession::toggle() {
-    // The click or key that brought the user back has resumed the countdown already: the same
-    // press on the pause button must not pause it again.
-    if (countdown_.state() == CountdownState::Running && resumed_by_input_at_ &&
-        clock_.steady_now() - *resumed_by_input_at_ < kSameInput) {
-        resumed_by_input_at_.reset();
-        return;
-    }
-    resumed_by_input_at_.reset();
-    // A pause the lock or the user's absence made is the user's own once the user resumes it.
-    pause_or_resume(PauseReason::User);
-    if (paused_until_ && countdown_.state() == CountdownState::Running)
-        end_pause_for_a_while(false);
-    follow_presence();
-}
-
-PauseReason TimerSession::pause_reason() const {
-    if (countdown_.state() != CountdownState::Paused) return PauseReason::None;
-    if (paused_for_a_while_) return PauseReason::ForAWhile;
-    if (paused_by_idle_) return PauseReason::Idle;
-    if (paused_by_lock_) return PauseReason::Lock;
-    return PauseReason::User;
-}
-
-ToggleResult TimerSession::pause_or_resume(PauseReason why) {
-    const ToggleResult result = countdown_.toggle();
-    const auto now = clock_.now();
-    switch (result) {
-        case ToggleResult::Ignored:
-            return result;
-        case ToggleResult::Paused:
-            clock_.stop_ticks();
-            ends_at_.reset();
-            cycle_.paused(now);
-            break;
-        case ToggleResult::Resumed:
-            count_from(now);
-            cycle_.resumed(now);
-            break;
-    }
-    // Before anyone is told: whoever shows the pause asks why.
-    paused_by_lock_ = result == ToggleResult::Paused && why == PauseReason::Lock;
-    paused_by_idle_ = result == ToggleResult::Paused && why == PauseReason::Idle;
-    paused_for_a_while_ = result == ToggleResult::Paused && why == PauseReason::ForAWhile;
-    tell([&](SessionObserver& o) { o.countdown_changed(countdown_, ends_at_); });
-    const PeriodRun run = *this->run();
-    if (result == ToggleResult::Paused) {
-        tell([&](SessionObserver& o) { o.period_paused(run, why); });
-    } else {
-        tell([&](SessionObserver& o) { o.period_resumed(run, why); });
-    }
-    next_period_may_have_changed();
-    return result;
-}
-
 void TimerSession::tick() {
     keep_break_on_the_wall_clock();
     const auto ticked = countdown_.tick();
@@ -314,34 +259,6 @@ void TimerSession::watch_lock_if_wanted() {
     if (cycle_settings(settings_).pause_on_lock ||
         break_screen_settings(settings_).level != BreakLevel::Off)
         watch_lock();
-}
-
-void TimerSession::watch_lock() {
-    lock_.watch([this] { lock_changed(); });
-}
-
-void TimerSession::lock_changed() {
-    tell([](SessionObserver& o) { o.lock_changed(); });
-    break_screen_may_have_changed();
-    if (lock_.locked()) {
-        if (countdown_.state() == CountdownState::Running && started_ &&
-            pauses_while_locked(cycle_settings(settings_), started_->run.preset))
-            pause_or_resume(PauseReason::Lock);
-        return;
-    }
-    // Only what the lock paused goes on: a pause of the user's own stays.
-    if (paused_by_lock_ && countdown_.state() == CountdownState::Paused)
-        pause_or_resume(PauseReason::Lock);
-    paused_by_lock_ = false;
-    // Held on through a pause for a while; outside working hours, nothing starts.
-    if (const auto held = start_after_unlock_; held && !paused_until_) {
-        if (starts_by_itself_now()) {
-            start(*held, StartedBy::Automatic);
-        } else {
-            start_after_unlock_.reset();
-        }
-    }
-    follow_presence();
 }
 
 void TimerSession::end_with_window() {
