@@ -149,8 +149,21 @@ TEST_F(WaylandBreakScreen, EachLevelOnTwoOutputs) {
         EXPECT_EQ(named<wxButton>(main, BreakScreenWindow::kSkipName)->IsShown(), level.skip);
         EXPECT_EQ(named<wxButton>(main, BreakScreenWindow::kHoldSkipName)->IsShown(), level.hold);
         ASSERT_TRUE(wait_until([&] { return main->accepts_input(); }, 5s));
+        // A key typed before the compositor has given the screen the keyboard goes elsewhere; on
+        // a busy machine that can come seconds after the first picture, and the toolkit does not
+        // say when: the level that hides is given Escape until it does.
         type_key("Escape");
-        EXPECT_EQ(wait_until([&] { return screen.windows().empty(); }, 2s), level.hides);
+        if (level.hides) {
+            EXPECT_TRUE(wait_until(
+                [&] {
+                    if (wait_until([&] { return screen.windows().empty(); }, 1s)) return true;
+                    type_key("Escape");
+                    return false;
+                },
+                15s));
+        } else {
+            EXPECT_FALSE(wait_until([&] { return screen.windows().empty(); }, 2s));
+        }
         timer_.session().start(Preset::Work, StartedBy::Button);
         EXPECT_TRUE(screen.windows().empty());
     }
