@@ -33,28 +33,13 @@ TEST(DesktopIdleWatch, OnX11GnomesCompositorElseTheXServersCounter) {
     }
 }
 
-// Input through the X server; the time is the clock's. The time since the last input is counted
-// from before the input was sent, so that it is never less than the server's.
-class ThroughTheXServer : public IdleWatchDriver {
+// Input through the X server.
+class ThroughTheXServer : public RealInputDriver {
 public:
     ThroughTheXServer() { input(); }
-    Duration threshold() const override { return 1s; }
-    void input() override {
-        last_input_ = Clock::now();
-        EXPECT_EQ(run("xdotool mousemove_relative 1 1"), 0);
-    }
-    void pass(Duration time) override { wait_for(time); }
-    bool pass_until(const std::function<bool()>& done, Duration limit) override {
-        return wait_until(done, limit);
-    }
-    void settle() override { wait_for(200ms); }
-    Duration idle() const override {
-        return std::chrono::duration_cast<Duration>(Clock::now() - last_input_);
-    }
 
-private:
-    using Clock = std::chrono::steady_clock;
-    Clock::time_point last_input_;
+protected:
+    void send_input() override { EXPECT_EQ(run("xdotool mousemove_relative 1 1"), 0); }
 };
 
 class TheServersCounter : public ThroughTheXServer {

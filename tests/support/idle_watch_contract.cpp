@@ -177,3 +177,20 @@ TEST_P(IdleWatchWithoutASource, IsNotDetectableToldOnceAndCallsNothing) {
     EXPECT_EQ(told, 1);
     EXPECT_EQ(watch.detectable(), false);
 }
+
+void RealInputDriver::input() {
+    last_input_ = Clock::now();
+    send_input();
+}
+
+void RealInputDriver::pass(Duration time) { wait_for(time); }
+
+bool RealInputDriver::pass_until(const std::function<bool()>& done, Duration limit) {
+    return wait_until(done, limit);
+}
+
+void RealInputDriver::settle() { wait_for(std::chrono::milliseconds(200)); }
+
+IdleWatch::Duration RealInputDriver::idle() const {
+    return std::chrono::duration_cast<Duration>(Clock::now() - last_input_);
+}

@@ -17,6 +17,7 @@
 // ever called.
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <memory>
 
@@ -48,6 +49,26 @@ public:
     virtual void settle() = 0;
     // The time since the last input, never less than the desktop counts.
     virtual Duration idle() const = 0;
+};
+
+// A desktop of real input on the real clock, a second for a threshold. The time since the last
+// input is counted from before the input was sent, so that it is never less than the desktop's.
+class RealInputDriver : public IdleWatchDriver {
+public:
+    Duration threshold() const override { return std::chrono::seconds(1); }
+    void input() final;
+    void pass(Duration time) override;
+    bool pass_until(const std::function<bool()>& done, Duration limit) override;
+    void settle() override;
+    Duration idle() const override;
+
+protected:
+    // A key or the pointer, through the desktop.
+    virtual void send_input() = 0;
+
+private:
+    using Clock = std::chrono::steady_clock;
+    Clock::time_point last_input_;
 };
 
 using IdleWatchDriverMaker = DriverMaker<IdleWatchDriver>;

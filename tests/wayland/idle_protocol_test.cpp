@@ -50,30 +50,15 @@ TEST(DesktopIdleWatch, OnWaylandWithoutGnomeTheCompositorsProtocol) {
     EXPECT_EQ(watch.chosen(), 1u);
 }
 
-// Keys typed on the compositor's seat, wherever its focus is; the time is the clock's, counted
-// from before the key was typed, so that it is never less than the compositor's.
-class OnTheSeat : public IdleWatchDriver {
+// Keys typed on the compositor's seat, wherever its focus is.
+class OnTheSeat : public RealInputDriver {
 public:
     OnTheSeat() { input(); }
-    Duration threshold() const override { return 1s; }
     // Its notifications count from the request.
     bool counts_from_last_input() const override { return false; }
-    void input() override {
-        last_input_ = Clock::now();
-        type_key("space");
-    }
-    void pass(Duration time) override { wait_for(time); }
-    bool pass_until(const std::function<bool()>& done, Duration limit) override {
-        return wait_until(done, limit);
-    }
-    void settle() override { wait_for(200ms); }
-    Duration idle() const override {
-        return std::chrono::duration_cast<Duration>(Clock::now() - last_input_);
-    }
 
-private:
-    using Clock = std::chrono::steady_clock;
-    Clock::time_point last_input_;
+protected:
+    void send_input() override { type_key("space"); }
 };
 
 class TheProtocol : public OnTheSeat {
